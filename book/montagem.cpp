@@ -1,4 +1,5 @@
 #include "book/montagem.h"
+#include "book/consultascache.h"
 #include "book/leituras.h"
 #include "book/progresso.h"
 #include "book/textoslivro.h"
@@ -42,20 +43,20 @@ private:
 
 class Montagem {
 public:
-    Montagem(TDM &dm, InterfaceUsuario &ui) : dm(dm), ui(ui), progresso(ui) {}
+    Montagem(TDM &dm, InterfaceUsuario &ui) : dm(dm), ui(ui), progresso(ui), consultas(dm) {}
     void executa(TRM &rm, const QDate &inicio, const QDate &fim);
 
 private:
     void selecionaPedidos(const QDate &inicio, const QDate &fim);
     void lancaFormula();
     QString prescricao(bool &temComponentes);
-    QString dataDaCompra(const char *campo);
     void gravaLinha(const QString &endereco, const QString &prescricao);
 
     TDM &dm;
     InterfaceUsuario &ui;
     GuardaProgresso progresso;
     LogErros log;
+    ConsultasDaMontagem consultas;
     QString codigoLivro;
     int totalPedidos = 0, contador = 0;
 };
@@ -135,19 +136,11 @@ void Montagem::executa(TRM &rm, const QDate &inicio, const QDate &fim)
     log.fecha();
 }
 
-// Manufacture or expiry date of the purchase just looked up; a date the
-// purchase does not carry reads empty.
-QString Montagem::dataDaCompra(const char *campo)
-{
-    return Corta(DataLivro(dm.Compras.FieldByName(QLatin1String(campo)).AsDate()), 10);
-}
-
 // The components of the current formula, with their lots, and the ending.
 QString Montagem::prescricao(bool &temComponentes)
 {
     ClientDataSet &formulas = dm.cdsPediform;
     ClientDataSet &componentes = dm.cdsCompedid;
-    ClientDataSet &compras = dm.Compras;
     const bool datasDoLote = ConfiguracaoSim(DataValidadeOuFabricacao);
     QString texto;
     temComponentes = false;
@@ -156,19 +149,12 @@ QString Montagem::prescricao(bool &temComponentes)
         const QString componente = Texto(componentes, "COMPONENTE");
         const QString fornecedor = Texto(componentes, "FORNECEDOR");
         const QString lote = Texto(componentes, "LOTE");
-        compras.Close();
-        dm.SQLDS_Compras.CommandText = QStringLiteral("Select ") + CamposCompras
-                                       + QStringLiteral(" from COMPRAS where COMPONENTE = '") + EscapaSql(componente)
-                                       + QStringLiteral("' and FORNECEDOR = '") + EscapaSql(fornecedor)
-                                       + QStringLiteral("' and LOTE = '") + EscapaSql(lote) + QLatin1Char('\'');
-        compras.Open();
         QString fabricacao, validade;
-        if (compras.RecordCount() > 0 && Texto(compras, "COMPONENTE") == componente
-            && Texto(compras, "FORNECEDOR") == fornecedor && Texto(compras, "LOTE") == lote) {
-            fabricacao = dataDaCompra("FABRICACAO");
-            validade = dataDaCompra("VALIDADE");
+        QDate fab, val;
+        if (consultas.compra(componente, fornecedor, lote, fab, val)) {
+            fabricacao = Corta(DataLivro(fab), 10);
+            validade = Corta(DataLivro(val), 10);
         }
-        compras.Close();
 
         if (!texto.isEmpty())
             texto += QStringLiteral(", ");
@@ -207,26 +193,21 @@ void Montagem::lancaFormula()
     QString endereco = Corta(Texto(pedidos, "ENDER1") + QLatin1Char(' ') + Texto(pedidos, "ENDER2"), 40);
     QString complemento, cidade, estado;
 
-    ClientDataSet &clientes = dm.Clientes;
-    clientes.Close();
-    dm.SQLDS_Clientes.CommandText = QStringLiteral("Select ") + CamposClientes + QStringLiteral(" from CLIENTES where ")
-                                    + QStringLiteral("(UPPER(NOME) = '") + EscapaSql(MaiusculasAZ(nomeCompleto))
-                                    + QStringLiteral("' and FONE = '") + EscapaSql(fone) + QStringLiteral("')");
+    ClienteAchado cliente;
+    int achados = 0;
     try {
-        clientes.Open();
+        achados = consultas.clientes(nomeCompleto, fone, cliente);
     } catch (const EErro &) {
         log.registra(nome + QStringLiteral(" - Pedido: ") + Texto(pedidos, "ESTACAO") + QLatin1Char('.')
                      + Texto(pedidos, "NPEDIDO") + QStringLiteral("- Fórmula ") + Texto(formulas, "NFORMULA"));
         return;
     }
-    if (clientes.RecordCount() == 1 && Texto(clientes, "NOME") == nome && Texto(clientes, "FONE") == fone
-        && temComponentes) {
-        endereco = Corta(Texto(clientes, "ENDERECO"), 40);
-        complemento = Corta(QStringLiteral("- ") + Texto(clientes, "COMPLEMENTO"), 40);
-        cidade = Corta(QStringLiteral("- ") + Texto(clientes, "CIDADE"), 30);
-        estado = Corta(QStringLiteral("- ") + Texto(clientes, "ESTADO"), 4);
+    if (achados == 1 && cliente.nome == nome && cliente.fone == fone && temComponentes) {
+        endereco = Corta(cliente.endereco, 40);
+        complemento = Corta(QStringLiteral("- ") + cliente.complemento, 40);
+        cidade = Corta(QStringLiteral("- ") + cliente.cidade, 30);
+        estado = Corta(QStringLiteral("- ") + cliente.estado, 4);
     }
-    clientes.Close();
     if (temComponentes)
         gravaLinha(endereco + QLatin1Char(' ') + complemento + QLatin1Char(' ') + cidade + QLatin1Char(' ') + estado,
                    texto);

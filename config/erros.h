@@ -5,16 +5,31 @@
 #include <QByteArray>
 #include <exception>
 
+// Where a database error came from, for the callers that act on it (name the
+// locked order, stop quietly after a cancel).
+enum class CausaErro {
+    Outra,
+    EsperaDeBloqueioEsgotada, // a row stayed locked by another transaction past the lock timeout
+    ConflitoDeAtualizacao,    // another transaction changed or deleted the row meanwhile
+    OperacaoCancelada,        // the statement was abandoned from another thread
+};
+
 class EErro : public std::exception {
 public:
-    explicit EErro(QString mensagem) : m_mensagem(std::move(mensagem)), m_utf8(m_mensagem.toUtf8()) {}
+    explicit EErro(QString mensagem, CausaErro causa = CausaErro::Outra)
+        : m_mensagem(std::move(mensagem)), m_utf8(m_mensagem.toUtf8()), m_causa(causa)
+    {
+    }
     const QString &mensagem() const { return m_mensagem; }
     virtual QString classe() const { return QStringLiteral("Exception"); }
     const char *what() const noexcept override { return m_utf8.constData(); }
+    CausaErro causa() const { return m_causa; }
+    bool esperaDeBloqueioEsgotada() const { return m_causa == CausaErro::EsperaDeBloqueioEsgotada; }
 
 private:
     QString m_mensagem;
     QByteArray m_utf8;
+    CausaErro m_causa;
 };
 
 #define RMG_DECLARA_ERRO(Nome)                                             \

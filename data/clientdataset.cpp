@@ -1,4 +1,5 @@
 #include "data/clientdataset.h"
+#include "data/linhacompacta.h"
 #include "config/erros.h"
 #include "config/regional.h"
 #include "config/textos.h"
@@ -179,15 +180,72 @@ void ClientDataSet::exigeAtivo() const
         throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(m_nome));
 }
 
-QVariant ClientDataSet::valorAtual(int indice) const
+// A detail selection left for later (SelecionaDetalhe) runs before any use.
+void ClientDataSet::garanteLido() const
 {
-    if (m_estado == EstadoDataSet::Edicao || m_estado == EstadoDataSet::Insercao)
-        return m_buffer.value(indice);
-    if (m_atual < 0 || m_atual >= m_linhas.size())
-        return QVariant();
-    return m_linhas[m_atual].valores.value(indice);
+    if (!m_releituraAdiada)
+        return;
+    auto *eu = const_cast<ClientDataSet *>(this);
+    eu->m_releituraAdiada = false;
+    eu->Close();
+    eu->Open();
 }
 
+bool ClientDataSet::Eof() const
+{
+    garanteLido();
+    return m_eof;
+}
+
+int ClientDataSet::RecordCount() const
+{
+    garanteLido();
+    return int(m_linhas.size());
+}
+
+int ClientDataSet::RecNo() const
+{
+    garanteLido();
+    return m_atual + 1;
+}
+
+void ClientDataSet::DefineComando(const QString &comMarcadores, const ValoresSql &valores)
+{
+    m_marcadores = comMarcadores;
+    m_valores = valores;
+    CommandText = TextoComValores(comMarcadores, valores);
+    m_textoExibido = CommandText;
+}
+
+bool ClientDataSet::comandoComValores() const { return !m_marcadores.isEmpty() && CommandText == m_textoExibido; }
+
+void ClientDataSet::SelecionaDetalhe(const QString &comMarcadores, const ValoresSql &valores)
+{
+    const bool mesmo = Active() && m_estado == EstadoDataSet::Navegacao && comandoComValores()
+                       && m_marcadores == comMarcadores && m_valores == valores;
+    if (mesmo && (m_releituraAdiada || ChangeCount() == 0)) {
+        m_releituraAdiada = true;
+        return;
+    }
+    Close();
+    DefineComando(comMarcadores, valores);
+    Open();
+}
+
+QVariant ClientDataSet::valorNaLinha(int linha, int indice) const
+{
+    if (linha < 0 || linha >= m_linhas.size())
+        return QVariant();
+    return ValorCompacto(m_linhas[linha].valores, indice, m_declarados);
+}
+
+QVariant ClientDataSet::valorAtual(int indice) const
+{
+    garanteLido();
+    if (m_estado == EstadoDataSet::Edicao || m_estado == EstadoDataSet::Insercao)
+        return m_buffer.value(indice);
+    return valorNaLinha(m_atual, indice);
+}
 QVariant ClientDataSet::converte(const QVariant &v, TipoCampo tipo, int tamanho) const
 {
     if (!v.isValid() || v.isNull())
@@ -220,42 +278,47 @@ void ClientDataSet::defineValor(int indice, const QVariant &v)
     emit mudou();
 }
 
-QList<ClientDataSet::Linha> ClientDataSet::leLinhas(const QString &sql, bool definirCampos)
+QList<ClientDataSet::Linha> ClientDataSet::leLinhas(bool definirCampos)
 {
-    const ResultadoConsulta r = m_conexao.consulta(sql);
-    // Without declared columns every new selection brings its own (a general
-    // query is reused with different statements).
-    if (definirCampos && m_camposDaSelecao) {
-        qDeleteAll(m_campos);
-        m_campos.clear();
-        m_declarados.clear();
-        for (const ColunaResultado &c : r.colunas)
-            m_declarados.append({c.nome, c.tipo, c.tamanho, c.escala, false});
-        for (int i = 0; i < m_declarados.size(); ++i)
-            m_campos.append(new Campo(this, i, m_declarados[i]));
-    }
-    // Declared columns are found in the selection by name, whatever the case.
-    QList<int> origem;
-    for (const DefCampo &d : m_declarados) {
-        int achou = -1;
-        for (int j = 0; j < r.colunas.size(); ++j)
-            if (r.colunas[j].nome.compare(d.nome, Qt::CaseInsensitive) == 0) {
-                achou = j;
-                break;
-            }
-        if (achou < 0)
-            throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(d.nome));
-        origem.append(achou);
-    }
     QList<Linha> linhas;
-    linhas.reserve(r.linhas.size());
-    for (const QList<QVariant> &bruta : r.linhas) {
-        Linha l;
-        l.valores.reserve(m_declarados.size());
-        for (int i = 0; i < m_declarados.size(); ++i)
-            l.valores.append(converte(bruta[origem[i]], m_declarados[i].tipo, m_declarados[i].tamanho));
-        linhas.append(std::move(l));
-    }
+    QList<int> origem;
+    QList<QVariant> valores;
+    const bool comValores = comandoComValores();
+    m_conexao.percorre(
+        comValores ? m_marcadores : CommandText, comValores ? m_valores : ValoresSql(),
+        [&](const QList<ColunaResultado> &colunas) {
+            // Without declared columns every new selection brings its own (a
+            // general query is reused with different statements).
+            if (definirCampos && m_camposDaSelecao) {
+                qDeleteAll(m_campos);
+                m_campos.clear();
+                m_declarados.clear();
+                for (const ColunaResultado &c : colunas)
+                    m_declarados.append({c.nome, c.tipo, c.tamanho, c.escala, false});
+                for (int i = 0; i < m_declarados.size(); ++i)
+                    m_campos.append(new Campo(this, i, m_declarados[i]));
+            }
+            // Declared columns are found in the selection by name, whatever the case.
+            for (const DefCampo &d : m_declarados) {
+                int achou = -1;
+                for (int j = 0; j < colunas.size(); ++j)
+                    if (colunas[j].nome.compare(d.nome, Qt::CaseInsensitive) == 0) {
+                        achou = j;
+                        break;
+                    }
+                if (achou < 0)
+                    throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(d.nome));
+                origem.append(achou);
+            }
+        },
+        [&](const QList<QVariant> &bruta) {
+            valores.resize(m_declarados.size());
+            for (int i = 0; i < m_declarados.size(); ++i)
+                valores[i] = converte(bruta[origem[i]], m_declarados[i].tipo, m_declarados[i].tamanho);
+            Linha l;
+            l.valores = CompactaLinha(valores, m_declarados);
+            linhas.append(std::move(l));
+        });
     return linhas;
 }
 
@@ -263,7 +326,7 @@ void ClientDataSet::Open()
 {
     if (Active())
         return;
-    m_linhas = leLinhas(CommandText, true);
+    m_linhas = leLinhas(true);
     m_estado = EstadoDataSet::Navegacao;
     m_atual = m_linhas.isEmpty() ? -1 : 0;
     m_eof = m_linhas.isEmpty();
@@ -276,6 +339,7 @@ void ClientDataSet::Close()
 {
     if (!Active())
         return;
+    m_releituraAdiada = false;
     if (BeforeClose)
         BeforeClose(*this);
     m_linhas.clear();
@@ -300,6 +364,7 @@ void ClientDataSet::finalizaPendente()
 void ClientDataSet::First()
 {
     exigeAtivo();
+    garanteLido();
     finalizaPendente();
     m_atual = m_linhas.isEmpty() ? -1 : 0;
     m_eof = m_linhas.isEmpty();
@@ -311,6 +376,7 @@ void ClientDataSet::First()
 void ClientDataSet::Next()
 {
     exigeAtivo();
+    garanteLido();
     if (m_eof)
         return;
     finalizaPendente();
@@ -326,6 +392,7 @@ void ClientDataSet::Next()
 bool ClientDataSet::Locate(const QString &campo, const QString &valor)
 {
     exigeAtivo();
+    garanteLido();
     finalizaPendente();
     Campo &c = FieldByName(campo);
     const int antes = m_atual;
@@ -346,13 +413,14 @@ bool ClientDataSet::Locate(const QString &campo, const QString &valor)
 void ClientDataSet::Edit()
 {
     exigeAtivo();
+    garanteLido();
     if (m_estado == EstadoDataSet::Edicao || m_estado == EstadoDataSet::Insercao)
         return;
     if (m_linhas.isEmpty()) {
         Append();
         return;
     }
-    m_buffer = m_linhas[m_atual].valores;
+    m_buffer = DescompactaLinha(m_linhas[m_atual].valores, m_declarados);
     m_bufferAlterado = false;
     m_estado = EstadoDataSet::Edicao;
     emit mudou();
@@ -361,6 +429,7 @@ void ClientDataSet::Edit()
 void ClientDataSet::Append()
 {
     exigeAtivo();
+    garanteLido();
     finalizaPendente();
     m_buffer = QList<QVariant>(m_campos.size());
     m_bufferAlterado = false;
@@ -385,7 +454,7 @@ void ClientDataSet::Post()
     }
     if (m_estado == EstadoDataSet::Insercao) {
         Linha l;
-        l.valores = m_buffer;
+        l.valores = CompactaLinha(m_buffer, m_declarados);
         l.situacao = Situacao::Inserida;
         m_linhas.append(std::move(l));
         m_atual = int(m_linhas.size()) - 1;
@@ -395,7 +464,7 @@ void ClientDataSet::Post()
             l.originais = l.valores;
             l.situacao = Situacao::Modificada;
         }
-        l.valores = m_buffer;
+        l.valores = CompactaLinha(m_buffer, m_declarados);
     }
     m_eof = false;
     m_buffer.clear();
@@ -419,6 +488,7 @@ void ClientDataSet::Cancel()
 void ClientDataSet::EmptyDataSet()
 {
     exigeAtivo();
+    m_releituraAdiada = false;
     Cancel();
     m_linhas.clear();
     m_atual = -1;
@@ -428,6 +498,7 @@ void ClientDataSet::EmptyDataSet()
 
 int ClientDataSet::ChangeCount() const
 {
+    garanteLido();
     int n = 0;
     for (const Linha &l : m_linhas)
         if (l.situacao != Situacao::Inalterada)
@@ -435,7 +506,21 @@ int ClientDataSet::ChangeCount() const
     return n;
 }
 
-QString ClientDataSet::condicaoLinha(const QList<QVariant> &valores, bool usaChave) const
+// A value as the statement binds it: a decimal as text with exactly its
+// scale's digits (the database converts it exactly, as it did the literal),
+// a BLOB as its bytes.
+QVariant ClientDataSet::valorParaBanco(const QVariant &v, const DefCampo &d) const
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    if (d.tipo == TipoCampo::Decimal && d.escala >= 0)
+        return QString::number(v.toDouble(), 'f', d.escala);
+    if (d.tipo == TipoCampo::Blob)
+        return v.toByteArray();
+    return v;
+}
+
+QString ClientDataSet::condicaoLinha(const QList<QVariant> &valores, bool usaChave, ValoresSql &parametros) const
 {
     QStringList partes;
     for (int i = 0; i < m_declarados.size(); ++i) {
@@ -443,54 +528,80 @@ QString ClientDataSet::condicaoLinha(const QList<QVariant> &valores, bool usaCha
         if (usaChave ? !m_indicesChave.contains(i) : d.tipo == TipoCampo::Blob)
             continue;
         const QVariant &v = valores[i];
-        if (!v.isValid() || v.isNull())
+        if (!v.isValid() || v.isNull()) {
             partes << d.nome + QStringLiteral(" IS NULL");
-        else
-            partes << d.nome + QStringLiteral(" = ") + LiteralSql(v, d.tipo, d.escala);
+        } else {
+            partes << d.nome + QStringLiteral(" = ?");
+            parametros << valorParaBanco(v, d);
+        }
     }
     return partes.join(QStringLiteral(" AND "));
+}
+
+// The columns a write brings back: every declared one but the BLOBs, which
+// keep the values the cache holds.
+QString ClientDataSet::listaRetorno() const
+{
+    QStringList nomes;
+    for (const DefCampo &d : m_declarados)
+        if (d.tipo != TipoCampo::Blob)
+            nomes << d.nome;
+    return nomes.join(QStringLiteral(", "));
 }
 
 int ClientDataSet::ApplyUpdates(int maxErros)
 {
     exigeAtivo();
+    garanteLido();
     finalizaPendente();
+    m_motivoRecusa.clear();
+    m_causaRecusa = CausaErro::Outra;
     if (m_resolvedor.somenteLeitura)
         return 0;
+    // Keyed rows come back with their writes; rows matched by every column are
+    // re-read with the whole selection afterwards.
+    const bool retorna = !m_indicesChave.isEmpty();
+    const QString retorno = retorna ? QStringLiteral(" RETURNING ") + listaRetorno() : QString();
     QList<ComandoAplicacao> comandos;
     QList<int> linhasDosComandos;
     for (int i = 0; i < m_linhas.size(); ++i) {
         const Linha &l = m_linhas[i];
         if (l.situacao == Situacao::Inalterada)
             continue;
+        const QList<QVariant> valores = DescompactaLinha(l.valores, m_declarados);
         ComandoAplicacao c;
         if (l.situacao == Situacao::Inserida) {
-            QStringList nomes, valores;
+            QStringList nomes, marcadores;
             for (int k = 0; k < m_declarados.size(); ++k) {
-                if (!l.valores[k].isValid() || l.valores[k].isNull())
+                if (!valores[k].isValid() || valores[k].isNull())
                     continue;
                 nomes << m_declarados[k].nome;
-                valores << LiteralSql(l.valores[k], m_declarados[k].tipo, m_declarados[k].escala);
+                marcadores << QStringLiteral("?");
+                c.valores << valorParaBanco(valores[k], m_declarados[k]);
             }
             c.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(m_resolvedor.tabela, nomes.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
+                        .arg(m_resolvedor.tabela, nomes.join(QStringLiteral(", ")), marcadores.join(QStringLiteral(", ")))
+                    + retorno;
         } else {
             if (m_resolvedor.somenteInsercao)
                 continue;
+            const QList<QVariant> originais = DescompactaLinha(l.originais, m_declarados);
             QStringList atribuicoes;
             for (int k = 0; k < m_declarados.size(); ++k) {
-                if (l.valores[k] == l.originais[k] && l.valores[k].isNull() == l.originais[k].isNull())
+                if (valores[k] == originais[k] && valores[k].isNull() == originais[k].isNull())
                     continue;
-                atribuicoes << m_declarados[k].nome + QStringLiteral(" = ") + LiteralSql(l.valores[k], m_declarados[k].tipo, m_declarados[k].escala);
+                atribuicoes << m_declarados[k].nome + QStringLiteral(" = ?");
+                c.valores << valorParaBanco(valores[k], m_declarados[k]);
             }
             if (atribuicoes.isEmpty()) {
                 m_linhas[i].situacao = Situacao::Inalterada;
                 m_linhas[i].originais.clear();
                 continue;
             }
+            const QString onde = condicaoLinha(originais, retorna, c.valores);
             c.sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                        .arg(m_resolvedor.tabela, atribuicoes.join(QStringLiteral(", ")),
-                             condicaoLinha(l.originais, !m_indicesChave.isEmpty()));
+                        .arg(m_resolvedor.tabela, atribuicoes.join(QStringLiteral(", ")), onde)
+                    + retorno;
             c.exigeUmaLinha = true;
         }
         comandos.append(c);
@@ -500,26 +611,32 @@ int ClientDataSet::ApplyUpdates(int maxErros)
     int recusados = 0;
     for (int j = 0; j < comandos.size(); ++j) {
         Linha &l = m_linhas[linhasDosComandos[j]];
-        if (comandos[j].aceito) {
+        const ComandoAplicacao &c = comandos[j];
+        if (c.aceito) {
+            if (retorna && c.retorno.size() > 0) {
+                // The row as the database now holds it (defaults, triggers,
+                // fixed-length blanks), BLOBs as sent.
+                QList<QVariant> valores = DescompactaLinha(l.valores, m_declarados);
+                int r = 0;
+                for (int k = 0; k < m_declarados.size(); ++k)
+                    if (m_declarados[k].tipo != TipoCampo::Blob && r < c.retorno.size())
+                        valores[k] = converte(c.retorno[r++], m_declarados[k].tipo, m_declarados[k].tamanho);
+                l.valores = CompactaLinha(valores, m_declarados);
+            }
             l.situacao = Situacao::Inalterada;
             l.originais.clear();
-            l.releitura = true;
         } else {
             ++recusados;
+            if (c.causa == CausaErro::EsperaDeBloqueioEsgotada || c.causa == CausaErro::ConflitoDeAtualizacao
+                || c.causa == CausaErro::OperacaoCancelada) {
+                m_motivoRecusa = c.erro;
+                m_causaRecusa = c.causa;
+            }
         }
     }
     Q_UNUSED(maxErros) // -1: send everything and stop at no error; refused changes stay pending
+    emit mudou();
     return recusados;
-}
-
-QList<QVariant> ClientDataSet::valoresChave(int linha) const
-{
-    QList<QVariant> chave;
-    if (linha < 0 || linha >= m_linhas.size())
-        return chave;
-    for (int k : m_indicesChave)
-        chave.append(m_linhas[linha].valores[k]);
-    return chave;
 }
 
 void ClientDataSet::posicionaPorChave(const QList<QVariant> &chaveAnterior, int posicaoAnterior)
@@ -535,16 +652,27 @@ void ClientDataSet::posicionaPorChave(const QList<QVariant> &chaveAnterior, int 
         m_atual = qBound(0, posicaoAnterior, int(m_linhas.size()) - 1);
 }
 
+QList<QVariant> ClientDataSet::valoresChave(int linha) const
+{
+    QList<QVariant> chave;
+    if (linha < 0 || linha >= m_linhas.size())
+        return chave;
+    for (int k : m_indicesChave)
+        chave.append(valorNaLinha(linha, k));
+    return chave;
+}
+
 void ClientDataSet::Refresh()
 {
     exigeAtivo();
+    garanteLido();
     finalizaPendente();
     if (ChangeCount() > 0)
         throw EDatabaseError(QStringLiteral("Must apply updates before refreshing data"));
     const QList<QVariant> chave = m_indicesChave.isEmpty() ? QList<QVariant>() : valoresChave(m_atual);
     const int posicao = m_atual;
     const bool eof = m_eof;
-    m_linhas = leLinhas(CommandText, false);
+    m_linhas = leLinhas(false);
     posicionaPorChave(chave, posicao);
     m_eof = m_linhas.isEmpty() || (eof && m_atual == m_linhas.size() - 1);
     emit mudou();
@@ -553,39 +681,16 @@ void ClientDataSet::Refresh()
 void ClientDataSet::RefreshAposAplicar()
 {
     exigeAtivo();
+    garanteLido();
     finalizaPendente();
-    if (ChangeCount() > 0)
+    if (ChangeCount() > 0) {
+        // A refusal for a lock or a concurrent update is worth its reason: the
+        // user can find the other station; others read as they always did.
+        if (!m_motivoRecusa.isEmpty())
+            throw EDatabaseError(QStringLiteral("Must apply updates before refreshing data\r") + m_motivoRecusa,
+                                 m_causaRecusa);
         throw EDatabaseError(QStringLiteral("Must apply updates before refreshing data"));
-    if (m_indicesChave.isEmpty() || m_resolvedor.tabela.isEmpty()) {
+    }
+    if (m_indicesChave.isEmpty() || m_resolvedor.tabela.isEmpty())
         Refresh();
-        return;
-    }
-    QStringList nomes;
-    for (const DefCampo &d : m_declarados)
-        nomes << d.nome;
-    for (int i = 0; i < m_linhas.size();) {
-        if (!m_linhas[i].releitura) {
-            ++i;
-            continue;
-        }
-        m_linhas[i].releitura = false;
-        const QString sql = QStringLiteral("Select %1 from %2 where %3")
-                                .arg(nomes.join(QStringLiteral(", ")), m_resolvedor.tabela,
-                                     condicaoLinha(m_linhas[i].valores, true));
-        QList<Linha> lidas = leLinhas(sql, false);
-        if (lidas.isEmpty()) {
-            // Removed by another program meanwhile: it leaves the selection.
-            m_linhas.removeAt(i);
-            if (m_atual >= i && m_atual > 0)
-                --m_atual;
-            if (m_linhas.isEmpty())
-                m_atual = -1;
-            continue;
-        }
-        m_linhas[i].valores = lidas.first().valores;
-        ++i;
-    }
-    if (m_linhas.isEmpty())
-        m_eof = true;
-    emit mudou();
 }

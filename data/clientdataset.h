@@ -75,6 +75,16 @@ public:
 
     // The command's statement text.
     QString CommandText;
+    // Sets the statement from its form with '?' markers and their values:
+    // CommandText reads with the values written in, and the open binds them to
+    // the statement prepared once for that form. Assigning CommandText
+    // directly afterwards runs that text as it is.
+    void DefineComando(const QString &comMarcadores, const ValoresSql &valores);
+    // The selection of a detail dataset: the same statement on an open
+    // dataset (nothing moved) is not run again at once; it runs when the
+    // dataset is next used, so that a move past the last row that the walk
+    // never looks at costs nothing.
+    void SelecionaDetalhe(const QString &comMarcadores, const ValoresSql &valores);
 
     Gancho AfterScroll, BeforeClose, AfterPost, AfterInsert;
     GanchoErro OnPostError;
@@ -86,9 +96,9 @@ public:
 
     void First();
     void Next();
-    bool Eof() const { return m_eof; }
-    int RecordCount() const { return int(m_linhas.size()); }
-    int RecNo() const { return m_atual + 1; }
+    bool Eof() const;
+    int RecordCount() const;
+    int RecNo() const;
 
     // Makes the first row whose column reads `valor` (exact text) current.
     bool Locate(const QString &campo, const QString &valor);
@@ -111,9 +121,11 @@ public:
     // Runs the SELECT again and replaces the cached rows; refuses with "Must
     // apply updates before refreshing data" while a change is pending.
     void Refresh();
-    // The re-read after a post: with key columns only the rows the last apply
-    // sent are read again, by key (the cost does not grow with the selection);
-    // otherwise the whole selection. Same refusal as Refresh.
+    // The re-read after a post: with key columns the rows the last apply sent
+    // came back with their writes (RETURNING), so nothing is read again;
+    // otherwise the whole selection is. Same refusal as Refresh; when the last
+    // apply itself was refused for a lock or a concurrent update, the
+    // database's reason follows the refusal's text on a line of its own.
     void RefreshAposAplicar();
 
 signals:
@@ -122,21 +134,26 @@ signals:
 
 private:
     friend class Campo;
-    enum class Situacao { Inalterada, Modificada, Inserida };
+    enum class Situacao : quint8 { Inalterada, Modificada, Inserida };
     struct Linha {
-        QList<QVariant> valores;
-        QList<QVariant> originais;
+        QByteArray valores;   // compact (linhacompacta.h)
+        QByteArray originais; // the values as read, while a change is pending
         Situacao situacao = Situacao::Inalterada;
-        bool releitura = false;
     };
 
     void exigeAtivo() const;
+    void garanteLido() const;
     void finalizaPendente();
     QVariant valorAtual(int indice) const;
+    QVariant valorNaLinha(int linha, int indice) const;
     void defineValor(int indice, const QVariant &v);
     QVariant converte(const QVariant &v, TipoCampo tipo, int tamanho) const;
-    QList<Linha> leLinhas(const QString &sql, bool definirCampos);
-    QString condicaoLinha(const QList<QVariant> &valores, bool usaChave) const;
+    QList<Linha> leLinhas(bool definirCampos);
+    bool comandoComValores() const;
+    // " AND "-joined "COLUNA = ?" / "COLUNA IS NULL", with the values to bind.
+    QString condicaoLinha(const QList<QVariant> &valores, bool usaChave, ValoresSql &parametros) const;
+    QVariant valorParaBanco(const QVariant &v, const DefCampo &d) const;
+    QString listaRetorno() const;
     int indiceCampo(const QString &nome) const;
     void posicionaPorChave(const QList<QVariant> &chaveAnterior, int posicaoAnterior);
     QList<QVariant> valoresChave(int linha) const;
@@ -149,6 +166,13 @@ private:
     Resolvedor m_resolvedor;
     QStringList m_obrigatorios;
     QList<int> m_indicesChave;
+
+    QString m_marcadores; // DefineComando's form and values, while CommandText reads as it set it
+    ValoresSql m_valores;
+    QString m_textoExibido;
+    bool m_releituraAdiada = false;
+    QString m_motivoRecusa; // the last apply's refusal, when a lock or a concurrent update caused it
+    CausaErro m_causaRecusa = CausaErro::Outra;
 
     QList<Linha> m_linhas;
     int m_atual = -1;

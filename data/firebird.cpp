@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMutex>
-#include <QRegularExpression>
+#include <QSet>
+#include <atomic>
+#include <cmath>
 #include <cstring>
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -49,11 +51,59 @@ QString textoStatus(IMaster *m, IStatus *status)
 // A selection reads in a read-only read-committed transaction: it sees the same
 // committed data, and the engine starts it pre-committed, so its end writes
 // nothing (a write transaction's commit costs a synchronous page write under
-// forced writes, for every read).
-const unsigned char kTpbLeitura[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
-                                     isc_tpb_rec_version, isc_tpb_wait};
-const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                              isc_tpb_rec_version, isc_tpb_wait};
+// forced writes, for every read). Both wait for locks, up to the lock timeout.
+QByteArray tpb(bool escrita, int esperaSegundos)
+{
+    QByteArray t;
+    t.append(char(isc_tpb_version3));
+    t.append(char(escrita ? isc_tpb_write : isc_tpb_read));
+    t.append(char(isc_tpb_read_committed));
+    t.append(char(isc_tpb_rec_version));
+    t.append(char(isc_tpb_wait));
+    if (esperaSegundos > 0) {
+        // Length byte, then the value in little-endian order.
+        t.append(char(isc_tpb_lock_timeout));
+        t.append(char(4));
+        for (int i = 0; i < 4; ++i)
+            t.append(char((quint32(esperaSegundos) >> (8 * i)) & 0xff));
+    }
+    return t;
+}
+
+std::atomic<int> g_esperaPadrao{kEsperaBloqueioSegundos};
+
+// The process's live connections, for cancelling what they run.
+QMutex &travaRegistro()
+{
+    static QMutex m;
+    return m;
+}
+QSet<ConexaoFirebird *> &registro()
+{
+    static QSet<ConexaoFirebird *> r;
+    return r;
+}
+
+CausaErro causaDe(IStatus *status)
+{
+    const intptr_t *v = status->getErrors();
+    CausaErro causa = CausaErro::Outra;
+    while (v && *v != isc_arg_end) {
+        const intptr_t tipo = v[0];
+        if (tipo == isc_arg_gds) {
+            switch (v[1]) {
+            case isc_lock_timeout: return CausaErro::EsperaDeBloqueioEsgotada;
+            case isc_cancelled: return CausaErro::OperacaoCancelada;
+            case isc_update_conflict:
+            case isc_deadlock:
+            case isc_lock_conflict: causa = CausaErro::ConflitoDeAtualizacao; break;
+            default: break;
+            }
+        }
+        v += tipo == isc_arg_cstring ? 3 : 2;
+    }
+    return causa;
+}
 
 TipoCampo tipoDe(unsigned tipoSql, int escala)
 {
@@ -76,36 +126,328 @@ TipoCampo tipoDe(unsigned tipoSql, int escala)
 
 } // namespace
 
+namespace {
+
+// A value's shape in an input message: the type sent, and for a text its
+// capacity (so that a few messages serve every length).
+struct Forma {
+    char tipo; // N null, T text, I integer, D double, d date, t time, s timestamp, B blob
+    unsigned capacidade = 0;
+};
+
+Forma formaDe(const QVariant &v, unsigned tipoDescrito)
+{
+    if (!v.isValid() || v.isNull())
+        return {'N'};
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Bool: return {'I'};
+    case QMetaType::Double:
+    case QMetaType::Float: return {'D'};
+    case QMetaType::QDate: return {'d'};
+    case QMetaType::QTime: return {'t'};
+    case QMetaType::QDateTime: return {'s'};
+    case QMetaType::QByteArray:
+        if ((tipoDescrito & ~1u) == SQL_BLOB)
+            return {'B'};
+        [[fallthrough]];
+    default: break;
+    }
+    const qsizetype n = v.typeId() == QMetaType::QByteArray ? v.toByteArray().size() : v.toString().size();
+    unsigned cap = 64;
+    while (cap < unsigned(n) && cap < 32768)
+        cap *= 2;
+    return {'T', qMin(cap, 32765u)};
+}
+
+struct MensagemEntrada {
+    IMessageMetadata *meta = nullptr;
+    QList<unsigned> offsets, nulos;
+    QList<Forma> formas;
+    unsigned tamanho = 0;
+};
+
+struct InfoSaida {
+    unsigned tipo, tam, offset, nulo;
+    int escala;
+};
+
+} // namespace
+
+// A statement prepared once and kept: its described parameters and columns,
+// and one input message layout per shape of values it was given.
+struct ComandoPreparado {
+    IStatement *stmt = nullptr;
+    IMessageMetadata *entrada = nullptr;
+    IMessageMetadata *saida = nullptr;
+    unsigned nEntrada = 0;
+    QList<unsigned> tiposEntrada, charsetsEntrada, subtiposEntrada;
+    QList<InfoSaida> infoSaida;
+    QList<ColunaResultado> colunas;
+    unsigned tamSaida = 0;
+    bool temCursor = false;
+    QHash<QByteArray, MensagemEntrada> mensagens;
+
+    void libera(IMaster *master)
+    {
+        ThrowStatusWrapper st(master->getStatus());
+        for (MensagemEntrada &m : mensagens)
+            if (m.meta)
+                m.meta->release();
+        mensagens.clear();
+        if (entrada)
+            entrada->release();
+        if (saida)
+            saida->release();
+        entrada = saida = nullptr;
+        try {
+            if (stmt)
+                stmt->free(&st);
+        } catch (const FbException &) {
+            stmt->release();
+        }
+        stmt = nullptr;
+    }
+};
+
 struct ConexaoFirebird::Privado {
     IMaster *master = nullptr;
     IAttachment *anexo = nullptr;
+    QMutex travaAnexo; // the attachment's life against a cancel from another thread
+
+    // Prepared statements by text, the most recently used last.
+    static constexpr int kMaximoComandos = 256;
+    QHash<QByteArray, ComandoPreparado *> comandos;
+    QList<QByteArray> usoRecente;
 
     QString erro(const FbException &e) const { return textoStatus(master, e.getStatus()); }
+    [[noreturn]] void lanca(const FbException &e) const
+    {
+        throw EFirebirdError(erro(e), causaDe(e.getStatus()));
+    }
 
-    // Releases what a failed statement left open; further errors are ignored.
-    void descarta(IResultSet *cursor, IMessageMetadata *meta, IStatement *cmd, ITransaction *tr) const
+    void descarta(IResultSet *cursor, ITransaction *tr) const
     {
         ThrowStatusWrapper st(master->getStatus());
         try {
             if (cursor)
                 cursor->close(&st);
-            if (meta)
-                meta->release();
-            if (cmd)
-                cmd->free(&st);
+        } catch (const FbException &) {
+            cursor->release();
+        }
+        try {
             if (tr)
                 tr->rollback(&st);
         } catch (const FbException &) {
+            tr->release();
         }
     }
 
-    ITransaction *inicia(ThrowStatusWrapper &st)
+    ITransaction *inicia(ThrowStatusWrapper &st, bool escrita, int espera)
     {
-        return anexo->startTransaction(&st, sizeof kTpb, kTpb);
+        const QByteArray t = tpb(escrita, espera);
+        return anexo->startTransaction(&st, unsigned(t.size()), reinterpret_cast<const unsigned char *>(t.constData()));
     }
-    ITransaction *iniciaLeitura(ThrowStatusWrapper &st)
+
+    void liberaComandos()
     {
-        return anexo->startTransaction(&st, sizeof kTpbLeitura, kTpbLeitura);
+        for (ComandoPreparado *c : std::as_const(comandos)) {
+            c->libera(master);
+            delete c;
+        }
+        comandos.clear();
+        usoRecente.clear();
+    }
+
+    void esquece(const QByteArray &texto)
+    {
+        if (ComandoPreparado *c = comandos.take(texto)) {
+            c->libera(master);
+            delete c;
+        }
+        usoRecente.removeOne(texto);
+    }
+
+    // The kept statement for a text, prepared now if needed.
+    ComandoPreparado *prepara(ThrowStatusWrapper &st, ITransaction *tr, const QByteArray &texto, bool &novo)
+    {
+        if (ComandoPreparado *c = comandos.value(texto, nullptr)) {
+            if (usoRecente.last() != texto) {
+                usoRecente.removeOne(texto);
+                usoRecente.append(texto);
+            }
+            novo = false;
+            return c;
+        }
+        novo = true;
+        auto *c = new ComandoPreparado;
+        try {
+            c->stmt = anexo->prepare(&st, tr, unsigned(texto.size()), texto.constData(), 3,
+                                     IStatement::PREPARE_PREFETCH_METADATA);
+            c->entrada = c->stmt->getInputMetadata(&st);
+            c->nEntrada = c->entrada->getCount(&st);
+            for (unsigned i = 0; i < c->nEntrada; ++i) {
+                c->tiposEntrada.append(c->entrada->getType(&st, i));
+                c->charsetsEntrada.append(c->entrada->getCharSet(&st, i));
+                c->subtiposEntrada.append(unsigned(c->entrada->getSubType(&st, i)));
+            }
+            c->saida = c->stmt->getOutputMetadata(&st);
+            const unsigned n = c->saida->getCount(&st);
+            for (unsigned i = 0; i < n; ++i) {
+                InfoSaida in{c->saida->getType(&st, i), c->saida->getLength(&st, i), c->saida->getOffset(&st, i),
+                             c->saida->getNullOffset(&st, i), c->saida->getScale(&st, i)};
+                c->infoSaida.append(in);
+                ColunaResultado col;
+                col.nome = DeWin1252(QByteArray(c->saida->getAlias(&st, i)));
+                col.escala = -in.escala;
+                col.tipo = tipoDe(in.tipo, in.escala);
+                col.tamanho = int(in.tam);
+                c->colunas.append(col);
+            }
+            c->tamSaida = c->saida->getMessageLength(&st);
+            c->temCursor = (c->stmt->getFlags(&st) & IStatement::FLAG_HAS_CURSOR) != 0;
+        } catch (...) {
+            c->libera(master);
+            delete c;
+            throw;
+        }
+        comandos.insert(texto, c);
+        usoRecente.append(texto);
+        while (usoRecente.size() > kMaximoComandos)
+            esquece(usoRecente.first());
+        return c;
+    }
+
+    // The input message for these values: the statement's own parameter types,
+    // except where a value goes as another type (text, integer, ...), which the
+    // database converts as it converts a literal.
+    MensagemEntrada &mensagem(ThrowStatusWrapper &st, ComandoPreparado &c, const ValoresSql &valores)
+    {
+        if (unsigned(valores.size()) != c.nEntrada)
+            throw EFirebirdError(QStringLiteral("The statement takes %1 values, %2 were given")
+                                     .arg(c.nEntrada)
+                                     .arg(valores.size()));
+        QByteArray assinatura;
+        QList<Forma> formas;
+        for (unsigned i = 0; i < c.nEntrada; ++i) {
+            const Forma f = formaDe(valores[int(i)], c.tiposEntrada[int(i)]);
+            formas.append(f);
+            assinatura.append(f.tipo);
+            if (f.tipo == 'T')
+                assinatura.append(QByteArray::number(f.capacidade)).append(',');
+        }
+        auto it = c.mensagens.find(assinatura);
+        if (it != c.mensagens.end())
+            return *it;
+        MensagemEntrada m;
+        m.formas = formas;
+        IMetadataBuilder *b = c.entrada->getBuilder(&st);
+        try {
+            for (unsigned i = 0; i < c.nEntrada; ++i) {
+                const Forma &f = formas[int(i)];
+                const unsigned descrito = c.tiposEntrada[int(i)] & ~1u;
+                auto define = [&](unsigned tipo, unsigned tam) {
+                    b->setType(&st, i, tipo | 1u);
+                    b->setLength(&st, i, tam);
+                    b->setScale(&st, i, 0);
+                };
+                switch (f.tipo) {
+                case 'N': b->setType(&st, i, c.tiposEntrada[int(i)] | 1u); break;
+                case 'I': define(SQL_INT64, 8); break;
+                case 'D': define(SQL_DOUBLE, 8); break;
+                case 'd': define(SQL_TYPE_DATE, 4); break;
+                case 't': define(SQL_TYPE_TIME, 4); break;
+                case 's': define(SQL_TIMESTAMP, 8); break;
+                case 'B': define(SQL_BLOB, 8); b->setSubType(&st, i, int(c.subtiposEntrada[int(i)])); break;
+                case 'T':
+                    define(SQL_VARYING, f.capacidade);
+                    b->setCharSet(&st, i, descrito == SQL_TEXT || descrito == SQL_VARYING ? c.charsetsEntrada[int(i)] : 0);
+                    break;
+                }
+            }
+            m.meta = b->getMetadata(&st);
+            b->release();
+        } catch (...) {
+            b->release();
+            throw;
+        }
+        for (unsigned i = 0; i < c.nEntrada; ++i) {
+            m.offsets.append(m.meta->getOffset(&st, i));
+            m.nulos.append(m.meta->getNullOffset(&st, i));
+        }
+        m.tamanho = m.meta->getMessageLength(&st);
+        return *c.mensagens.insert(assinatura, m);
+    }
+
+    QByteArray preenche(ThrowStatusWrapper &st, ITransaction *tr, const MensagemEntrada &m, const ValoresSql &valores)
+    {
+        QByteArray buffer(int(m.tamanho), '\0');
+        unsigned char *b = reinterpret_cast<unsigned char *>(buffer.data());
+        IUtil *util = master->getUtilInterface();
+        for (int i = 0; i < valores.size(); ++i) {
+            const QVariant &v = valores[i];
+            unsigned char *p = b + m.offsets[i];
+            const short nulo = m.formas[i].tipo == 'N' ? -1 : 0;
+            std::memcpy(b + m.nulos[i], &nulo, sizeof nulo);
+            switch (m.formas[i].tipo) {
+            case 'N': break;
+            case 'I': {
+                const qint64 x = v.toLongLong();
+                std::memcpy(p, &x, sizeof x);
+                break;
+            }
+            case 'D': {
+                const double x = v.toDouble();
+                std::memcpy(p, &x, sizeof x);
+                break;
+            }
+            case 'd': {
+                const QDate d = v.toDate();
+                const ISC_DATE x = util->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
+                std::memcpy(p, &x, sizeof x);
+                break;
+            }
+            case 't': {
+                const QTime t = v.toTime();
+                const ISC_TIME x = util->encodeTime(unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()),
+                                                    unsigned(t.msec()) * 10);
+                std::memcpy(p, &x, sizeof x);
+                break;
+            }
+            case 's': {
+                const QDateTime dt = v.toDateTime();
+                ISC_TIMESTAMP x;
+                x.timestamp_date = util->encodeDate(unsigned(dt.date().year()), unsigned(dt.date().month()),
+                                                    unsigned(dt.date().day()));
+                x.timestamp_time = util->encodeTime(unsigned(dt.time().hour()), unsigned(dt.time().minute()),
+                                                    unsigned(dt.time().second()), unsigned(dt.time().msec()) * 10);
+                std::memcpy(p, &x, sizeof x);
+                break;
+            }
+            case 'B': {
+                const QByteArray dados = v.toByteArray();
+                ISC_QUAD id;
+                IBlob *blob = anexo->createBlob(&st, tr, &id, 0, nullptr);
+                for (qsizetype pos = 0; pos < dados.size(); pos += 32768)
+                    blob->putSegment(&st, unsigned(qMin<qsizetype>(32768, dados.size() - pos)), dados.constData() + pos);
+                blob->close(&st);
+                std::memcpy(p, &id, sizeof id);
+                break;
+            }
+            case 'T': {
+                const QByteArray texto = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : ParaWin1252(v.toString());
+                const short n = short(qMin<qsizetype>(texto.size(), m.formas[i].capacidade));
+                std::memcpy(p, &n, sizeof n);
+                std::memcpy(p + 2, texto.constData(), size_t(n));
+                break;
+            }
+            }
+        }
+        return buffer;
     }
 
     QByteArray leBlob(ThrowStatusWrapper &st, ITransaction *tr, ISC_QUAD *id)
@@ -124,12 +466,109 @@ struct ConexaoFirebird::Privado {
         blob->close(&st);
         return dados;
     }
+
+    // One fetched row, column by column as described.
+    void leLinha(ThrowStatusWrapper &st, ITransaction *tr, const ComandoPreparado &c, const unsigned char *b,
+                 QList<QVariant> &linha)
+    {
+        IUtil *util = master->getUtilInterface();
+        linha.clear();
+        linha.reserve(c.infoSaida.size());
+        for (const InfoSaida &in : c.infoSaida) {
+            if (*reinterpret_cast<const short *>(b + in.nulo)) {
+                linha.append(QVariant());
+                continue;
+            }
+            const unsigned char *p = b + in.offset;
+            const double fator = in.escala < 0 ? std::pow(10.0, -in.escala) : 1.0;
+            switch (in.tipo & ~1u) {
+            case SQL_VARYING: {
+                short len;
+                std::memcpy(&len, p, sizeof len);
+                linha.append(DeWin1252(reinterpret_cast<const char *>(p + 2), len));
+                break;
+            }
+            case SQL_TEXT: linha.append(DeWin1252(reinterpret_cast<const char *>(p), int(in.tam))); break;
+            case SQL_SHORT: {
+                short v;
+                std::memcpy(&v, p, sizeof v);
+                linha.append(in.escala < 0 ? QVariant(v / fator) : QVariant(int(v)));
+                break;
+            }
+            case SQL_LONG: {
+                qint32 v;
+                std::memcpy(&v, p, sizeof v);
+                linha.append(in.escala < 0 ? QVariant(v / fator) : QVariant(int(v)));
+                break;
+            }
+            case SQL_INT64: {
+                qint64 v;
+                std::memcpy(&v, p, sizeof v);
+                linha.append(QVariant(double(v) / fator));
+                break;
+            }
+            case SQL_FLOAT: {
+                float v;
+                std::memcpy(&v, p, sizeof v);
+                linha.append(QVariant(double(v)));
+                break;
+            }
+            case SQL_DOUBLE:
+            case SQL_D_FLOAT: {
+                double v;
+                std::memcpy(&v, p, sizeof v);
+                linha.append(QVariant(v));
+                break;
+            }
+            case SQL_TYPE_DATE: {
+                ISC_DATE v;
+                std::memcpy(&v, p, sizeof v);
+                unsigned a, m, dd;
+                util->decodeDate(v, &a, &m, &dd);
+                linha.append(QDate(int(a), int(m), int(dd)));
+                break;
+            }
+            case SQL_TYPE_TIME: {
+                ISC_TIME v;
+                std::memcpy(&v, p, sizeof v);
+                unsigned h, mi, s, f;
+                util->decodeTime(v, &h, &mi, &s, &f);
+                linha.append(QTime(int(h), int(mi), int(s), int(f / 10)));
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                ISC_TIMESTAMP v;
+                std::memcpy(&v, p, sizeof v);
+                unsigned a, m, dd, h, mi, s, f;
+                util->decodeDate(v.timestamp_date, &a, &m, &dd);
+                util->decodeTime(v.timestamp_time, &h, &mi, &s, &f);
+                linha.append(QDateTime(QDate(int(a), int(m), int(dd)), QTime(int(h), int(mi), int(s), int(f / 10))));
+                break;
+            }
+            case SQL_BLOB: {
+                ISC_QUAD id;
+                std::memcpy(&id, p, sizeof id);
+                linha.append(leBlob(st, tr, &id));
+                break;
+            }
+            default: linha.append(QVariant());
+            }
+        }
+    }
 };
 
-ConexaoFirebird::ConexaoFirebird(QString nome) : m_nome(std::move(nome)), d(new Privado) {}
+ConexaoFirebird::ConexaoFirebird(QString nome) : m_nome(std::move(nome)), d(new Privado)
+{
+    QMutexLocker l(&travaRegistro());
+    registro().insert(this);
+}
 
 ConexaoFirebird::~ConexaoFirebird()
 {
+    {
+        QMutexLocker l(&travaRegistro());
+        registro().remove(this);
+    }
     try {
         desconecta();
     } catch (...) {
@@ -174,6 +613,11 @@ QString ConexaoFirebird::destinoBanco(const QString &banco)
 
 bool ConexaoFirebird::conectada() const { return d->anexo != nullptr; }
 
+int ConexaoFirebird::esperaBloqueio() const { return m_esperaBloqueio >= 0 ? m_esperaBloqueio : g_esperaPadrao.load(); }
+void ConexaoFirebird::defineEsperaBloqueioPadrao(int segundos) { g_esperaPadrao = qMax(0, segundos); }
+int ConexaoFirebird::esperaBloqueioPadrao() { return g_esperaPadrao.load(); }
+int ConexaoFirebird::comandosPreparados() const { return int(d->comandos.size()); }
+
 void ConexaoFirebird::conecta()
 {
     if (d->anexo)
@@ -197,15 +641,17 @@ void ConexaoFirebird::conecta()
         // Windows), not Windows-1252 text: a root under an accented folder opens.
         const QByteArray caminho = QFile::encodeName(destinoBanco(parametro(QStringLiteral("Database"))));
         IProvider *prov = d->master->getDispatcher();
-        d->anexo = prov->attachDatabase(&st, caminho.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        IAttachment *anexo = prov->attachDatabase(&st, caminho.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         prov->release();
         dpb->dispose();
+        dpb = nullptr;
+        QMutexLocker l(&d->travaAnexo);
+        d->anexo = anexo;
     } catch (const FbException &e) {
         const QString msg = d->erro(e);
         if (dpb)
             dpb->dispose();
-        d->anexo = nullptr;
-        throw EFirebirdError(msg);
+        throw EFirebirdError(msg, causaDe(e.getStatus()));
     }
 }
 
@@ -213,6 +659,8 @@ void ConexaoFirebird::desconecta()
 {
     if (!d->anexo)
         return;
+    d->liberaComandos();
+    QMutexLocker l(&d->travaAnexo);
     ThrowStatusWrapper st(d->master->getStatus());
     try {
         d->anexo->detach(&st);
@@ -222,164 +670,149 @@ void ConexaoFirebird::desconecta()
     d->anexo = nullptr;
 }
 
-int ConexaoFirebird::executa(const QString &sql)
+void ConexaoFirebird::cancelaOperacao()
+{
+    QMutexLocker l(&d->travaAnexo);
+    if (!d->anexo)
+        return;
+    IStatus *status = d->master->getStatus();
+    CheckStatusWrapper st(status);
+    d->anexo->cancelOperation(&st, fb_cancel_raise); // nothing running: nothing to cancel
+    status->dispose();
+}
+
+int ConexaoFirebird::paraCadaConexao(const std::function<void(ConexaoFirebird &)> &f)
+{
+    QMutexLocker l(&travaRegistro());
+    for (ConexaoFirebird *c : std::as_const(registro()))
+        f(*c);
+    return int(registro().size());
+}
+
+int ConexaoFirebird::cancelaTodasAsOperacoes()
+{
+    return paraCadaConexao([](ConexaoFirebird &c) { c.cancelaOperacao(); });
+}
+
+namespace {
+// A statement kept by the connection may have been prepared before another
+// program changed the tables it names: the engine then refuses to run it, and
+// it is prepared again once.
+bool comandoObsoleto(IStatus *status)
+{
+    const intptr_t *v = status->getErrors();
+    while (v && *v != isc_arg_end) {
+        if (v[0] == isc_arg_gds
+            && (v[1] == isc_bad_req_handle || v[1] == isc_req_sync || v[1] == isc_obj_in_use
+                || v[1] == isc_bad_stmt_handle || v[1] == isc_dsql_cursor_err))
+            return true;
+        v += v[0] == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
+}
+} // namespace
+
+int ConexaoFirebird::executa(const QString &sql, const ValoresSql &valores)
 {
     conecta();
-    ThrowStatusWrapper st(d->master->getStatus());
-    ITransaction *tr = nullptr;
-    IStatement *cmd = nullptr;
-    try {
-        tr = d->inicia(st);
-        const QByteArray texto = ParaWin1252(sql);
-        cmd = d->anexo->prepare(&st, tr, texto.size(), texto.constData(), 3, 0);
-        cmd->execute(&st, tr, nullptr, nullptr, nullptr, nullptr);
-        const int linhas = int(cmd->getAffectedRecords(&st));
-        cmd->free(&st);
-        cmd = nullptr;
-        tr->commit(&st);
-        return linhas;
-    } catch (const FbException &e) {
-        const QString msg = d->erro(e);
-        d->descarta(nullptr, nullptr, cmd, tr);
-        throw EFirebirdError(msg);
+    const QByteArray texto = ParaWin1252(sql);
+    for (int tentativa = 0;; ++tentativa) {
+        ThrowStatusWrapper st(d->master->getStatus());
+        ITransaction *tr = nullptr;
+        bool novo = true;
+        try {
+            tr = d->inicia(st, true, esperaBloqueio());
+            ComandoPreparado *c = d->prepara(st, tr, texto, novo);
+            const MensagemEntrada &m = d->mensagem(st, *c, valores);
+            QByteArray entrada = d->preenche(st, tr, m, valores);
+            QByteArray saida(int(c->tamSaida), '\0');
+            c->stmt->execute(&st, tr, m.meta, entrada.data(), c->infoSaida.isEmpty() ? nullptr : c->saida,
+                             c->infoSaida.isEmpty() ? nullptr : saida.data());
+            const int linhas = int(c->stmt->getAffectedRecords(&st));
+            tr->commit(&st);
+            return linhas;
+        } catch (const FbException &e) {
+            const bool repetir = !novo && tentativa == 0 && comandoObsoleto(e.getStatus());
+            const QString msg = d->erro(e);
+            const CausaErro causa = causaDe(e.getStatus());
+            d->descarta(nullptr, tr);
+            if (repetir) {
+                d->esquece(texto);
+                continue;
+            }
+            throw EFirebirdError(msg, causa);
+        }
     }
 }
 
-ResultadoConsulta ConexaoFirebird::consulta(const QString &sql)
+void ConexaoFirebird::percorre(const QString &sql, const ValoresSql &valores,
+                               const std::function<void(const QList<ColunaResultado> &)> &colunas,
+                               const std::function<void(const QList<QVariant> &)> &porLinha)
 {
     conecta();
-    ThrowStatusWrapper st(d->master->getStatus());
-    ITransaction *tr = nullptr;
-    IStatement *cmd = nullptr;
-    IResultSet *cursor = nullptr;
-    IMessageMetadata *meta = nullptr;
-    ResultadoConsulta res;
-    try {
-        tr = d->iniciaLeitura(st);
-        const QByteArray texto = ParaWin1252(sql);
-        cmd = d->anexo->prepare(&st, tr, texto.size(), texto.constData(), 3,
-                                IStatement::PREPARE_PREFETCH_METADATA);
-        meta = cmd->getOutputMetadata(&st);
-        const unsigned n = meta->getCount(&st);
-        struct Info { unsigned tipo, tam, offset, nulo; int escala; };
-        QList<Info> info;
-        for (unsigned i = 0; i < n; ++i) {
-            Info in{meta->getType(&st, i), meta->getLength(&st, i), meta->getOffset(&st, i),
-                    meta->getNullOffset(&st, i), meta->getScale(&st, i)};
-            info.append(in);
-            ColunaResultado c;
-            c.nome = DeWin1252(QByteArray(meta->getAlias(&st, i)));
-            c.escala = -in.escala;
-            c.tipo = tipoDe(in.tipo, in.escala);
-            c.tamanho = int(in.tam);
-            res.colunas.append(c);
-        }
-        QByteArray buffer(int(meta->getMessageLength(&st)), '\0');
-        unsigned char *b = reinterpret_cast<unsigned char *>(buffer.data());
-        cursor = cmd->openCursor(&st, tr, nullptr, nullptr, meta, 0);
-        IUtil *util = d->master->getUtilInterface();
-        while (cursor->fetchNext(&st, b) == IStatus::RESULT_OK) {
+    const QByteArray texto = ParaWin1252(sql);
+    for (int tentativa = 0;; ++tentativa) {
+        ThrowStatusWrapper st(d->master->getStatus());
+        ITransaction *tr = nullptr;
+        IResultSet *cursor = nullptr;
+        bool novo = true;
+        bool entregou = false;
+        try {
+            tr = d->inicia(st, false, esperaBloqueio());
+            ComandoPreparado *c = d->prepara(st, tr, texto, novo);
+            const MensagemEntrada &m = d->mensagem(st, *c, valores);
+            QByteArray entrada = d->preenche(st, tr, m, valores);
+            QByteArray buffer(int(c->tamSaida), '\0');
+            unsigned char *b = reinterpret_cast<unsigned char *>(buffer.data());
             QList<QVariant> linha;
-            linha.reserve(int(n));
-            for (unsigned i = 0; i < n; ++i) {
-                const Info &in = info[int(i)];
-                if (*reinterpret_cast<short *>(b + in.nulo)) {
-                    linha.append(QVariant());
-                    continue;
+            if (c->temCursor) {
+                cursor = c->stmt->openCursor(&st, tr, m.meta, entrada.data(), c->saida, 0);
+                entregou = true;
+                if (colunas)
+                    colunas(c->colunas);
+                while (cursor->fetchNext(&st, b) == IStatus::RESULT_OK) {
+                    d->leLinha(st, tr, *c, b, linha);
+                    porLinha(linha);
                 }
-                const unsigned char *p = b + in.offset;
-                const double fator = in.escala < 0 ? std::pow(10.0, -in.escala) : 1.0;
-                switch (in.tipo & ~1u) {
-                case SQL_VARYING: {
-                    short len;
-                    std::memcpy(&len, p, sizeof len);
-                    linha.append(DeWin1252(reinterpret_cast<const char *>(p + 2), len));
-                    break;
-                }
-                case SQL_TEXT:
-                    linha.append(DeWin1252(reinterpret_cast<const char *>(p), int(in.tam)));
-                    break;
-                case SQL_SHORT: {
-                    short v;
-                    std::memcpy(&v, p, sizeof v);
-                    linha.append(in.escala < 0 ? QVariant(v / fator) : QVariant(int(v)));
-                    break;
-                }
-                case SQL_LONG: {
-                    qint32 v;
-                    std::memcpy(&v, p, sizeof v);
-                    linha.append(in.escala < 0 ? QVariant(v / fator) : QVariant(int(v)));
-                    break;
-                }
-                case SQL_INT64: {
-                    qint64 v;
-                    std::memcpy(&v, p, sizeof v);
-                    linha.append(QVariant(double(v) / fator));
-                    break;
-                }
-                case SQL_FLOAT: {
-                    float v;
-                    std::memcpy(&v, p, sizeof v);
-                    linha.append(QVariant(double(v)));
-                    break;
-                }
-                case SQL_DOUBLE:
-                case SQL_D_FLOAT: {
-                    double v;
-                    std::memcpy(&v, p, sizeof v);
-                    linha.append(QVariant(v));
-                    break;
-                }
-                case SQL_TYPE_DATE: {
-                    ISC_DATE v;
-                    std::memcpy(&v, p, sizeof v);
-                    unsigned a, m, dd;
-                    util->decodeDate(v, &a, &m, &dd);
-                    linha.append(QDate(int(a), int(m), int(dd)));
-                    break;
-                }
-                case SQL_TYPE_TIME: {
-                    ISC_TIME v;
-                    std::memcpy(&v, p, sizeof v);
-                    unsigned h, mi, s, f;
-                    util->decodeTime(v, &h, &mi, &s, &f);
-                    linha.append(QTime(int(h), int(mi), int(s), int(f / 10)));
-                    break;
-                }
-                case SQL_TIMESTAMP: {
-                    ISC_TIMESTAMP v;
-                    std::memcpy(&v, p, sizeof v);
-                    unsigned a, m, dd, h, mi, s, f;
-                    util->decodeDate(v.timestamp_date, &a, &m, &dd);
-                    util->decodeTime(v.timestamp_time, &h, &mi, &s, &f);
-                    linha.append(QDateTime(QDate(int(a), int(m), int(dd)), QTime(int(h), int(mi), int(s), int(f / 10))));
-                    break;
-                }
-                case SQL_BLOB: {
-                    ISC_QUAD id;
-                    std::memcpy(&id, p, sizeof id);
-                    linha.append(d->leBlob(st, tr, &id));
-                    break;
-                }
-                default:
-                    linha.append(QVariant());
+                cursor->close(&st);
+                cursor = nullptr;
+            } else {
+                // A statement without a cursor (EXECUTE PROCEDURE, ... RETURNING): one row.
+                c->stmt->execute(&st, tr, m.meta, entrada.data(), c->saida, b);
+                entregou = true;
+                if (colunas)
+                    colunas(c->colunas);
+                if (!c->infoSaida.isEmpty()) {
+                    d->leLinha(st, tr, *c, b, linha);
+                    porLinha(linha);
                 }
             }
-            res.linhas.append(std::move(linha));
+            tr->commit(&st);
+            return;
+        } catch (const FbException &e) {
+            const bool repetir = !novo && !entregou && tentativa == 0 && comandoObsoleto(e.getStatus());
+            const QString msg = d->erro(e);
+            const CausaErro causa = causaDe(e.getStatus());
+            d->descarta(cursor, tr);
+            if (repetir) {
+                d->esquece(texto);
+                continue;
+            }
+            throw EFirebirdError(msg, causa);
+        } catch (...) {
+            d->descarta(cursor, tr);
+            throw;
         }
-        cursor->close(&st);
-        cursor = nullptr;
-        meta->release();
-        meta = nullptr;
-        cmd->free(&st);
-        cmd = nullptr;
-        tr->commit(&st);
-        return res;
-    } catch (const FbException &e) {
-        const QString msg = d->erro(e);
-        d->descarta(cursor, meta, cmd, tr);
-        throw EFirebirdError(msg);
     }
+}
+
+ResultadoConsulta ConexaoFirebird::consulta(const QString &sql, const ValoresSql &valores)
+{
+    ResultadoConsulta res;
+    percorre(
+        sql, valores, [&](const QList<ColunaResultado> &c) { res.colunas = c; },
+        [&](const QList<QVariant> &l) { res.linhas.append(l); });
+    return res;
 }
 
 void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
@@ -390,35 +823,52 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
     ThrowStatusWrapper st(d->master->getStatus());
     ITransaction *tr = nullptr;
     try {
-        tr = d->inicia(st);
+        tr = d->inicia(st, true, esperaBloqueio());
         for (ComandoAplicacao &c : comandos) {
-            IStatement *cmd = nullptr;
-            try {
-                const QByteArray texto = ParaWin1252(c.sql);
-                cmd = d->anexo->prepare(&st, tr, texto.size(), texto.constData(), 3, 0);
-                cmd->execute(&st, tr, nullptr, nullptr, nullptr, nullptr);
-                const auto linhas = cmd->getAffectedRecords(&st);
-                cmd->free(&st);
-                cmd = nullptr;
-                if (c.exigeUmaLinha && linhas != 1) {
+            const QByteArray texto = ParaWin1252(c.sql);
+            c.retorno.clear();
+            for (int tentativa = 0;; ++tentativa) {
+                bool novo = true;
+                try {
+                    ComandoPreparado *cmd = d->prepara(st, tr, texto, novo);
+                    const MensagemEntrada &m = d->mensagem(st, *cmd, c.valores);
+                    QByteArray entrada = d->preenche(st, tr, m, c.valores);
+                    QByteArray saida(int(cmd->tamSaida), '\0');
+                    const bool retorna = !cmd->infoSaida.isEmpty();
+                    cmd->stmt->execute(&st, tr, m.meta, entrada.data(), retorna ? cmd->saida : nullptr,
+                                       retorna ? saida.data() : nullptr);
+                    const auto linhas = cmd->stmt->getAffectedRecords(&st);
+                    if (c.exigeUmaLinha && linhas != 1) {
+                        c.aceito = false;
+                        c.erro = QStringLiteral("Record not found or changed by another user");
+                        c.causa = CausaErro::Outra;
+                    } else {
+                        c.aceito = true;
+                        if (retorna)
+                            d->leLinha(st, tr, *cmd, reinterpret_cast<const unsigned char *>(saida.constData()),
+                                       c.retorno);
+                    }
+                    break;
+                } catch (const FbException &e) {
+                    if (!novo && tentativa == 0 && comandoObsoleto(e.getStatus())) {
+                        d->esquece(texto);
+                        continue;
+                    }
                     c.aceito = false;
-                    c.erro = QStringLiteral("Record not found or changed by another user");
-                } else {
-                    c.aceito = true;
+                    c.erro = d->erro(e);
+                    c.causa = causaDe(e.getStatus());
+                    break;
                 }
-            } catch (const FbException &e) {
-                c.aceito = false;
-                c.erro = d->erro(e);
-                d->descarta(nullptr, nullptr, cmd, nullptr);
             }
         }
         tr->commit(&st);
     } catch (const FbException &e) {
         const QString msg = d->erro(e);
-        d->descarta(nullptr, nullptr, nullptr, tr);
+        const CausaErro causa = causaDe(e.getStatus());
+        d->descarta(nullptr, tr);
         for (ComandoAplicacao &c : comandos)
             c.aceito = false;
-        throw EFirebirdError(msg);
+        throw EFirebirdError(msg, causa);
     }
 }
 
@@ -447,6 +897,40 @@ void ConexaoFirebird::criaBanco(const QString &banco, const QString &usuario, co
             dpb->dispose();
         throw EFirebirdError(msg);
     }
+}
+
+QString TextoComValores(const QString &sql, const ValoresSql &valores)
+{
+    QString r;
+    r.reserve(sql.size() + 32 * valores.size());
+    int proximo = 0;
+    bool entreAspas = false;
+    for (const QChar ch : sql) {
+        if (ch == QLatin1Char('\''))
+            entreAspas = !entreAspas;
+        if (ch == QLatin1Char('?') && !entreAspas && proximo < valores.size()) {
+            const QVariant &v = valores[proximo++];
+            TipoCampo tipo = TipoCampo::Texto;
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short: tipo = TipoCampo::Inteiro; break;
+            case QMetaType::Double:
+            case QMetaType::Float: tipo = TipoCampo::Duplo; break;
+            case QMetaType::QDate: tipo = TipoCampo::Data; break;
+            case QMetaType::QTime: tipo = TipoCampo::Hora; break;
+            case QMetaType::QDateTime: tipo = TipoCampo::DataHora; break;
+            default: break;
+            }
+            r += v.typeId() == QMetaType::QByteArray ? LiteralSql(DeWin1252(v.toByteArray()), TipoCampo::Texto)
+                                                     : LiteralSql(v, tipo);
+        } else {
+            r += ch;
+        }
+    }
+    return r;
 }
 
 QString LiteralSql(const QVariant &valor, TipoCampo tipo, int escala)

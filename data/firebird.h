@@ -1,11 +1,15 @@
 #pragma once
 // A connection to a Firebird database through the client library's OO API:
 // WIN1252, dialect 3, role, read-committed rec_version wait write transactions
-// with hard commits, each statement its own short transaction.
+// with hard commits and a lock timeout, each statement its own short
+// transaction. Every distinct statement text is prepared once per connection
+// and kept; its values go as parameters ('?' markers), texts in Windows-1252.
+#include "config/erros.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 // The kinds of value the system stores. A NULL is an invalid QVariant; the
@@ -25,13 +29,27 @@ struct ResultadoConsulta {
     QList<QList<QVariant>> linhas;
 };
 
+// The values bound to a statement's '?' markers, in order. QString goes as
+// Windows-1252 text, int/qlonglong as integers, double, QDate, QTime,
+// QDateTime, QByteArray (raw bytes: a BLOB where the statement takes one);
+// an invalid QVariant is NULL. The database converts each to the type the
+// statement expects, as it does with a literal.
+using ValoresSql = QList<QVariant>;
+
 // A statement of an apply run and what became of it.
 struct ComandoAplicacao {
     QString sql;
+    ValoresSql valores;
     bool exigeUmaLinha = false; // an UPDATE/DELETE that must find its row
     bool aceito = false;
     QString erro;
+    CausaErro causa = CausaErro::Outra;
+    QList<QVariant> retorno; // the row a RETURNING clause gave back, when accepted
 };
+
+// How long a write waits for a row that another transaction holds before the
+// database gives up with its lock time-out error.
+constexpr int kEsperaBloqueioSegundos = 30;
 
 class ConexaoFirebird {
 public:
@@ -57,13 +75,40 @@ public:
     bool conectada() const;
 
     // Executes one statement in a transaction of its own; returns the rows it changed.
-    int executa(const QString &sql);
+    int executa(const QString &sql, const ValoresSql &valores = {});
     // Runs a SELECT in a transaction of its own and fetches every row.
-    ResultadoConsulta consulta(const QString &sql);
+    ResultadoConsulta consulta(const QString &sql, const ValoresSql &valores = {});
+    // The same, handing each row to `porLinha` as it is fetched (nothing is
+    // kept); `colunas` is called once, before the first row.
+    void percorre(const QString &sql, const ValoresSql &valores,
+                  const std::function<void(const QList<ColunaResultado> &)> &colunas,
+                  const std::function<void(const QList<QVariant> &)> &porLinha);
     // Sends an apply run in one transaction committed at its end: a statement
     // the database refuses (or that finds no row when it must) is marked and
     // the others go on.
     void aplica(QList<ComandoAplicacao> &comandos);
+
+    // Seconds a write of this connection waits for a locked row (0: fails at
+    // once); by default the process-wide value below.
+    void defineEsperaBloqueio(int segundos) { m_esperaBloqueio = segundos; }
+    int esperaBloqueio() const;
+    // Process-wide default, kEsperaBloqueioSegundos unless changed (tests).
+    static void defineEsperaBloqueioPadrao(int segundos);
+    static int esperaBloqueioPadrao();
+
+    // Abandons the statement this connection is running now, from another
+    // thread (a signal-watching thread, for example): the running call fails
+    // with the database's "operation was cancelled" (CausaErro::OperacaoCancelada).
+    // Safe at any time; does nothing when the connection is not attached.
+    void cancelaOperacao();
+    // Every connection alive in the process, under a lock: none is destroyed
+    // while `f` runs. Returns how many there were.
+    static int paraCadaConexao(const std::function<void(ConexaoFirebird &)> &f);
+    // cancelaOperacao() on every live connection; returns how many.
+    static int cancelaTodasAsOperacoes();
+
+    // Statements prepared and kept by this connection (for measurements).
+    int comandosPreparados() const;
 
     // Where a database string goes: "host:path" to that server unchanged; an
     // empty host or a plain path to the embedded engine with the path mapped
@@ -78,8 +123,14 @@ private:
     QString m_nome;
     QList<QPair<QString, QString>> m_parametros;
     QString m_biblioteca = QStringLiteral("gds32.dll");
+    int m_esperaBloqueio = -1; // -1: the process-wide default
     std::unique_ptr<Privado> d;
 };
+
+// Writes each value into a statement's '?' markers with LiteralSql (texts
+// quoted, their quotes doubled): the statement as it reads for the user.
+// Markers inside quoted text are left alone.
+QString TextoComValores(const QString &sql, const ValoresSql &valores);
 
 // Formats a value as an SQL literal: quoted text with doubled quotes, numbers
 // with a point, dates 'yyyy-mm-dd', NULL. A decimal with its scale given is

@@ -124,40 +124,43 @@ void TDM::DataModuleCreate()
 
 void TDM::cdsPedidosAfterScroll(ClientDataSet &ds)
 {
-    const QString estacao = ds.FieldByName(QStringLiteral("ESTACAO")).AsString();
-    const QString pedido = ds.FieldByName(QStringLiteral("NPEDIDO")).AsString();
-    if (estacao.isEmpty() || pedido.isEmpty())
+    const Campo &estacao = ds.FieldByName(QStringLiteral("ESTACAO"));
+    const Campo &pedido = ds.FieldByName(QStringLiteral("NPEDIDO"));
+    if (estacao.AsString().isEmpty() || pedido.IsNull())
         return;
-    cdsItens.Close();
-    sqldsItens.CommandText = QStringLiteral("Select ") + CamposItens + QStringLiteral(" from ITENS where ESTACAO = '")
-                             + EscapaSql(estacao) + QStringLiteral("' and NPEDIDO = ") + pedido;
-    cdsItens.Open();
+    // The statements read, with their values written in, "... where ESTACAO =
+    // '01' and NPEDIDO = 12"; each runs prepared once, with the values bound.
+    const ValoresSql valores{estacao.AsString(), pedido.Value()};
+    cdsItens.SelecionaDetalhe(QStringLiteral("Select ") + CamposItens
+                                  + QStringLiteral(" from ITENS where ESTACAO = ? and NPEDIDO = ?"),
+                              valores);
     cdsPediform.Close();
-    sqldsPediform.CommandText = QStringLiteral("Select ") + CamposPediform
-                                + QStringLiteral(" from PEDIFORM where ESTACAO = '") + EscapaSql(estacao)
-                                + QStringLiteral("' and NPEDIDO = ") + pedido;
+    sqldsPediform.DefineComando(QStringLiteral("Select ") + CamposPediform
+                                    + QStringLiteral(" from PEDIFORM where ESTACAO = ? and NPEDIDO = ?"),
+                                valores);
     cdsPediform.Open();
 }
 
 void TDM::cdsPedidosBeforeClose(ClientDataSet &)
 {
+    rodada = {};
     cdsPediform.Close();
     cdsItens.Close();
 }
 
 void TDM::cdsPediformAfterScroll(ClientDataSet &ds)
 {
-    cdsCompedid.Close();
     // A move on an empty formula selection has no formula: no statement with
     // empty numbers is sent, the components stay closed.
-    if (ds.FieldByName(QStringLiteral("NPEDIDO")).IsNull() || ds.FieldByName(QStringLiteral("NFORMULA")).IsNull())
+    if (ds.FieldByName(QStringLiteral("NPEDIDO")).IsNull() || ds.FieldByName(QStringLiteral("NFORMULA")).IsNull()) {
+        cdsCompedid.Close();
         return;
-    sqldsCompedid.CommandText = QStringLiteral("Select ") + CamposCompedid
-                                + QStringLiteral(" from COMPEDID where ESTACAO = '")
-                                + EscapaSql(ds.FieldByName(QStringLiteral("ESTACAO")).AsString())
-                                + QStringLiteral("' and NPEDIDO = ") + ds.FieldByName(QStringLiteral("NPEDIDO")).AsString()
-                                + QStringLiteral(" and NFORMULA = ") + ds.FieldByName(QStringLiteral("NFORMULA")).AsString();
-    cdsCompedid.Open();
+    }
+    cdsCompedid.SelecionaDetalhe(QStringLiteral("Select ") + CamposCompedid
+                                     + QStringLiteral(" from COMPEDID where ESTACAO = ? and NPEDIDO = ? and NFORMULA = ?"),
+                                 {ds.FieldByName(QStringLiteral("ESTACAO")).AsString(),
+                                  ds.FieldByName(QStringLiteral("NPEDIDO")).Value(),
+                                  ds.FieldByName(QStringLiteral("NFORMULA")).Value()});
 }
 
 void TDM::cdsPediformBeforeClose(ClientDataSet &) { cdsCompedid.Close(); }

@@ -57,6 +57,15 @@ public:
     // DadosGerAfterPost, LivroSCAfterPost: the same write-back.
     static void GravaERele(ClientDataSet &ds);
 
+    // Look-ups a run answers once while the period's orders stay open; they
+    // are forgotten when the orders close (the next run reads again).
+    struct ConsultasDaRodada {
+        bool laboratorioLido = false;
+        QString loja;        // CnpjLoja when it was read
+        bool temLaboratorio = false;
+        QString laboratorio; // TABLAB.LABORATORIO of the store's first row
+    } rodada;
+
 private:
     InterfaceUsuario &m_ui;
 };

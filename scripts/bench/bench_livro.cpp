@@ -1,7 +1,9 @@
 // The book preparation (the period panel's deletes, the run and the assembly;
-// the report excluded) over the demo pharmacy, for a busy month and for twice
-// that period, beside its floor: the same committed writes issued in a bare
-// loop, each in its own transaction.
+// the report excluded) over the demo pharmacy, for a busy month, twice that
+// period and a year, with forced writes off and on, beside its floor: the same
+// committed writes issued in a bare loop, each in its own transaction, each
+// statement shape prepared once and its values bound (the least the database
+// can be asked to do). Peak memory is measured around the program alone.
 #include "bench.h"
 #include "book/montagem.h"
 #include "book/preparacao.h"
@@ -12,6 +14,7 @@
 #include "config/textos.h"
 #include "data/tabelas.h"
 #include "data/udm.h"
+#include "gerador/escrita.h"
 #include "gerador/gerador.h"
 #include "reports/urm.h"
 #include <QFile>
@@ -55,23 +58,24 @@ Linhas Le(ConexaoFirebird &c, const QString &sql, int colunasChave)
     return r;
 }
 
-QString Texto(const QString &v) { return QLatin1Char('\'') + EscapaSql(v) + QLatin1Char('\''); }
+using Escrita = QPair<QString, ValoresSql>;
 
 // The writes the run committed: every column it changed, one statement per
 // mark, number and book line, as the run itself issues them.
-QStringList EscritasDaRodada(ConexaoFirebird &antes, ConexaoFirebird &depois)
+QList<Escrita> EscritasDaRodada(ConexaoFirebird &antes, ConexaoFirebird &depois)
 {
-    QStringList sqls;
+    QList<Escrita> sqls;
+    auto nulo = [](const QString &v) { return v == QLatin1String("<null>") ? QVariant() : QVariant(v); };
     const QString pedidos = QStringLiteral("select ESTACAO, NPEDIDO, JANOLIVRO, USASUBSTCONTR from PEDIDOS");
     const Linhas p0 = Le(antes, pedidos, 2), p1 = Le(depois, pedidos, 2);
     for (auto it = p1.cbegin(); it != p1.cend(); ++it) {
         const QStringList k = it.key().split(QLatin1Char('\x1f')), a = p0.value(it.key()).split(QLatin1Char('\x1f')),
                           d = it.value().split(QLatin1Char('\x1f'));
-        const QString onde = QStringLiteral(" where ESTACAO = ") + Texto(k[0]) + QStringLiteral(" and NPEDIDO = ") + k[1];
+        const QString onde = QStringLiteral(" where ESTACAO = ? and NPEDIDO = ?");
         if (a.value(0) != d.value(0))
-            sqls << QStringLiteral("update PEDIDOS set JANOLIVRO = 'S'") + onde;
+            sqls << Escrita{QStringLiteral("update PEDIDOS set JANOLIVRO = 'S'") + onde, {k[0], k[1].toInt()}};
         if (a.value(1) != d.value(1))
-            sqls << QStringLiteral("update PEDIDOS set USASUBSTCONTR = 'S'") + onde;
+            sqls << Escrita{QStringLiteral("update PEDIDOS set USASUBSTCONTR = 'S'") + onde, {k[0], k[1].toInt()}};
     }
     const QString formulas = QStringLiteral("select ESTACAO, NPEDIDO, NFORMULA, coalesce(LIVRO, '<null>') || '/' || "
                                             "coalesce(CODLIVRO, -1), USASUBSTCONTR from PEDIFORM");
@@ -79,15 +83,15 @@ QStringList EscritasDaRodada(ConexaoFirebird &antes, ConexaoFirebird &depois)
     for (auto it = f1.cbegin(); it != f1.cend(); ++it) {
         const QStringList k = it.key().split(QLatin1Char('\x1f')), a = f0.value(it.key()).split(QLatin1Char('\x1f')),
                           d = it.value().split(QLatin1Char('\x1f'));
-        const QString onde = QStringLiteral(" where ESTACAO = ") + Texto(k[0]) + QStringLiteral(" and NPEDIDO = ") + k[1]
-                             + QStringLiteral(" and NFORMULA = ") + k[2];
+        const QString onde = QStringLiteral(" where ESTACAO = ? and NPEDIDO = ? and NFORMULA = ?");
         if (a.value(1) != d.value(1))
-            sqls << QStringLiteral("update PEDIFORM set USASUBSTCONTR = 'S'") + onde;
+            sqls << Escrita{QStringLiteral("update PEDIFORM set USASUBSTCONTR = 'S'") + onde,
+                            {k[0], k[1].toInt(), k[2].toInt()}};
         if (a.value(0) != d.value(0)) {
             const QString livro = d.value(0).section(QLatin1Char('/'), 0, 0);
-            const QString numero = d.value(0).section(QLatin1Char('/'), 1);
-            sqls << QStringLiteral("update PEDIFORM set LIVRO = ") + Texto(livro) + QStringLiteral(", CODLIVRO = ")
-                        + numero + onde;
+            const int numero = d.value(0).section(QLatin1Char('/'), 1).toInt();
+            sqls << Escrita{QStringLiteral("update PEDIFORM set LIVRO = ?, CODLIVRO = ?") + onde,
+                            {nulo(livro), numero < 0 ? QVariant() : QVariant(numero), k[0], k[1].toInt(), k[2].toInt()}};
         }
     }
     const QString componentes = QStringLiteral("select ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, JANOLIVRO from COMPEDID");
@@ -96,28 +100,45 @@ QStringList EscritasDaRodada(ConexaoFirebird &antes, ConexaoFirebird &depois)
         if (c0.value(it.key()) == it.value())
             continue;
         const QStringList k = it.key().split(QLatin1Char('\x1f'));
-        sqls << QStringLiteral("update COMPEDID set JANOLIVRO = 'S' where ESTACAO = ") + Texto(k[0])
-                    + QStringLiteral(" and NPEDIDO = ") + k[1] + QStringLiteral(" and NFORMULA = ") + k[2]
-                    + QStringLiteral(" and COMPONENTE = ") + Texto(k[3]);
+        sqls << Escrita{QStringLiteral("update COMPEDID set JANOLIVRO = 'S' where ESTACAO = ? and NPEDIDO = ? and "
+                                       "NFORMULA = ? and COMPONENTE = ?"),
+                        {k[0], k[1].toInt(), k[2].toInt(), k[3]}};
     }
-    const ResultadoConsulta livro = depois.consulta(QStringLiteral("select ") + CamposLivroSC + QStringLiteral(" from LIVROSC"));
-    const QList<DefCampo> campos = Tabela(QStringLiteral("LIVROSC")).campos;
-    for (const auto &l : livro.linhas) {
-        QStringList valores;
-        for (int i = 0; i < l.size(); ++i)
-            valores << LiteralSql(l[i], campos[i].tipo);
-        sqls << QStringLiteral("insert into LIVROSC (") + CamposLivroSC + QStringLiteral(") values (")
-                    + valores.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
+    QStringList marcadores;
+    for (int i = 0; i < Tabela(QStringLiteral("LIVROSC")).campos.size(); ++i)
+        marcadores << QStringLiteral("?");
+    const QString insere = QStringLiteral("insert into LIVROSC (") + CamposLivroSC + QStringLiteral(") values (")
+                           + marcadores.join(QStringLiteral(", ")) + QLatin1Char(')');
+    depois.percorre(QStringLiteral("select ") + CamposLivroSC + QStringLiteral(" from LIVROSC"), {}, nullptr,
+                    [&](const QList<QVariant> &l) { sqls << Escrita{insere, l}; });
     return sqls;
+}
+
+// Peak resident memory since the last reset (Linux: clear_refs 5 resets it), in MiB.
+void ZeraPicoMemoria()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+double MemoriaMiB(const char *campo)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith(campo))
+            return l.mid(int(qstrlen(campo))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
 }
 
 struct Resultado {
     double programa = 0, piso = 0;
     int pedidos = 0, formulas = 0, componentes = 0, linhas = 0, escritas = 0;
+    double memoriaAntes = 0, memoriaPico = 0;
 };
 
-Resultado MedePeriodo(const QString &modelo, const QDate &inicio, const QDate &fim)
+Resultado MedePeriodo(const QString &modelo, const QDate &inicio, const QDate &fim, bool forcada)
 {
     Resultado r;
     {
@@ -134,7 +155,10 @@ Resultado MedePeriodo(const QString &modelo, const QDate &inicio, const QDate &f
 
     // The program, on its own copy.
     const QString raiz = CopiaDoModelo(modelo);
+    DefineEscritaForcada(raiz + QStringLiteral("/dados/torvenia.bd"), forcada);
     InterfaceSilenciosa ui;
+    ZeraPicoMemoria();
+    r.memoriaAntes = MemoriaMiB("VmRSS:");
     {
         TDM dm(ui);
         dm.DataModuleCreate();
@@ -154,12 +178,13 @@ Resultado MedePeriodo(const QString &modelo, const QDate &inicio, const QDate &f
         DM = nullptr;
         RM = nullptr;
     }
+    r.memoriaPico = MemoriaMiB("VmHWM:");
     if (!ui.mensagens.isEmpty())
         std::printf("  mensagens da rodada: %lld (primeira: %s)\n", qlonglong(ui.mensagens.size()),
                     qPrintable(ui.mensagens.first().left(200)));
 
     // The floor: the same writes on a fresh copy, one transaction each.
-    QStringList escritas;
+    QList<Escrita> escritas;
     {
         auto antes = Conecta(modelo), depois = Conecta(raiz);
         escritas = EscritasDaRodada(*antes, *depois);
@@ -167,26 +192,35 @@ Resultado MedePeriodo(const QString &modelo, const QDate &inicio, const QDate &f
     }
     r.escritas = int(escritas.size());
     const QString raizPiso = CopiaDoModelo(modelo);
+    DefineEscritaForcada(raizPiso + QStringLiteral("/dados/torvenia.bd"), forcada);
     {
         auto c = Conecta(raizPiso);
         c->conecta();
         r.piso = Cronometra([&] {
-            for (const QString &s : escritas)
-                c->executa(s);
+            for (const Escrita &e : escritas)
+                c->executa(e.first, e.second);
         });
     }
+    QFile::remove(raiz + QStringLiteral("/dados/torvenia.bd"));
+    QFile::remove(raizPiso + QStringLiteral("/dados/torvenia.bd"));
     return r;
 }
 
-void Imprime(const char *nome, const Resultado &r)
+void Imprime(const char *nome, bool forcada, const Resultado &r)
 {
-    std::printf("  %-10s %6d pedidos %6d fórmulas %7d componentes -> %6d linhas, %6d escritas: programa %7.2f s, "
-                "piso %7.2f s, programa/piso %.2f\n",
-                nome, r.pedidos, r.formulas, r.componentes, r.linhas, r.escritas, r.programa, r.piso,
-                r.piso > 0 ? r.programa / r.piso : 0.0);
+    std::printf("  %-8s %-9s %6d pedidos %6d fórmulas %7d componentes -> %6d linhas, %7d escritas | programa %8.2f s "
+                "(%.2f ms/fórmula), piso %8.2f s (%.2f ms/fórmula), programa/piso %.2f | memória %.0f MiB antes, pico "
+                "%.0f MiB (+%.0f)\n",
+                nome, forcada ? "FW ligada" : "FW deslig", r.pedidos, r.formulas, r.componentes, r.linhas, r.escritas,
+                r.programa, r.programa * 1e3 / qMax(1, r.formulas), r.piso, r.piso * 1e3 / qMax(1, r.formulas),
+                r.piso > 0 ? r.programa / r.piso : 0.0, r.memoriaAntes, r.memoriaPico, r.memoriaPico - r.memoriaAntes);
     std::fflush(stdout);
 }
 
+// RMG_BENCH_FORMULAS: formulas generated (a year, 100,000, by default);
+// RMG_BENCH_PERIODOS: months measured, "1,2,12" by default (12: every month
+// generated); RMG_BENCH_FORCADA: months measured with forced writes on as
+// well, "1,2" by default (a year under forced writes takes hours here).
 void MedeLivro()
 {
     ReiniciaGlobais();
@@ -194,32 +228,48 @@ void MedeLivro()
     AtribuiCamposConstantes();
     CnpjLoja = kCnpjLoja1;
     ConteudoLivro = QStringLiteral("COMPLETO");
+    auto lista = [](const char *variavel, const char *padrao) {
+        QList<int> l;
+        const QByteArray v = qEnvironmentVariableIsSet(variavel) ? qgetenv(variavel) : QByteArray(padrao);
+        for (const QByteArray &p : v.split(','))
+            if (p.toInt() > 0)
+                l << p.toInt();
+        return l;
+    };
     const int formulas = qEnvironmentVariableIntValue("RMG_BENCH_FORMULAS") > 0
                              ? qEnvironmentVariableIntValue("RMG_BENCH_FORMULAS")
-                             : 2 * kFormulasPorMes + kFormulasPorMes / 2;
-    const bool forcada = qEnvironmentVariableIntValue("RMG_BENCH_ESCRITA_FORCADA") == 1;
+                             : 100000;
+    const QList<int> periodos = lista("RMG_BENCH_PERIODOS", "1,2,12");
+    const QList<int> comForcada = lista("RMG_BENCH_FORCADA", "1,2");
     const QDate mes(2026, 11, 1);
 
     const QString modelo = RaizTemporaria();
-    const double tGeracao = Cronometra([&] { GeraDadosDemo(modelo, formulas, 2026, mes, forcada); });
-    QString escrita;
-    {
-        auto c = Conecta(modelo);
-        escrita = c->consulta(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE")).linhas[0][0].toInt() == 1
-                      ? QStringLiteral("ligada")
-                      : QStringLiteral("desligada");
-    }
-    std::printf("  dados: %d fórmulas geradas em %.1f s; gravação forçada (forced writes) %s; banco embutido\n",
-                formulas, tGeracao, qPrintable(escrita));
+    ResumoGeracao g;
+    const double tGeracao = Cronometra([&] { g = GeraDadosDemo(modelo, formulas, 2026, mes, false); });
+    std::printf("  dados: %d fórmulas de %s a %s geradas em %.1f s; banco embutido\n", formulas,
+                qPrintable(g.primeiroDia.toString(Qt::ISODate)), qPrintable(g.ultimoDia.toString(Qt::ISODate)), tGeracao);
     std::fflush(stdout);
 
-    const Resultado um = MedePeriodo(modelo, mes, mes.addMonths(1).addDays(-1));
-    Imprime("1 mês", um);
-    const Resultado dois = MedePeriodo(modelo, mes, mes.addMonths(2).addDays(-1));
-    Imprime("2 meses", dois);
-    std::printf("  2 meses / 1 mês: programa %.2f (fórmulas %.2f); metas: programa <= 3 x piso, 2 meses <= 2,2 x 1 mês\n",
-                dois.programa / um.programa, double(dois.formulas) / double(um.formulas));
-    std::printf("  pico de memória: %.0f MiB\n", PicoMemoriaMiB());
+    QHash<QString, Resultado> feitos;
+    for (bool forcada : {false, true})
+        for (int meses : periodos) {
+            if (forcada && !comForcada.contains(meses))
+                continue;
+            const QDate fim = meses >= 12 ? g.ultimoDia : mes.addMonths(meses).addDays(-1);
+            const QByteArray nome = meses >= 12 ? QByteArray("ano") : QByteArray::number(meses) + (meses == 1 ? " mês" : " meses");
+            const Resultado r = MedePeriodo(modelo, mes, fim, forcada);
+            Imprime(nome.constData(), forcada, r);
+            feitos.insert(QString::number(meses) + (forcada ? QStringLiteral("f") : QString()), r);
+        }
+    for (const QString f : {QString(), QStringLiteral("f")}) {
+        const Resultado um = feitos.value(QStringLiteral("1") + f), dois = feitos.value(QStringLiteral("2") + f);
+        if (um.programa > 0 && dois.programa > 0)
+            std::printf("  2 meses / 1 mês (%s): programa %.2f, piso %.2f, fórmulas %.2f\n",
+                        f.isEmpty() ? "FW desligada" : "FW ligada", dois.programa / um.programa, dois.piso / um.piso,
+                        double(dois.formulas) / double(um.formulas));
+    }
+    std::printf("  metas: programa <= 2,5 x piso (FW desligada), <= 1,3 x piso (FW ligada); 2 meses <= 2,1 x 1 mês; "
+                "um ano com pico < 1 GiB\n");
 }
 
 Medicao medicaoLivro("livro", MedeLivro);

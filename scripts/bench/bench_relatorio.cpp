@@ -1,7 +1,9 @@
 // The book report straight into a PDF file: 10,000 book lines with
 // prescriptions of every length up to the column's 1,500 characters. Pages
 // are laid out and written one at a time, so memory stays near the dataset's
-// own size whatever the number of pages.
+// own size whatever the number of pages. Beside it, the toolkit's own limit: a
+// bare loop that paints the same lines' texts in the same cells, fonts and
+// frames on the same landscape A4 pages, with nothing of the engine.
 #include "bench.h"
 #include "config/globais.h"
 #include "config/interfaceusuario.h"
@@ -10,11 +12,81 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <cstdio>
 
 namespace {
 
 const QString kLoja = QStringLiteral("11222333000181");
+
+// The book's detail cells (left and width in cm) and the texts they show.
+struct Celula {
+    double x, largura;
+    int alinhamento;
+    QStringList colunas;
+};
+
+// Pages of the bare loop: the lines flowed into framed rows of the cells'
+// heights, the header and footer texts on every page.
+int PintaSemMotor(ClientDataSet &livro, const QString &pdf)
+{
+    QPdfWriter w(pdf);
+    w.setPageSize(QPageSize(QPageSize::A4));
+    w.setPageOrientation(QPageLayout::Landscape);
+    w.setPageMargins(QMarginsF(10, 10, 10, 8), QPageLayout::Millimeter);
+    w.setResolution(1200);
+    QPainter p(&w);
+    const double cm = w.resolution() / 2.54;
+    const QFont normal(QStringLiteral("DejaVu Sans"), 7), titulo(QStringLiteral("DejaVu Sans"), 12, QFont::Bold);
+    const QList<Celula> celulas{{0, 1.3, Qt::AlignHCenter, {QStringLiteral("NUMERO")}},
+                                {1.3, 1.8, Qt::AlignHCenter, {QStringLiteral("DATA")}},
+                                {3.1, 4.0, Qt::AlignLeft, {QStringLiteral("NOMECLIENTE")}},
+                                {7.1, 4.6, Qt::AlignLeft, {QStringLiteral("ENDERECO"), QStringLiteral("COMPLEMENTO")}},
+                                {11.7, 9.3, Qt::AlignLeft, {QStringLiteral("PRESCRICOES")}},
+                                {21.0, 3.9, Qt::AlignLeft, {QStringLiteral("MEDICO"), QStringLiteral("CRM")}},
+                                {24.9, 1.6, Qt::AlignHCenter, {QStringLiteral("NPEDIDO")}},
+                                {26.5, 1.2, Qt::AlignHCenter, {QStringLiteral("CONTROLADO")}}};
+    const double altura = w.height();
+    int pagina = 1;
+    double y = 0;
+    auto cabecalho = [&] {
+        p.setFont(titulo);
+        p.drawText(QRectF(4 * cm, 0, 19.7 * cm, 0.6 * cm), Qt::AlignHCenter,
+                   QStringLiteral("LIVRO DE REGISTRO DE RECEITUÁRIO MÉDICO GERAL"));
+        p.setFont(normal);
+        p.drawText(QRectF(23.7 * cm, 0, 4 * cm, 0.6 * cm), Qt::AlignRight, QStringLiteral("Folha %1").arg(pagina, 4, 10, QLatin1Char('0')));
+        p.drawText(QRectF(0, altura - 0.4 * cm, 20 * cm, 0.4 * cm), Qt::AlignLeft, QStringLiteral("Receituário Médico Geral — Livro 001"));
+        y = 1.2 * cm;
+    };
+    cabecalho();
+    for (livro.First(); !livro.Eof(); livro.Next()) {
+        QList<QString> textos;
+        double h = 0;
+        for (const Celula &c : celulas) {
+            QStringList partes;
+            for (const QString &col : c.colunas)
+                partes << livro.FieldByName(col).AsString();
+            textos << partes.join(QLatin1Char('\n'));
+            h = qMax(h, p.boundingRect(QRectF(0, 0, c.largura * cm - 0.1 * cm, 1e6), c.alinhamento | Qt::TextWordWrap,
+                                       textos.last()).height());
+        }
+        h += 0.1 * cm;
+        if (y + h > altura - 0.5 * cm) {
+            w.newPage();
+            ++pagina;
+            cabecalho();
+        }
+        for (int i = 0; i < celulas.size(); ++i) {
+            const QRectF r(celulas[i].x * cm, y, celulas[i].largura * cm, h);
+            p.drawRect(r);
+            p.drawText(r.adjusted(0.05 * cm, 0.05 * cm, -0.05 * cm, 0), celulas[i].alinhamento | Qt::TextWordWrap, textos[i]);
+        }
+        y += h;
+    }
+    p.end();
+    return pagina;
+}
 
 void LivroPdf(int linhas)
 {
@@ -53,6 +125,14 @@ void LivroPdf(int linhas)
                 ui.paginas / s, QFileInfo(pdf).size() / 1048576.0);
     std::printf("  pico de memória: %.1f MiB com o livro lido, %.1f MiB ao fim do PDF (+%.1f MiB)%s\n", memoriaDados,
                 memoriaFim, memoriaFim - memoriaDados, ok ? "" : "  [relatório ausente]");
+    const QString nu = raiz + QStringLiteral("/pintura.pdf");
+    int paginas = 0;
+    if (!dm.sqlLivroSC.Active())
+        dm.sqlLivroSC.Open();
+    const double sNu = Cronometra([&] { paginas = PintaSemMotor(dm.sqlLivroSC, nu); });
+    std::printf("  pintura sem o motor (mesmos textos, células e páginas A4 paisagem): %d páginas em %.2f s = %.1f "
+                "páginas/s; motor / pintura = %.2f\n",
+                paginas, sNu, paginas / sNu, (ui.paginas / s) > 0 ? (paginas / sNu) / (ui.paginas / s) : 0.0);
     std::fflush(stdout);
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+// A cached row in one buffer: a null bitmap, the offset of every value and
+// the values themselves by column type (text in one byte a character when it
+// can be, numbers and dates in binary). A period's orders and a year's book
+// lines stay a small multiple of their stored size.
+#include "data/tabelas.h"
+#include <QByteArray>
+#include <QList>
+#include <QVariant>
+
+// The values must already have the column types (ClientDataSet's conversion).
+QByteArray CompactaLinha(const QList<QVariant> &valores, const QList<DefCampo> &campos);
+QVariant ValorCompacto(const QByteArray &linha, int indice, const QList<DefCampo> &campos);
+QList<QVariant> DescompactaLinha(const QByteArray &linha, const QList<DefCampo> &campos);

@@ -1,0 +1,223 @@
+// Statements prepared once and reused with bound values; writes that wait for
+// a locked row up to the lock timeout and then fail with the database's reason;
+// cancelling a running statement from another thread; the compact cached rows.
+#include "comum/modulosteste.h"
+#include "config/erros.h"
+#include "config/globais.h"
+#include "config/textos.h"
+#include "data/linhacompacta.h"
+#include <QElapsedTimer>
+#include <QFile>
+#include <firebird/Interface.h>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+std::string s(const QString &t) { return t.toStdString(); }
+
+template <typename F>
+EErro erroDe(F &&operacao)
+{
+    try {
+        operacao();
+    } catch (const EErro &e) {
+        return e;
+    }
+    return EErro(QStringLiteral("<no error>"));
+}
+
+// Another program's transaction holding an uncommitted change, through the
+// client library itself; rolled back when it goes.
+class OutraTransacao {
+public:
+    OutraTransacao(const QString &banco, const char *sql)
+        : m_master(Firebird::fb_get_master_interface()), m_st(m_master->getStatus())
+    {
+        Firebird::IXpbBuilder *dpb = m_master->getUtilInterface()->getXpbBuilder(&m_st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&m_st, isc_dpb_user_name, "SYSDBA");
+        dpb->insertString(&m_st, isc_dpb_lc_ctype, "WIN1252");
+        Firebird::IProvider *p = m_master->getDispatcher();
+        m_anexo = p->attachDatabase(&m_st, QFile::encodeName(banco).constData(), dpb->getBufferLength(&m_st),
+                                    dpb->getBuffer(&m_st));
+        p->release();
+        dpb->dispose();
+        m_tr = m_anexo->startTransaction(&m_st, 0, nullptr);
+        m_anexo->execute(&m_st, m_tr, 0, sql, 3, nullptr, nullptr, nullptr, nullptr);
+    }
+    ~OutraTransacao()
+    {
+        m_tr->rollback(&m_st);
+        m_anexo->detach(&m_st);
+    }
+
+private:
+    Firebird::IMaster *m_master;
+    Firebird::ThrowStatusWrapper m_st;
+    Firebird::IAttachment *m_anexo = nullptr;
+    Firebird::ITransaction *m_tr = nullptr;
+};
+
+class PreparadosTeste : public ::testing::Test {
+protected:
+    ModulosTeste m;
+    TDM &dm = *m.dm;
+    ConexaoFirebird &c = dm.sqlcon1;
+    ~PreparadosTeste() override { ConexaoFirebird::defineEsperaBloqueioPadrao(kEsperaBloqueioSegundos); }
+};
+
+} // namespace
+
+// One statement, many values: texts with quotes, accents and every
+// Windows-1252 letter go in and come back unchanged, and the statement is
+// prepared once.
+TEST_F(PreparadosTeste, UmComandoComValoresDiferentes)
+{
+    const QStringList nomes{QStringLiteral("D'Ávila"), QStringLiteral("JOSÉ DA CONCEIÇÃO"), QStringLiteral("' or ''='"),
+                            QStringLiteral("€ Œ œ Š ž Ÿ “aspas” – —"), QStringLiteral("x?y"), QString()};
+    const QString insere = QStringLiteral("insert into CLIENTES (ESTACAO, CODIGO, NOME) values (?, ?, ?)");
+    const QString le = QStringLiteral("select NOME from CLIENTES where ESTACAO = ? and CODIGO = ?");
+    c.executa(QStringLiteral("select 1 from RDB$DATABASE")); // attached, nothing else kept
+    const int antes = c.comandosPreparados();
+    for (int i = 0; i < nomes.size(); ++i)
+        EXPECT_EQ(c.executa(insere, {QStringLiteral("01"), i + 1, nomes[i].isNull() ? QVariant() : QVariant(nomes[i])}), 1);
+    for (int i = 0; i < nomes.size(); ++i) {
+        const ResultadoConsulta r = c.consulta(le, {QStringLiteral("01"), i + 1});
+        ASSERT_EQ(r.linhas.size(), 1);
+        EXPECT_EQ(s(r.linhas[0][0].toString()), s(nomes[i])) << i;
+        EXPECT_EQ(r.linhas[0][0].isNull(), nomes[i].isNull());
+    }
+    EXPECT_EQ(c.comandosPreparados(), antes + 2);
+    // A quote cannot change the statement: the injection text selects itself only.
+    EXPECT_EQ(c.consulta(QStringLiteral("select count(*) from CLIENTES where NOME = ?"), {nomes[2]}).linhas[0][0].toInt(), 1);
+    // The text shown for the user has the values written in, quotes doubled.
+    EXPECT_EQ(s(TextoComValores(QStringLiteral("x = ? and y = ? and z = '?'"), {QStringLiteral("D'Ávila"), 12})),
+              "x = 'D''Ávila' and y = 12 and z = '?'");
+}
+
+TEST_F(PreparadosTeste, ComandoSobreviveAUmaExecucaoRecusada)
+{
+    const QString insere = QStringLiteral("insert into USUARIOS (USUARIO, SENHA) values (?, ?)");
+    c.executa(insere, {QStringLiteral("ANA"), QStringLiteral("X")});
+    const int preparados = c.comandosPreparados();
+    const EErro e = erroDe([&] { c.executa(insere, {QStringLiteral("ANA"), QStringLiteral("Y")}); });
+    EXPECT_TRUE(e.mensagem().contains(QStringLiteral("PRIMARY or UNIQUE KEY"))) << s(e.mensagem());
+    c.executa(insere, {QStringLiteral("BIA"), QStringLiteral("Z")});
+    EXPECT_EQ(c.comandosPreparados(), preparados);
+    EXPECT_EQ(s(m.ambiente.linhas(QStringLiteral("select USUARIO || SENHA from USUARIOS order by 1")).join(QLatin1Char(','))),
+              "ANAX,BIAZ");
+    // Another program changes the table the kept statement names: it is prepared again.
+    m.ambiente.executa(QStringLiteral("alter table USUARIOS add EXTRA integer"));
+    c.executa(insere, {QStringLiteral("CAU"), QStringLiteral("W")});
+    EXPECT_EQ(s(m.ambiente.valor(QStringLiteral("select count(*) from USUARIOS"))), "3");
+}
+
+// A refused change stays pending after a later post that the database took:
+// that post still fails, until the dataset is closed.
+TEST_F(PreparadosTeste, RecusaPendenteDepoisDeUmPostAceito)
+{
+    m.ambiente.executa(QStringList{
+        QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO) values ('01', 1)"),
+        QStringLiteral("insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA) values ('01', 1, 1)"),
+        QStringLiteral("insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA) values ('01', 1, 2)"),
+        QStringLiteral("CREATE EXCEPTION E_RECUSA 'recusado'"),
+        QStringLiteral("CREATE TRIGGER T_RECUSA FOR PEDIFORM BEFORE UPDATE AS BEGIN "
+                       "IF (NEW.NFORMULA = 1) THEN EXCEPTION E_RECUSA; NEW.OBSERVACAO = 'gatilho'; END")});
+    dm.sqldsPedidos.CommandText = QStringLiteral("select * from PEDIDOS");
+    dm.cdsPedidos.Open();
+    ClientDataSet &f = dm.cdsPediform;
+    ASSERT_EQ(f.RecordCount(), 2);
+    auto marca = [&] {
+        f.Edit();
+        f.FieldByName(QStringLiteral("USASUBSTCONTR")).setAsString(QStringLiteral("S"));
+        f.Post();
+    };
+    EXPECT_EQ(s(erroDe(marca).mensagem()), "Must apply updates before refreshing data");
+    f.Next();
+    EXPECT_EQ(s(erroDe(marca).mensagem()), "Must apply updates before refreshing data");
+    EXPECT_EQ(f.ChangeCount(), 1);
+    // The accepted row came back with the write: what the trigger set is in the cache.
+    EXPECT_EQ(s(f.FieldByName(QStringLiteral("OBSERVACAO")).AsString()), "gatilho");
+    EXPECT_EQ(s(m.ambiente.valor(QStringLiteral("select list(NFORMULA || USASUBSTCONTR) from PEDIFORM where USASUBSTCONTR is not null"))),
+              "2S");
+    dm.cdsPedidos.Close();
+    dm.cdsPedidos.Open();
+    EXPECT_EQ(dm.cdsPediform.ChangeCount(), 0);
+}
+
+// A row another program holds: the write waits up to the lock timeout, then
+// fails with the database's message, recognisable as a lock time-out; a post
+// shows that reason under the refusal's own text.
+TEST_F(PreparadosTeste, BloqueioEsperaOTempoEFalhaComOMotivo)
+{
+    m.ambiente.executa(QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO, NOME) values ('01', 1, 'Um')"));
+    ConexaoFirebird::defineEsperaBloqueioPadrao(1);
+    dm.sqldsPedidos.CommandText = QStringLiteral("select * from PEDIDOS");
+    dm.cdsPedidos.Open();
+    OutraTransacao outra(m.ambiente.bancoPrincipal(), "update PEDIDOS set NOME = 'Outro' where NPEDIDO = 1");
+
+    QElapsedTimer t;
+    t.start();
+    const EErro direto = erroDe([&] { c.executa(QStringLiteral("update PEDIDOS set JANOLIVRO = 'S' where NPEDIDO = ?"), {1}); });
+    EXPECT_GE(t.elapsed(), 900);
+    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_TRUE(direto.esperaDeBloqueioEsgotada()) << s(direto.mensagem());
+    EXPECT_TRUE(direto.mensagem().contains(QStringLiteral("lock time-out"))) << s(direto.mensagem());
+
+    dm.cdsPedidos.Edit();
+    dm.cdsPedidos.FieldByName(QStringLiteral("JANOLIVRO")).setAsString(QStringLiteral("S"));
+    const EErro post = erroDe([&] { dm.cdsPedidos.Post(); });
+    EXPECT_TRUE(post.esperaDeBloqueioEsgotada());
+    EXPECT_TRUE(post.mensagem().startsWith(QStringLiteral("Must apply updates before refreshing data\rlock time-out")))
+        << s(post.mensagem());
+    EXPECT_EQ(dm.cdsPedidos.ChangeCount(), 1);
+    // The re-read itself refuses with its own text only.
+    EXPECT_EQ(s(erroDe([&] { dm.cdsPedidos.Refresh(); }).mensagem()), "Must apply updates before refreshing data");
+}
+
+// A statement waiting on a lock is abandoned from another thread at once.
+TEST_F(PreparadosTeste, CancelarDeOutraThreadAbandonaOComando)
+{
+    m.ambiente.executa(QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO) values ('01', 1)"));
+    c.conecta();
+    OutraTransacao outra(m.ambiente.bancoPrincipal(), "update PEDIDOS set NOME = 'Outro'");
+    std::thread cancela([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_GE(ConexaoFirebird::cancelaTodasAsOperacoes(), 1);
+    });
+    QElapsedTimer t;
+    t.start();
+    const EErro e = erroDe([&] { c.executa(QStringLiteral("update PEDIDOS set JANOLIVRO = 'S'")); });
+    cancela.join();
+    EXPECT_EQ(e.causa(), CausaErro::OperacaoCancelada) << s(e.mensagem());
+    EXPECT_LT(t.elapsed(), 10000);
+    // The connection goes on working.
+    EXPECT_EQ(c.consulta(QStringLiteral("select count(*) from PEDIDOS")).linhas[0][0].toInt(), 1);
+}
+
+TEST(LinhaCompacta, IdaEVoltaDeCadaTipo)
+{
+    const QList<DefCampo> campos{{QStringLiteral("A"), TipoCampo::Texto, 40, 0, false},
+                                 {QStringLiteral("B"), TipoCampo::TextoFixo, 3, 0, false},
+                                 {QStringLiteral("C"), TipoCampo::Inteiro, 0, 0, false},
+                                 {QStringLiteral("D"), TipoCampo::Decimal, 15, 8, false},
+                                 {QStringLiteral("E"), TipoCampo::Data, 0, 0, false},
+                                 {QStringLiteral("F"), TipoCampo::Hora, 0, 0, false},
+                                 {QStringLiteral("G"), TipoCampo::DataHora, 0, 0, false},
+                                 {QStringLiteral("H"), TipoCampo::Blob, 0, 0, false},
+                                 {QStringLiteral("I"), TipoCampo::Texto, 10, 0, false}};
+    const QList<QVariant> casos[] = {
+        {QStringLiteral("Conceição D'Ávila"), QStringLiteral("S  "), -7, 1234567.12345678, QDate(1899, 12, 30),
+         QTime(23, 59, 58, 999), QDateTime(QDate(2026, 11, 30), QTime(8, 30)), QByteArray("\0\1\2", 3),
+         QStringLiteral("€ “ok” 中")},
+        {QVariant(), QString(""), 0, 0.0, QVariant(), QVariant(), QVariant(), QByteArray(), QVariant()}};
+    for (const QList<QVariant> &v : casos) {
+        const QList<QVariant> volta = DescompactaLinha(CompactaLinha(v, campos), campos);
+        ASSERT_EQ(volta.size(), v.size());
+        for (int i = 0; i < v.size(); ++i) {
+            EXPECT_EQ(volta[i].isNull(), !v[i].isValid() || v[i].isNull()) << i;
+            if (v[i].isValid() && !v[i].isNull())
+                EXPECT_EQ(volta[i], v[i]) << i;
+        }
+    }
+}
