@@ -4,6 +4,7 @@
 #include "config/textos.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMutex>
@@ -175,6 +176,20 @@ struct InfoSaida {
     unsigned tipo, tam, offset, nulo;
     int escala;
 };
+
+// The engine reports a row lock that outlived the lock timeout as an update
+// conflict ("deadlock", "update conflicts with concurrent update"), the same
+// words as a row that another transaction changed and committed while this one
+// waited. A conflict that came after waiting the whole timeout is the former
+// (the lock manager counts whole seconds, so the wait may be up to one short).
+CausaErro causaDaEscrita(IStatus *status, qint64 msEsperados, int esperaSegundos)
+{
+    const CausaErro c = causaDe(status);
+    if (c == CausaErro::ConflitoDeAtualizacao && esperaSegundos > 0
+        && msEsperados >= (esperaSegundos - 1) * 1000LL - 100)
+        return CausaErro::EsperaDeBloqueioEsgotada;
+    return c;
+}
 
 } // namespace
 
@@ -716,7 +731,9 @@ int ConexaoFirebird::executa(const QString &sql, const ValoresSql &valores)
 {
     conecta();
     const QByteArray texto = ParaWin1252(sql);
+    QElapsedTimer relogio;
     for (int tentativa = 0;; ++tentativa) {
+        relogio.start();
         ThrowStatusWrapper st(d->master->getStatus());
         ITransaction *tr = nullptr;
         bool novo = true;
@@ -734,7 +751,7 @@ int ConexaoFirebird::executa(const QString &sql, const ValoresSql &valores)
         } catch (const FbException &e) {
             const bool repetir = !novo && tentativa == 0 && comandoObsoleto(e.getStatus());
             const QString msg = d->erro(e);
-            const CausaErro causa = causaDe(e.getStatus());
+            const CausaErro causa = causaDaEscrita(e.getStatus(), relogio.elapsed(), esperaBloqueio());
             d->descarta(nullptr, tr);
             if (repetir) {
                 d->esquece(texto);
@@ -829,6 +846,8 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
             c.retorno.clear();
             for (int tentativa = 0;; ++tentativa) {
                 bool novo = true;
+                QElapsedTimer relogio;
+                relogio.start();
                 try {
                     ComandoPreparado *cmd = d->prepara(st, tr, texto, novo);
                     const MensagemEntrada &m = d->mensagem(st, *cmd, c.valores);
@@ -856,7 +875,7 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
                     }
                     c.aceito = false;
                     c.erro = d->erro(e);
-                    c.causa = causaDe(e.getStatus());
+                    c.causa = causaDaEscrita(e.getStatus(), relogio.elapsed(), esperaBloqueio());
                     break;
                 }
             }

@@ -151,7 +151,7 @@ TEST_F(PreparadosTeste, RecusaPendenteDepoisDeUmPostAceito)
 TEST_F(PreparadosTeste, BloqueioEsperaOTempoEFalhaComOMotivo)
 {
     m.ambiente.executa(QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO, NOME) values ('01', 1, 'Um')"));
-    ConexaoFirebird::defineEsperaBloqueioPadrao(1);
+    ConexaoFirebird::defineEsperaBloqueioPadrao(2);
     dm.sqldsPedidos.CommandText = QStringLiteral("select * from PEDIDOS");
     dm.cdsPedidos.Open();
     OutraTransacao outra(m.ambiente.bancoPrincipal(), "update PEDIDOS set NOME = 'Outro' where NPEDIDO = 1");
@@ -162,14 +162,15 @@ TEST_F(PreparadosTeste, BloqueioEsperaOTempoEFalhaComOMotivo)
     EXPECT_GE(t.elapsed(), 900);
     EXPECT_LT(t.elapsed(), 10000);
     EXPECT_TRUE(direto.esperaDeBloqueioEsgotada()) << s(direto.mensagem());
-    EXPECT_TRUE(direto.mensagem().contains(QStringLiteral("lock time-out"))) << s(direto.mensagem());
+    EXPECT_TRUE(direto.mensagem().contains(QStringLiteral("update conflicts with concurrent update"))) << s(direto.mensagem());
 
     dm.cdsPedidos.Edit();
     dm.cdsPedidos.FieldByName(QStringLiteral("JANOLIVRO")).setAsString(QStringLiteral("S"));
     const EErro post = erroDe([&] { dm.cdsPedidos.Post(); });
     EXPECT_TRUE(post.esperaDeBloqueioEsgotada());
-    EXPECT_TRUE(post.mensagem().startsWith(QStringLiteral("Must apply updates before refreshing data\rlock time-out")))
+    EXPECT_TRUE(post.mensagem().startsWith(QStringLiteral("Must apply updates before refreshing data\r")))
         << s(post.mensagem());
+    EXPECT_TRUE(post.mensagem().contains(direto.mensagem().section(QLatin1Char('\n'), 0, 1))) << s(post.mensagem());
     EXPECT_EQ(dm.cdsPedidos.ChangeCount(), 1);
     // The re-read itself refuses with its own text only.
     EXPECT_EQ(s(erroDe([&] { dm.cdsPedidos.Refresh(); }).mensagem()), "Must apply updates before refreshing data");
