@@ -219,17 +219,34 @@ void ClientDataSet::DefineComando(const QString &comMarcadores, const ValoresSql
 
 bool ClientDataSet::comandoComValores() const { return !m_marcadores.isEmpty() && CommandText == m_textoExibido; }
 
+// The dataset is open, unchanged, on this very selection: nothing moved.
+bool ClientDataSet::mesmaSelecao(const QString &comMarcadores, const ValoresSql &valores) const
+{
+    return Active() && m_estado == EstadoDataSet::Navegacao && comandoComValores() && m_marcadores == comMarcadores
+           && m_valores == valores && (m_releituraAdiada || ChangeCount() == 0);
+}
+
 void ClientDataSet::SelecionaDetalhe(const QString &comMarcadores, const ValoresSql &valores)
 {
-    const bool mesmo = Active() && m_estado == EstadoDataSet::Navegacao && comandoComValores()
-                       && m_marcadores == comMarcadores && m_valores == valores;
-    if (mesmo && (m_releituraAdiada || ChangeCount() == 0)) {
+    if (mesmaSelecao(comMarcadores, valores)) {
         m_releituraAdiada = true;
         return;
     }
     Close();
     DefineComando(comMarcadores, valores);
     Open();
+}
+
+void ClientDataSet::SelecionaAoUsar(const QString &comMarcadores, const ValoresSql &valores)
+{
+    if (!mesmaSelecao(comMarcadores, valores)) {
+        Close();
+        DefineComando(comMarcadores, valores);
+        m_estado = EstadoDataSet::Navegacao; // open; its rows come with the first use
+        m_atual = -1;
+        m_eof = true;
+    }
+    m_releituraAdiada = true;
 }
 
 QVariant ClientDataSet::valorNaLinha(int linha, int indice) const

@@ -85,6 +85,9 @@ public:
     // dataset is next used, so that a move past the last row that the walk
     // never looks at costs nothing.
     void SelecionaDetalhe(const QString &comMarcadores, const ValoresSql &valores);
+    // The same for a detail that a walk may never read (the items of an order
+    // outside the state-programme book): open at once, selected on first use.
+    void SelecionaAoUsar(const QString &comMarcadores, const ValoresSql &valores);
 
     Gancho AfterScroll, BeforeClose, AfterPost, AfterInsert;
     GanchoErro OnPostError;
@@ -150,6 +153,7 @@ private:
     QVariant converte(const QVariant &v, TipoCampo tipo, int tamanho) const;
     QList<Linha> leLinhas(bool definirCampos);
     bool comandoComValores() const;
+    bool mesmaSelecao(const QString &comMarcadores, const ValoresSql &valores) const;
     // " AND "-joined "COLUNA = ?" / "COLUNA IS NULL", with the values to bind.
     QString condicaoLinha(const QList<QVariant> &valores, bool usaChave, ValoresSql &parametros) const;
     QVariant valorParaBanco(const QVariant &v, const DefCampo &d) const;

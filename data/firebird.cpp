@@ -262,6 +262,45 @@ struct ConexaoFirebird::Privado {
         }
     }
 
+    // Selections share one read-only read-committed transaction: each
+    // statement in it sees what was committed when it runs, exactly as a
+    // transaction of its own would, and the engine keeps such a transaction
+    // pre-committed, so it holds nothing back. Renewed now and then, dropped on
+    // any error.
+    ITransaction *leitura = nullptr;
+    int usosLeitura = 0;
+    static constexpr int kUsosPorLeitura = 2000;
+
+    ITransaction *transacaoDeLeitura(ThrowStatusWrapper &st, int espera)
+    {
+        if (leitura && ++usosLeitura > kUsosPorLeitura)
+            encerraLeitura();
+        if (!leitura) {
+            leitura = inicia(st, false, espera);
+            usosLeitura = 0;
+        }
+        return leitura;
+    }
+    void encerraLeitura()
+    {
+        if (!leitura)
+            return;
+        ThrowStatusWrapper st(master->getStatus());
+        try {
+            leitura->commit(&st);
+        } catch (const FbException &) {
+            leitura->release();
+        }
+        leitura = nullptr;
+    }
+    void descartaLeitura()
+    {
+        if (!leitura)
+            return;
+        descarta(nullptr, leitura);
+        leitura = nullptr;
+    }
+
     ITransaction *inicia(ThrowStatusWrapper &st, bool escrita, int espera)
     {
         const QByteArray t = tpb(escrita, espera);
@@ -674,6 +713,7 @@ void ConexaoFirebird::desconecta()
 {
     if (!d->anexo)
         return;
+    d->encerraLeitura();
     d->liberaComandos();
     QMutexLocker l(&d->travaAnexo);
     ThrowStatusWrapper st(d->master->getStatus());
@@ -775,7 +815,7 @@ void ConexaoFirebird::percorre(const QString &sql, const ValoresSql &valores,
         bool novo = true;
         bool entregou = false;
         try {
-            tr = d->inicia(st, false, esperaBloqueio());
+            tr = d->transacaoDeLeitura(st, esperaBloqueio());
             ComandoPreparado *c = d->prepara(st, tr, texto, novo);
             const MensagemEntrada &m = d->mensagem(st, *c, valores);
             QByteArray entrada = d->preenche(st, tr, m, valores);
@@ -804,20 +844,21 @@ void ConexaoFirebird::percorre(const QString &sql, const ValoresSql &valores,
                     porLinha(linha);
                 }
             }
-            tr->commit(&st);
             return;
         } catch (const FbException &e) {
             const bool repetir = !novo && !entregou && tentativa == 0 && comandoObsoleto(e.getStatus());
             const QString msg = d->erro(e);
             const CausaErro causa = causaDe(e.getStatus());
-            d->descarta(cursor, tr);
+            d->descarta(cursor, nullptr);
+            d->descartaLeitura();
             if (repetir) {
                 d->esquece(texto);
                 continue;
             }
             throw EFirebirdError(msg, causa);
         } catch (...) {
-            d->descarta(cursor, tr);
+            d->descarta(cursor, nullptr);
+            d->descartaLeitura();
             throw;
         }
     }

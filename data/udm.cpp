@@ -131,7 +131,7 @@ void TDM::cdsPedidosAfterScroll(ClientDataSet &ds)
     // The statements read, with their values written in, "... where ESTACAO =
     // '01' and NPEDIDO = 12"; each runs prepared once, with the values bound.
     const ValoresSql valores{estacao.AsString(), pedido.Value()};
-    cdsItens.SelecionaDetalhe(QStringLiteral("Select ") + CamposItens
+    cdsItens.SelecionaAoUsar(QStringLiteral("Select ") + CamposItens
                                   + QStringLiteral(" from ITENS where ESTACAO = ? and NPEDIDO = ?"),
                               valores);
     cdsPediform.Close();

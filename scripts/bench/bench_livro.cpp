@@ -138,7 +138,7 @@ struct Resultado {
     double memoriaAntes = 0, memoriaPico = 0;
 };
 
-Resultado MedePeriodo(const QString &modelo, const QDate &inicio, const QDate &fim, bool forcada)
+Resultado MedePeriodo(const QString &modelo, const QDate &inicio, const QDate &fim, bool forcada, int vezes)
 {
     Resultado r;
     {
@@ -153,56 +153,64 @@ Resultado MedePeriodo(const QString &modelo, const QDate &inicio, const QDate &f
                             .linhas[0][0].toInt();
     }
 
-    // The program, on its own copy.
-    const QString raiz = CopiaDoModelo(modelo);
-    DefineEscritaForcada(raiz + QStringLiteral("/dados/torvenia.bd"), forcada);
-    InterfaceSilenciosa ui;
-    ZeraPicoMemoria();
-    r.memoriaAntes = MemoriaMiB("VmRSS:");
-    {
-        TDM dm(ui);
-        dm.DataModuleCreate();
-        TRM rm(ui);
-        rm.LigaDados(dm);
-        DM = &dm;
-        RM = &rm;
-        r.programa = Cronometra([&] {
-            ApagaDadosAntesDaPreparacao(dm);
-            try {
-                PreparaLivros(dm, rm, ui, inicio, fim, false,
-                              [&](const QDate &i, const QDate &f) { MontaLivrosPorPeriodo(dm, rm, ui, i, f); });
-            } catch (const EReportError &) {
-                // The report is not part of the figure (no project file here).
-            }
-        });
-        DM = nullptr;
-        RM = nullptr;
-    }
-    r.memoriaPico = MemoriaMiB("VmHWM:");
-    if (!ui.mensagens.isEmpty())
-        std::printf("  mensagens da rodada: %lld (primeira: %s)\n", qlonglong(ui.mensagens.size()),
-                    qPrintable(ui.mensagens.first().left(200)));
-
-    // The floor: the same writes on a fresh copy, one transaction each.
+    // The program on a copy of its own, then the floor on another, `vezes`
+    // times in turn (the machine is shared: each figure is the best of its
+    // turns, the memory that of the first program run).
     QList<Escrita> escritas;
-    {
-        auto antes = Conecta(modelo), depois = Conecta(raiz);
-        escritas = EscritasDaRodada(*antes, *depois);
-        r.linhas = depois->consulta(QStringLiteral("select count(*) from LIVROSC")).linhas[0][0].toInt();
+    for (int vez = 0; vez < vezes; ++vez) {
+        const QString raiz = CopiaDoModelo(modelo);
+        DefineEscritaForcada(raiz + QStringLiteral("/dados/torvenia.bd"), forcada);
+        InterfaceSilenciosa ui;
+        ZeraPicoMemoria();
+        const double antes = MemoriaMiB("VmRSS:");
+        double segundos = 0;
+        {
+            TDM dm(ui);
+            dm.DataModuleCreate();
+            TRM rm(ui);
+            rm.LigaDados(dm);
+            DM = &dm;
+            RM = &rm;
+            segundos = Cronometra([&] {
+                ApagaDadosAntesDaPreparacao(dm);
+                try {
+                    PreparaLivros(dm, rm, ui, inicio, fim, false,
+                                  [&](const QDate &i, const QDate &f) { MontaLivrosPorPeriodo(dm, rm, ui, i, f); });
+                } catch (const EReportError &) {
+                    // The report is not part of the figure (no project file here).
+                }
+            });
+            DM = nullptr;
+            RM = nullptr;
+        }
+        if (vez == 0) {
+            r.memoriaAntes = antes;
+            r.memoriaPico = MemoriaMiB("VmHWM:");
+            if (!ui.mensagens.isEmpty())
+                std::printf("  mensagens da rodada: %lld (primeira: %s)\n", qlonglong(ui.mensagens.size()),
+                            qPrintable(ui.mensagens.first().left(200)));
+            // The floor's writes: what this run committed.
+            auto a = Conecta(modelo), d = Conecta(raiz);
+            escritas = EscritasDaRodada(*a, *d);
+            r.linhas = d->consulta(QStringLiteral("select count(*) from LIVROSC")).linhas[0][0].toInt();
+            r.escritas = int(escritas.size());
+        }
+        r.programa = vez == 0 ? segundos : qMin(r.programa, segundos);
+        QFile::remove(raiz + QStringLiteral("/dados/torvenia.bd"));
+
+        const QString raizPiso = CopiaDoModelo(modelo);
+        DefineEscritaForcada(raizPiso + QStringLiteral("/dados/torvenia.bd"), forcada);
+        {
+            auto c = Conecta(raizPiso);
+            c->conecta();
+            const double piso = Cronometra([&] {
+                for (const Escrita &e : escritas)
+                    c->executa(e.first, e.second);
+            });
+            r.piso = vez == 0 ? piso : qMin(r.piso, piso);
+        }
+        QFile::remove(raizPiso + QStringLiteral("/dados/torvenia.bd"));
     }
-    r.escritas = int(escritas.size());
-    const QString raizPiso = CopiaDoModelo(modelo);
-    DefineEscritaForcada(raizPiso + QStringLiteral("/dados/torvenia.bd"), forcada);
-    {
-        auto c = Conecta(raizPiso);
-        c->conecta();
-        r.piso = Cronometra([&] {
-            for (const Escrita &e : escritas)
-                c->executa(e.first, e.second);
-        });
-    }
-    QFile::remove(raiz + QStringLiteral("/dados/torvenia.bd"));
-    QFile::remove(raizPiso + QStringLiteral("/dados/torvenia.bd"));
     return r;
 }
 
@@ -220,7 +228,9 @@ void Imprime(const char *nome, bool forcada, const Resultado &r)
 // RMG_BENCH_FORMULAS: formulas generated (a year, 100,000, by default);
 // RMG_BENCH_PERIODOS: months measured, "1,2,12" by default (12: every month
 // generated); RMG_BENCH_FORCADA: months measured with forced writes on as
-// well, "1,2" by default (a year under forced writes takes hours here).
+// well, "1,2" by default (a year under forced writes takes hours here);
+// RMG_BENCH_VEZES: turns of program and floor for the shorter periods, 2 by
+// default, best of them (a year: one).
 void MedeLivro()
 {
     ReiniciaGlobais();
@@ -257,7 +267,8 @@ void MedeLivro()
                 continue;
             const QDate fim = meses >= 12 ? g.ultimoDia : mes.addMonths(meses).addDays(-1);
             const QByteArray nome = meses >= 12 ? QByteArray("ano") : QByteArray::number(meses) + (meses == 1 ? " mês" : " meses");
-            const Resultado r = MedePeriodo(modelo, mes, fim, forcada);
+            const int vezes = meses >= 12 ? 1 : qMax(1, qEnvironmentVariableIntValue("RMG_BENCH_VEZES") > 0 ? qEnvironmentVariableIntValue("RMG_BENCH_VEZES") : 2);
+            const Resultado r = MedePeriodo(modelo, mes, fim, forcada, vezes);
             Imprime(nome.constData(), forcada, r);
             feitos.insert(QString::number(meses) + (forcada ? QStringLiteral("f") : QString()), r);
         }
