@@ -81,7 +81,7 @@ TEST_F(ServidorReal, ConexaoPelaStringDoSistema)
     EXPECT_EQ(campo("ARQUIVO"), s(QFileInfo(bancos->bancoPrincipal()).canonicalFilePath()));
     EXPECT_EQ(campo("CONJUNTO"), "WIN1252");
     EXPECT_EQ(campo("ISOLAMENTO"), "2");
-    EXPECT_EQ(campo("ESPERA"), "-1");
+    EXPECT_EQ(campo("ESPERA"), "30"); // waits on locks, up to the timeout
     EXPECT_EQ(campo("USUARIO"), "SYSDBA");
     EXPECT_EQ(campo("METADE"), "0");
 }
