@@ -3,6 +3,7 @@
 #include "config/erros.h"
 #include "config/regional.h"
 #include "config/textos.h"
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -344,6 +345,7 @@ void ClientDataSet::Open()
     if (Active())
         return;
     m_linhas = leLinhas(true);
+    m_pendentes.clear();
     m_estado = EstadoDataSet::Navegacao;
     m_atual = m_linhas.isEmpty() ? -1 : 0;
     m_eof = m_linhas.isEmpty();
@@ -360,6 +362,7 @@ void ClientDataSet::Close()
     if (BeforeClose)
         BeforeClose(*this);
     m_linhas.clear();
+    m_pendentes.clear();
     m_buffer.clear();
     m_bufferAlterado = false;
     m_atual = -1;
@@ -475,11 +478,13 @@ void ClientDataSet::Post()
         l.situacao = Situacao::Inserida;
         m_linhas.append(std::move(l));
         m_atual = int(m_linhas.size()) - 1;
+        m_pendentes.append(m_atual);
     } else {
         Linha &l = m_linhas[m_atual];
         if (l.situacao == Situacao::Inalterada) {
             l.originais = l.valores;
             l.situacao = Situacao::Modificada;
+            m_pendentes.append(m_atual);
         }
         l.valores = CompactaLinha(m_buffer, m_declarados);
     }
@@ -508,6 +513,7 @@ void ClientDataSet::EmptyDataSet()
     m_releituraAdiada = false;
     Cancel();
     m_linhas.clear();
+    m_pendentes.clear();
     m_atual = -1;
     m_eof = true;
     emit mudou();
@@ -516,11 +522,7 @@ void ClientDataSet::EmptyDataSet()
 int ClientDataSet::ChangeCount() const
 {
     garanteLido();
-    int n = 0;
-    for (const Linha &l : m_linhas)
-        if (l.situacao != Situacao::Inalterada)
-            ++n;
-    return n;
+    return int(m_pendentes.size());
 }
 
 // A value as the statement binds it: a decimal as text with exactly its
@@ -581,10 +583,12 @@ int ClientDataSet::ApplyUpdates(int maxErros)
     const QString retorno = retorna ? QStringLiteral(" RETURNING ") + listaRetorno() : QString();
     QList<ComandoAplicacao> comandos;
     QList<int> linhasDosComandos;
-    for (int i = 0; i < m_linhas.size(); ++i) {
+    // Only the pending rows are looked at, in the order of the rows: a post on
+    // a large selection (a year's orders, a book's lines) costs no more.
+    std::sort(m_pendentes.begin(), m_pendentes.end());
+    const QList<int> pendentes = m_pendentes;
+    for (int i : pendentes) {
         const Linha &l = m_linhas[i];
-        if (l.situacao == Situacao::Inalterada)
-            continue;
         const QList<QVariant> valores = DescompactaLinha(l.valores, m_declarados);
         ComandoAplicacao c;
         if (l.situacao == Situacao::Inserida) {
@@ -651,6 +655,7 @@ int ClientDataSet::ApplyUpdates(int maxErros)
             }
         }
     }
+    m_pendentes.removeIf([this](int i) { return m_linhas[i].situacao == Situacao::Inalterada; });
     Q_UNUSED(maxErros) // -1: send everything and stop at no error; refused changes stay pending
     emit mudou();
     return recusados;
@@ -690,6 +695,7 @@ void ClientDataSet::Refresh()
     const int posicao = m_atual;
     const bool eof = m_eof;
     m_linhas = leLinhas(false);
+    m_pendentes.clear();
     posicionaPorChave(chave, posicao);
     m_eof = m_linhas.isEmpty() || (eof && m_atual == m_linhas.size() - 1);
     emit mudou();

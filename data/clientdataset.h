@@ -179,6 +179,7 @@ private:
     CausaErro m_causaRecusa = CausaErro::Outra;
 
     QList<Linha> m_linhas;
+    QList<int> m_pendentes; // rows whose change is not yet written, in any order
     int m_atual = -1;
     bool m_eof = true;
     EstadoDataSet m_estado = EstadoDataSet::Inativo;

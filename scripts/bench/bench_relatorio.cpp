@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 #include <cstdio>
 
 namespace {
@@ -38,7 +39,8 @@ int PintaSemMotor(ClientDataSet &livro, const QString &pdf)
     w.setResolution(1200);
     QPainter p(&w);
     const double cm = w.resolution() / 2.54;
-    const QFont normal(QStringLiteral("DejaVu Sans"), 7), titulo(QStringLiteral("DejaVu Sans"), 12, QFont::Bold);
+    QFont normal(QStringLiteral("DejaVu Sans")), titulo(QStringLiteral("DejaVu Sans"), 12, QFont::Bold);
+    normal.setPointSizeF(7.5);
     const QList<Celula> celulas{{0, 1.3, Qt::AlignHCenter, {QStringLiteral("NUMERO")}},
                                 {1.3, 1.8, Qt::AlignHCenter, {QStringLiteral("DATA")}},
                                 {3.1, 4.0, Qt::AlignLeft, {QStringLiteral("NOMECLIENTE")}},
@@ -60,16 +62,32 @@ int PintaSemMotor(ClientDataSet &livro, const QString &pdf)
         y = 1.2 * cm;
     };
     cabecalho();
+    // Each cell's text is laid out once (the least a wrapped text needs), its
+    // height decides the row's, then it is drawn where it fell.
+    QList<QTextLayout *> layouts;
+    for (int i = 0; i < celulas.size(); ++i)
+        layouts << new QTextLayout(QString(), normal, &w);
+    QTextOption opcao;
+    opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     for (livro.First(); !livro.Eof(); livro.Next()) {
-        QList<QString> textos;
         double h = 0;
-        for (const Celula &c : celulas) {
+        for (int i = 0; i < celulas.size(); ++i) {
             QStringList partes;
-            for (const QString &col : c.colunas)
+            for (const QString &col : celulas[i].colunas)
                 partes << livro.FieldByName(col).AsString();
-            textos << partes.join(QLatin1Char('\n'));
-            h = qMax(h, p.boundingRect(QRectF(0, 0, c.largura * cm - 0.1 * cm, 1e6), c.alinhamento | Qt::TextWordWrap,
-                                       textos.last()).height());
+            QTextLayout &l = *layouts[i];
+            l.setText(partes.join(QChar(0x2028)));
+            opcao.setAlignment(Qt::Alignment(celulas[i].alinhamento));
+            l.setTextOption(opcao);
+            l.beginLayout();
+            double alto = 0;
+            for (QTextLine linha = l.createLine(); linha.isValid(); linha = l.createLine()) {
+                linha.setLineWidth(celulas[i].largura * cm - 0.1 * cm);
+                linha.setPosition(QPointF(0, alto));
+                alto += linha.height();
+            }
+            l.endLayout();
+            h = qMax(h, alto);
         }
         h += 0.1 * cm;
         if (y + h > altura - 0.5 * cm) {
@@ -80,10 +98,11 @@ int PintaSemMotor(ClientDataSet &livro, const QString &pdf)
         for (int i = 0; i < celulas.size(); ++i) {
             const QRectF r(celulas[i].x * cm, y, celulas[i].largura * cm, h);
             p.drawRect(r);
-            p.drawText(r.adjusted(0.05 * cm, 0.05 * cm, -0.05 * cm, 0), celulas[i].alinhamento | Qt::TextWordWrap, textos[i]);
+            layouts[i]->draw(&p, r.topLeft() + QPointF(0.05 * cm, 0.05 * cm));
         }
         y += h;
     }
+    qDeleteAll(layouts);
     p.end();
     return pagina;
 }
