@@ -67,7 +67,7 @@ void selecao(ConexaoFirebird &c, int linhas, bool escritaForcada)
     }));
 
     // The write-back after post as the data module hooks it (apply, then the
-    // re-read of the rows sent), and the re-read of the whole selection that
+    // row the write returned), and the re-read of the whole selection that
     // the keyless datasets make.
     auto posta = [&](int i) {
         ds->Edit();
@@ -91,7 +91,7 @@ void selecao(ConexaoFirebird &c, int linhas, bool escritaForcada)
     // With forced writes on, a large UPDATE takes tens of seconds: once is enough.
     const double direto = mediana(repete(escritaForcada && linhas >= 10000 ? 1 : 3, [&](int i) { alteradas = c.executa(update.arg(i).arg(linhas)); }));
 
-    std::printf("%6d rows | open %8.2f ms | next %6.2f us/row (%d rows) | post + re-read by key %7.2f ms | "
+    std::printf("%6d rows | open %8.2f ms | next %6.2f us/row (%d rows) | post, row returned %7.2f ms | "
                 "post + whole re-read %8.2f ms | direct UPDATE %8.2f ms (%d rows, %.2f us/row)\n",
                 linhas, abre * 1e3, percorre * 1e6 / std::max(lidas, 1), lidas, postChave * 1e3, postTudo * 1e3,
                 direto * 1e3, alteradas, direto * 1e6 / std::max(alteradas, 1));
