@@ -197,7 +197,8 @@ TEST_F(Livro, TermosEMostrar)
     Execucao e = livro({QStringLiteral("termo-abertura"), QStringLiteral("--pdf"), pdf(QStringLiteral("abertura.pdf")),
                         QStringLiteral("--usuario"), QStringLiteral("ana")});
     EXPECT_EQ(e.saida, 0) << s(e.err);
-    EXPECT_TRUE(TextoDoPdf(pdf(QStringLiteral("abertura.pdf"))).contains(QStringLiteral("Farmácia Boa Saúde")));
+    // A justified paragraph: the name may wrap.
+    EXPECT_TRUE(TextoDoPdf(pdf(QStringLiteral("abertura.pdf"))).simplified().contains(QStringLiteral("Farmácia Boa Saúde")));
     e = livro({QStringLiteral("termo-encerramento"), QStringLiteral("--pdf"), pdf(QStringLiteral("enc.pdf")),
                QStringLiteral("--usuario"), QStringLiteral("ana")});
     EXPECT_EQ(e.saida, 0) << s(e.err);
@@ -239,7 +240,8 @@ TEST_F(Livro, PaginasDaLojaEmPdfDoDono)
     EXPECT_EQ(QFile::permissions(livroPdf), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     QFile arquivo(livroPdf);
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(arquivo.readAll().contains("<pdfaid:part>1</pdfaid:part>"));
+    const QByteArray conteudo = arquivo.readAll();
+    EXPECT_TRUE(conteudo.contains("pdfaid:part=\"1\"") && conteudo.contains("pdfaid:conformance=\"B\""));
 }
 
 TEST_F(Livro, MarcadorDispensaOLogin)

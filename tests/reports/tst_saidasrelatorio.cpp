@@ -143,7 +143,7 @@ TEST_F(Saidas, PreviaImpressaoPdfSalvoEPdfDiretoTemAsMesmasPaginas)
         const QStringList texto = TextoPorPagina(pdf);
         ASSERT_EQ(texto.size(), referencia.size()) << pdf.toStdString();
         for (int p = 0; p < texto.size(); ++p)
-            EXPECT_EQ(texto[p], referencia[p]) << pdf.toStdString() << ", page " << p + 1;
+            EXPECT_EQ(texto[p].toStdString(), referencia[p].toStdString()) << pdf.toStdString() << ", page " << p + 1;
     }
     for (int p = 1; p <= paginas; ++p)
         EXPECT_TRUE(referencia[p - 1].contains(QStringLiteral("Folha %1").arg(p, 4, 10, QLatin1Char('0')))) << p;
