@@ -55,10 +55,14 @@ const QPaintDevice &Medida()
     return dispositivo;
 }
 
+// A text or a rule of a band on the current rows. Only the text is kept: its
+// lines are laid out again, the same way, when the page is painted, so that
+// a long book does not hold every page's glyphs at once.
 struct CelulaDisposta {
     const ElementoRelatorio *elemento = nullptr;
-    std::unique_ptr<QTextLayout> texto; // null for a rule
-    double x = 0, y = 0, largura = 0;   // units, in the band
+    QString texto;                    // empty for a rule
+    QFont fonte;                      // resolved on the measuring device
+    double x = 0, y = 0, largura = 0; // units, in the band
 };
 
 struct BandaDisposta {
@@ -67,7 +71,42 @@ struct BandaDisposta {
     double altura = 0;     // units of content
     double alturaFixa = 0; // what cannot be split: the minimum height, rules, first lines
     double espacoApos = 0; // units
+    // Top and bottom of each line of text, where the band may be cut; kept
+    // only while the band is being placed.
+    std::vector<std::pair<double, double>> linhas;
 };
+
+// Room between a framed cell's border and its text.
+double FolgaX(const BandaRelatorio &b) { return b.moldura ? unidades(0.08) : 0; }
+double FolgaY(const BandaRelatorio &b) { return b.moldura ? unidades(0.04) : 0; }
+
+// The lines of a text cell, positioned within the cell. The same text, font
+// and width always give the same lines.
+std::unique_ptr<QTextLayout> DispoeTexto(const CelulaDisposta &c, const BandaRelatorio &banda)
+{
+    auto layout = std::make_unique<QTextLayout>(c.texto, c.fonte, &Medida());
+    QTextOption opcao;
+    opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Advances as the font designs them, not rounded to a device's pixels.
+    opcao.setUseDesignMetrics(true);
+    switch (c.elemento->alinhamento) {
+    case AlinhamentoTexto::Esquerda: opcao.setAlignment(Qt::AlignLeft); break;
+    case AlinhamentoTexto::Centro: opcao.setAlignment(Qt::AlignHCenter); break;
+    case AlinhamentoTexto::Direita: opcao.setAlignment(Qt::AlignRight); break;
+    case AlinhamentoTexto::Justificado: opcao.setAlignment(Qt::AlignJustify); break;
+    }
+    layout->setTextOption(opcao);
+    const double folgaX = FolgaX(banda);
+    double y = FolgaY(banda);
+    layout->beginLayout();
+    for (QTextLine linha = layout->createLine(); linha.isValid(); linha = layout->createLine()) {
+        linha.setLineWidth(std::max(1.0, c.largura - 2 * folgaX));
+        linha.setPosition(QPointF(folgaX, y));
+        y += linha.height();
+    }
+    layout->endLayout();
+    return layout;
+}
 
 // The paper, orientation and margins of the layout, in millimetres.
 QPageLayout PaginaDoLayout(const LayoutRelatorio &layout)
@@ -125,12 +164,13 @@ private:
         return *m_fontes.insert(&e, QFont(f, &Medida()));
     }
 
+    // The band on the current rows.
     std::shared_ptr<BandaDisposta> dispoe(const BandaRelatorio &banda)
     {
         auto d = std::make_shared<BandaDisposta>();
         d->banda = &banda;
         d->espacoApos = unidades(banda.espacoApos);
-        const double folgaX = banda.moldura ? unidades(0.08) : 0, folgaY = banda.moldura ? unidades(0.04) : 0;
+        const double folgaY = FolgaY(banda);
         double altura = unidades(banda.alturaMinima);
         double fixa = altura;
         for (const ElementoRelatorio &e : banda.elementos) {
@@ -145,32 +185,19 @@ private:
                 d->celulas.push_back(std::move(c));
                 continue;
             }
-            QString texto = m_dados.texto(e.trechos, m_pagina);
-            texto.remove(QLatin1Char('\r'));
-            texto.replace(QLatin1Char('\n'), QChar::LineSeparator);
-            c.texto = std::make_unique<QTextLayout>(texto, fonte(e), &Medida());
-            QTextOption opcao;
-            opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            // Advances as the font designs them, not rounded to a device's pixels.
-            opcao.setUseDesignMetrics(true);
-            switch (e.alinhamento) {
-            case AlinhamentoTexto::Esquerda: opcao.setAlignment(Qt::AlignLeft); break;
-            case AlinhamentoTexto::Centro: opcao.setAlignment(Qt::AlignHCenter); break;
-            case AlinhamentoTexto::Direita: opcao.setAlignment(Qt::AlignRight); break;
-            case AlinhamentoTexto::Justificado: opcao.setAlignment(Qt::AlignJustify); break;
+            c.texto = m_dados.texto(e.trechos, m_pagina);
+            c.texto.remove(QLatin1Char('\r'));
+            c.texto.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            c.fonte = fonte(e);
+            const auto layout = DispoeTexto(c, banda);
+            double base = folgaY;
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine l = layout->lineAt(i);
+                d->linhas.push_back({c.y + l.y(), c.y + l.y() + l.height()});
+                base = l.y() + l.height();
             }
-            c.texto->setTextOption(opcao);
-            c.texto->setCacheEnabled(true);
-            double y = folgaY;
-            c.texto->beginLayout();
-            for (QTextLine linha = c.texto->createLine(); linha.isValid(); linha = c.texto->createLine()) {
-                linha.setLineWidth(std::max(1.0, c.largura - 2 * folgaX));
-                linha.setPosition(QPointF(folgaX, y));
-                y += linha.height();
-            }
-            c.texto->endLayout();
-            altura = std::max(altura, c.y + y + folgaY);
-            const double primeira = c.texto->lineCount() > 0 ? c.texto->lineAt(0).height() : 0;
+            altura = std::max(altura, c.y + base + folgaY);
+            const double primeira = layout->lineCount() > 0 ? layout->lineAt(0).height() : 0;
             fixa = std::max(fixa, c.y + primeira + 2 * folgaY);
             d->celulas.push_back(std::move(c));
         }
@@ -187,16 +214,10 @@ private:
         double c = limite;
         for (bool mudou = true; mudou;) {
             mudou = false;
-            for (const CelulaDisposta &cel : b.celulas) {
-                if (!cel.texto)
-                    continue;
-                for (int i = 0; i < cel.texto->lineCount(); ++i) {
-                    const QTextLine l = cel.texto->lineAt(i);
-                    const double topo = cel.y + l.y(), base = topo + l.height();
-                    if (topo < c - kFolga && base > c + kFolga) {
-                        c = topo;
-                        mudou = true;
-                    }
+            for (const auto &[topo, base] : b.linhas) {
+                if (topo < c - kFolga && base > c + kFolga) {
+                    c = topo;
+                    mudou = true;
                 }
             }
         }
@@ -229,6 +250,7 @@ private:
             if (resto <= livre + kFolga) {
                 poe(b, de, b->altura, m_y);
                 m_y += resto + b->espacoApos;
+                b->linhas = {};
                 return;
             }
             const bool paginaVazia = m_y <= m_inicioCorpo + kFolga;
@@ -260,6 +282,7 @@ private:
         m_y = 0;
         for (const BandaRelatorio &b : m_layout.cabecalho) {
             const auto d = dispoe(b);
+            d->linhas = {};
             poe(d, 0, d->altura, m_y);
             m_y += d->altura + d->espacoApos;
         }
@@ -267,6 +290,7 @@ private:
         double alturaRodape = 0;
         for (const BandaRelatorio &b : m_layout.rodape) {
             rodape.push_back(dispoe(b));
+            rodape.back()->linhas = {};
             alturaRodape += rodape.back()->altura + rodape.back()->espacoApos;
         }
         double y = m_altura - alturaRodape;
@@ -332,15 +356,16 @@ void RelatorioDisposto::pinta(QPagedPaintDevice &dispositivo, const std::functio
             const double de = pedaco.de, ate = pedaco.ate, topo = pedaco.topo;
             const double alturaPedaco = std::min(ate, b.altura) - de;
             for (const CelulaDisposta &cel : b.celulas) {
-                if (!cel.texto) {
+                if (cel.elemento->tipo == ElementoRelatorio::Tipo::Regua) {
                     if (cel.y >= de - kFolga && cel.y < ate - kFolga)
                         pintor.fillRect(QRectF(cel.x, topo + cel.y - de, cel.largura, unidades(cel.elemento->espessura)),
                                         Qt::black);
                     continue;
                 }
                 pintor.setPen(Qt::black);
-                for (int i = 0; i < cel.texto->lineCount(); ++i) {
-                    const QTextLine l = cel.texto->lineAt(i);
+                const auto texto = DispoeTexto(cel, *b.banda);
+                for (int i = 0; i < texto->lineCount(); ++i) {
+                    const QTextLine l = texto->lineAt(i);
                     const double y = cel.y + l.y();
                     if (y >= de - kFolga && y + l.height() <= ate + kFolga)
                         l.draw(&pintor, QPointF(cel.x, topo + cel.y - de));
