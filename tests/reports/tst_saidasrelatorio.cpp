@@ -82,18 +82,14 @@ protected:
     Saidas() : rm(ui)
     {
         rm.LigaDados(*m.dm);
-        RM = &rm;
         CnpjLoja = kLoja;
         m.ambiente.instalaProjetoRelatorios();
-        m.ambiente.executa(QStringLiteral("INSERT INTO DADOSGER (CGC, FIRMA, FARMACIA, CIDADE, ESTADO) VALUES "
-                                          "('%1', 'Farmácia Torvênia Manipulação Ltda', 'Farmácia Torvênia - Centro', "
-                                          "'Belo Horizonte', 'MG')")
-                               .arg(kLoja));
+        m.ambiente.executa(
+            QStringLiteral("INSERT INTO DADOSGER (CGC, FIRMA, CIDADE) VALUES ('%1', 'Torvênia Ltda', 'Contagem')").arg(kLoja));
         ui.salvo = m.ambiente.caminho(QStringLiteral("salvo.pdf"));
         ui.impresso = m.ambiente.caminho(QStringLiteral("impresso.pdf"));
         ui.impressoTela = m.ambiente.caminho(QStringLiteral("tela.pdf"));
     }
-    ~Saidas() override { RM = nullptr; }
 
     // A month's book: prescriptions from one line to a dozen, so that the
     // page breaks fall anywhere in a row.
