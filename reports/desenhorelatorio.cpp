@@ -122,7 +122,7 @@ struct RelatorioDisposto::Pedaco {
 };
 
 // Lays the report out page by page into a RelatorioDisposto.
-class Disposicao {
+class RelatorioDisposto::Disposicao {
 public:
     Disposicao(RelatorioDisposto &destino, DadosRelatorio &dados, const std::function<void(int)> &aoIniciarPagina)
         : m_destino(destino), m_layout(destino.m_layout), m_dados(dados), m_aoIniciar(aoIniciarPagina)

@@ -41,7 +41,7 @@ public:
     struct Pedaco; // a part of a laid-out band placed on a page
 
 private:
+    class Disposicao; // lays the pages out
     const LayoutRelatorio &m_layout;
     std::vector<std::vector<Pedaco>> m_paginas;
-    friend class Disposicao;
 };
