@@ -225,7 +225,8 @@ TEST_F(Livro, TermosEMostrar)
     Execucao e = livro({QStringLiteral("termo-abertura"), QStringLiteral("--pdf"), pdf(QStringLiteral("abertura.pdf")),
                         QStringLiteral("--usuario"), QStringLiteral("ana")});
     EXPECT_EQ(e.saida, 0) << s(e.err);
-    EXPECT_TRUE(TextoDoPdf(pdf(QStringLiteral("abertura.pdf"))).contains(QStringLiteral("Farmácia Boa Saúde")));
+    // A justified paragraph: the name may wrap.
+    EXPECT_TRUE(TextoDoPdf(pdf(QStringLiteral("abertura.pdf"))).simplified().contains(QStringLiteral("Farmácia Boa Saúde")));
     e = livro({QStringLiteral("termo-encerramento"), QStringLiteral("--pdf"), pdf(QStringLiteral("enc.pdf")),
                QStringLiteral("--usuario"), QStringLiteral("ana")});
     EXPECT_EQ(e.saida, 0) << s(e.err);
@@ -235,6 +236,40 @@ TEST_F(Livro, TermosEMostrar)
                QStringLiteral("--usuario"), QStringLiteral("ana")});
     EXPECT_EQ(e.saida, 0) << s(e.err);
     EXPECT_TRUE(TextoDoPdf(pdf(QStringLiteral("mostrar.pdf"))).contains(QStringLiteral("Fluoxetina 20mg")));
+}
+
+// Another store's general data in the table: `livro` prints the store's own
+// header and closing term, into PDF/A files that only their owner can read.
+TEST_F(Livro, PaginasDaLojaEmPdfDoDono)
+{
+    amb.executa(QStringLiteral("insert into DADOSGER (CGC, CODIGOLIVRO, FARMACIA, FIRMA) values "
+                               "('99888777000166', 'X01', 'Farmácia Vizinha', 'Vizinha Ltda')"));
+    const QString enc = pdf(QStringLiteral("enc.pdf"));
+    {
+        QFile anterior(enc);
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        anterior.write("termo anterior");
+    }
+    QFile::setPermissions(enc, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    Execucao e = livro({QStringLiteral("termo-encerramento"), QStringLiteral("--pdf"), enc, QStringLiteral("--usuario"),
+                        QStringLiteral("ana")});
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    EXPECT_EQ(PaginasDoPdf(enc), 1);
+    EXPECT_FALSE(TextoDoPdf(enc).contains(QStringLiteral("Vizinha")));
+    EXPECT_EQ(QFile::permissions(enc), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    ASSERT_EQ(preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")).saida, 0);
+    const QString livroPdf = pdf(QStringLiteral("mostrar.pdf"));
+    e = livro({QStringLiteral("mostrar"), QStringLiteral("--pdf"), livroPdf, QStringLiteral("--usuario"), QStringLiteral("ana")});
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    const QString texto = TextoDoPdf(livroPdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("CNPJ 12.345.678/0001-90"))) << s(texto);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Período dos registros: 05/03/2024 a 05/03/2024"))) << s(texto);
+    EXPECT_FALSE(texto.contains(QStringLiteral("Vizinha")));
+    EXPECT_EQ(QFile::permissions(livroPdf), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QFile arquivo(livroPdf);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = arquivo.readAll();
+    EXPECT_TRUE(conteudo.contains("pdfaid:part=\"1\"") && conteudo.contains("pdfaid:conformance=\"B\""));
 }
 
 TEST_F(Livro, MarcadorDispensaOLogin)
