@@ -1,6 +1,7 @@
 #include "book/preparacao.h"
 #include "book/leituras.h"
 #include "book/progresso.h"
+#include "book/regraslivro.h"
 #include "book/textoslivro.h"
 #include "config/erros.h"
 #include "config/globais.h"
@@ -122,7 +123,6 @@ bool Preparacao::executa(const QDate &inicio, const QDate &fim, bool renumerar)
     dm.LivroSC.Open();
     dm.LivroSC.EmptyDataSet(); // the cached copy only; the lines were deleted by the period panel
 
-    const bool soEnderecoCompleto = ConfiguracaoSim(SoEnderecoCompleto);
     const bool numeraFormulasDoPedido = MaiusculasAZ(ProgramaFarmaciaDeMinas) == QLatin1String("N");
     while (!pedidos.Eof()) {
         ui.progressoPosicao(++contador);
@@ -131,9 +131,7 @@ bool Preparacao::executa(const QDate &inicio, const QDate &fim, bool renumerar)
                            + QStringLiteral("   Pedido: ") + Texto(pedidos, "ESTACAO") + QLatin1Char('.')
                            + Texto(dm.cdsPediform, "NPEDIDO"));
         ui.processaMensagensPendentes();
-        const bool participa = !soEnderecoCompleto
-                               || (Texto(pedidos, "ENDER1").size() >= 2 && Texto(pedidos, "ENDER2").size() >= 2);
-        if (participa) {
+        if (PedidoParticipa(Texto(pedidos, "ENDER1"), Texto(pedidos, "ENDER2"))) {
             if (numeraFormulasDoPedido)
                 numeraFormulas();
             else
@@ -161,24 +159,15 @@ void Preparacao::numeraFormulas()
     ClientDataSet &formulas = dm.cdsPediform;
     const QString estacao = Texto(pedidos, "ESTACAO");
     const QString npedido = Texto(pedidos, "NPEDIDO");
-    const QString conteudo = MaiusculasAZ(ConteudoLivro);
     while (formulas.Active() && !formulas.Eof() && Texto(formulas, "ESTACAO") == estacao
            && Texto(formulas, "NPEDIDO") == npedido) {
         LeLaboratorioDaLoja(dm);
 
-        const QString laboratorio = Texto(formulas, "LABORATORIO");
-        if (laboratorio.isEmpty() || laboratorio == QLatin1String("Amoxarifado") || laboratorio == LaboratorioPadrao) {
+        if (LaboratorioDaLoja(Texto(formulas, "LABORATORIO"))) {
             Marca(pedidos, "JANOLIVRO");
             marcaComponentes();
 
-            const bool controlada = Texto(formulas, "USASUBSTCONTR") == QLatin1String("S");
-            bool numerada;
-            if (conteudo == QLatin1String("COMPLETO"))
-                numerada = true;
-            else if (conteudo == QLatin1String("SOMENTE CONTROLADOS"))
-                numerada = controlada;
-            else
-                numerada = !controlada;
+            const bool numerada = ConteudoNumera(Texto(formulas, "USASUBSTCONTR") == QLatin1String("S"));
 
             const QString condicao = QStringLiteral("ESTACAO = '") + EscapaSql(Texto(formulas, "ESTACAO"))
                                      + QStringLiteral("' and ") + QStringLiteral("Npedido = '")
