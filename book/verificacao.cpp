@@ -49,7 +49,7 @@ QList<Linha> LeLinhas(TDM &dm)
 {
     const ResultadoConsulta r = dm.sqlcon1.consulta(
         QStringLiteral("select CODLIVRO, NUMERO, DATA, NOMECLIENTE, MEDICO, CRM, NPEDIDO from LIVROSC where LOJA = ")
-        + Aspas(CnpjLoja) + QStringLiteral(" order by CODLIVRO, NUMERO"));
+        + Aspas(CnpjLoja) + QStringLiteral(" order by CODLIVRO, NUMERO, DATA, NPEDIDO"));
     QList<Linha> linhas;
     for (const QList<QVariant> &c : r.linhas)
         linhas << Linha{Txt(c[0]), c[1].toInt(), c[2].toDate(), Txt(c[3]), Txt(c[4]), Txt(c[5]), Txt(c[6])};
@@ -125,7 +125,7 @@ public:
     QList<ProblemaLivro> executa(std::optional<QDate> inicio, std::optional<QDate> fim);
 
 private:
-    void faltas();
+    void sequencia();
     void linhasIncompletas();
     void repeticoes();
     void numerosAnteriores(const QDate &inicio);
@@ -140,6 +140,7 @@ private:
     TDM &dm;
     QString codigo;
     QList<Linha> linhas;
+    QSet<QString> chavesDasLinhas; // "code|number|reference" of every line
     QList<Formula> formulas;
     QMap<int, QList<const Formula *>> numeradas; // the period's formulas with a number of this book
     QList<ProblemaLivro> problemas;
@@ -149,27 +150,32 @@ QList<ProblemaLivro> Verificacao::executa(std::optional<QDate> inicio, std::opti
 {
     codigo = CodigoDoLivro(dm);
     linhas = LeLinhas(dm);
-    if (TiraEspacos(codigo).isEmpty())
-        anota(TipoProblemaLivro::LivroNaoConfigurado, 0, QString(), QDate(),
-              QStringLiteral("A loja não tem livro configurado: preencha \"Livro\" e \"Nº Últ. Fórm.\" na "
-                             "Configuração do Livro."));
-    faltas();
-
-    // The period's formulas are numbered only in the general book with a book code.
-    const bool numeraFormulas =
-        !TiraEspacos(codigo).isEmpty() && MaiusculasAZ(ProgramaFarmaciaDeMinas) == QLatin1String("N");
+    for (const Linha &l : linhas)
+        chavesDasLinhas.insert(l.codigo + QLatin1Char('|') + QString::number(l.numero) + QLatin1Char('|') + l.pedido);
     if (const auto periodo = PeriodoDasLinhas(dm); periodo) {
         if (!inicio)
             inicio = periodo->first;
         if (!fim)
             fim = periodo->second;
     }
-    if (numeraFormulas && inicio && fim) {
+    // The period's formulas are numbered only in the general book with a book code.
+    const bool semCodigo = TiraEspacos(codigo).isEmpty();
+    const bool numeraFormulas = !semCodigo && MaiusculasAZ(ProgramaFarmaciaDeMinas) == QLatin1String("N");
+    const bool verificaFormulas = numeraFormulas && inicio && fim;
+    if (verificaFormulas) {
         LeLaboratorioDaLoja(dm);
         formulas = LeFormulasDoPeriodo(dm, *inicio, *fim);
         for (const Formula &f : formulas)
             if (f.livro == codigo && f.numero && *f.numero > 0)
                 numeradas[*f.numero] << &f;
+    }
+
+    if (semCodigo)
+        anota(TipoProblemaLivro::LivroNaoConfigurado, 0, QString(), QDate(),
+              QStringLiteral("A loja não tem livro configurado: preencha \"Livro\" e \"Nº Últ. Fórm.\" na "
+                             "Configuração do Livro."));
+    sequencia();
+    if (verificaFormulas) {
         repeticoes();
         numerosAnteriores(*inicio);
         formulasSemLinha();
@@ -179,34 +185,43 @@ QList<ProblemaLivro> Verificacao::executa(std::optional<QDate> inicio, std::opti
     return problemas;
 }
 
-// Gaps between consecutive numbers of the lines of one book code.
-void Verificacao::faltas()
+// Gaps between consecutive numbers of the lines of one book code, and numbers
+// that several lines carry (a table without its key allows it). A number that
+// several formulas of the period carry is listed once, with the formulas.
+void Verificacao::sequencia()
 {
     for (int i = 1; i < linhas.size(); ++i) {
         const Linha &antes = linhas[i - 1];
         const Linha &depois = linhas[i];
-        if (antes.codigo != depois.codigo || qint64(depois.numero) - antes.numero <= 1)
+        if (antes.codigo != depois.codigo)
+            continue;
+        const QString doLivro = antes.codigo != codigo ? QStringLiteral(" do livro %1").arg(antes.codigo) : QString();
+        if (depois.numero == antes.numero) {
+            if (antes.codigo != codigo || numeradas.value(depois.numero).size() < 2)
+                anota(TipoProblemaLivro::NumeroRepetido, depois.numero, depois.pedido, depois.data,
+                      QStringLiteral("Número também na linha de %1%2.").arg(antes.pedido, doLivro));
+            continue;
+        }
+        if (qint64(depois.numero) - antes.numero <= 1)
             continue;
         const int primeiro = antes.numero + 1, ultimo = depois.numero - 1;
-        QString texto = primeiro == ultimo ? QStringLiteral("Falta o número %1").arg(primeiro)
-                                           : QStringLiteral("Faltam os números %1 a %2").arg(primeiro).arg(ultimo);
-        texto += QStringLiteral(", entre a linha %1 (%2) e a linha %3 (%4)")
-                     .arg(antes.numero)
-                     .arg(antes.pedido)
-                     .arg(depois.numero)
-                     .arg(depois.pedido);
-        if (antes.codigo != codigo)
-            texto += QStringLiteral(" do livro %1").arg(antes.codigo);
-        anota(TipoProblemaLivro::NumeroFaltando, primeiro, QString(), QDate(), texto + QLatin1Char('.'));
+        const QString texto = primeiro == ultimo
+                                  ? QStringLiteral("Falta o número %1").arg(primeiro)
+                                  : QStringLiteral("Faltam os números %1 a %2").arg(primeiro).arg(ultimo);
+        anota(TipoProblemaLivro::NumeroFaltando, primeiro, QString(), QDate(),
+              texto + QStringLiteral(", entre a linha %1 (%2) e a linha %3 (%4)%5.")
+                          .arg(antes.numero)
+                          .arg(antes.pedido)
+                          .arg(depois.numero)
+                          .arg(depois.pedido, doLivro));
     }
 }
 
 bool Verificacao::temLinha(const Formula &f) const
 {
-    const QString referencia = Corta(f.pedido, 12); // as the line keeps it
-    return std::any_of(linhas.begin(), linhas.end(), [&](const Linha &l) {
-        return l.codigo == codigo && l.numero == *f.numero && l.pedido == referencia;
-    });
+    // The reference is cut as the line keeps it.
+    return chavesDasLinhas.contains(codigo + QLatin1Char('|') + QString::number(*f.numero) + QLatin1Char('|')
+                                    + Corta(f.pedido, 12));
 }
 
 // One number of the book given to more than one formula of the period: only one

@@ -40,6 +40,15 @@ void Pedido(CenarioLivro &c, int npedido, const QDate &data, int numero, bool co
         c.insere(QStringLiteral("LIVROSC"), Linha(numero, QStringLiteral("01.%1.1").arg(npedido), data, linha));
 }
 
+// "Problema|Nº|Pedido" of each problem, in the order listed.
+QStringList Resumo(const QList<ProblemaLivro> &problemas)
+{
+    QStringList r;
+    for (const ProblemaLivro &p : problemas)
+        r << QStringLiteral("%1|%2|%3").arg(NomeProblema(p.tipo)).arg(p.numero).arg(p.pedido);
+    return r;
+}
+
 struct CasoVerificacao {
     const char *nome;
     std::function<void(CenarioLivro &)> monta;
@@ -63,10 +72,7 @@ TEST_P(VerificacaoTeste, ListaOsProblemas)
     GetParam().monta(cenario);
     cenario.grava();
     const QList<ProblemaLivro> problemas = verifica();
-    QStringList obtidos;
-    for (const ProblemaLivro &p : problemas)
-        obtidos << QStringLiteral("%1|%2|%3").arg(NomeProblema(p.tipo)).arg(p.numero).arg(p.pedido);
-    EXPECT_EQ(obtidos, GetParam().esperado) << TabelaProblemas(problemas).toStdString();
+    EXPECT_EQ(Resumo(problemas), GetParam().esperado) << TabelaProblemas(problemas).toStdString();
     for (const ProblemaLivro &p : problemas)
         EXPECT_FALSE(p.descricao.isEmpty());
 }
@@ -195,6 +201,18 @@ TEST_F(VerificacaoLivro, SemNumeroSegueAsRegrasDaPreparacao)
     const QList<ProblemaLivro> problemas = VerificaLivro(*dm, kInicio, kFim);
     ASSERT_EQ(problemas.size(), 1);
     EXPECT_EQ(problemas[0].pedido, QStringLiteral("01.2.2"));
+}
+
+// A book table without its key may hold one number twice: a line left from
+// an earlier numbering of the formula.
+TEST_F(VerificacaoLivro, NumeroRepetidoNasLinhas)
+{
+    amb.executa(QStringLiteral("ALTER TABLE LIVROSC DROP CONSTRAINT PK_LIVROSC"));
+    cenario.loja(kLoja, kLivro, 1);
+    Pedido(cenario, 1, d2, 1, true);
+    Pedido(cenario, 2, d3, 2, false);
+    cenario.insere(QStringLiteral("LIVROSC"), Linha(1, QStringLiteral("01.2.1"), d3)).grava();
+    EXPECT_EQ(Resumo(VerificaLivro(*dm, kInicio, kFim)), (QStringList{QStringLiteral("Número repetido|1|01.2.1"), QStringLiteral("Fórmula sem linha|2|01.2.1")}));
 }
 
 TEST_F(VerificacaoLivro, LojaSemLivroConfigurado)
