@@ -1,6 +1,7 @@
 #include "book/verificacao.h"
 #include "book/leituras.h"
 #include "book/regraslivro.h"
+#include "book/textoslivro.h"
 #include "config/globais.h"
 #include "config/regional.h"
 #include "config/textos.h"
@@ -14,9 +15,8 @@ namespace {
 
 QString Aspas(const QString &texto) { return QLatin1Char('\'') + EscapaSql(texto) + QLatin1Char('\''); }
 
-// Dates go into these statements as month/day/four-digit year whatever the
-// regional separator, so the server never guesses a century or the order.
-QString DataSql4(const QDate &data) { return QLatin1Char('\'') + data.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('\''); }
+// A date as the statements take it, four-digit year, between quotes.
+QString DataEntreAspas(const QDate &data) { return QLatin1Char('\'') + DataSql(data) + QLatin1Char('\''); }
 
 QString DataTexto(const QDate &data) { return data.isValid() ? FormataData(data, QStringLiteral("dd/mm/yyyy")) : QString(); }
 
@@ -79,7 +79,7 @@ QList<Formula> LeFormulasDoPeriodo(TDM &dm, const QDate &inicio, const QDate &fi
                          "where (P.TIPOPEDIDO = 'Pedido' or P.TIPOPEDIDO = 'Repos') and (P.MEDICO <> '') "
                          "and (P.MEDICO is not null) and (P.CONSELHOPROFISSIONAL is not null) "
                          "and (REPLACE(P.CONSELHOPROFISSIONAL, ' ', '') <> '') and P.DATAPEDIDO between ")
-        + DataSql4(inicio) + QStringLiteral(" and ") + DataSql4(fim)
+        + DataEntreAspas(inicio) + QStringLiteral(" and ") + DataEntreAspas(fim)
         + QStringLiteral(" order by P.DATAPEDIDO, F.ESTACAO, F.NPEDIDO, F.NFORMULA"));
     QList<Formula> formulas;
     for (const QList<QVariant> &c : r.linhas) {
@@ -274,7 +274,7 @@ void Verificacao::numerosAnteriores(const QDate &inicio)
         + Aspas(codigo) + QStringLiteral(" and F.CODLIVRO between %1 and %2 and P.DATAPEDIDO < ")
                               .arg(doLivro.firstKey())
                               .arg(doLivro.lastKey())
-        + DataSql4(inicio) + QStringLiteral(" order by F.CODLIVRO, P.DATAPEDIDO, F.ESTACAO, F.NPEDIDO, F.NFORMULA"));
+        + DataEntreAspas(inicio) + QStringLiteral(" order by F.CODLIVRO, P.DATAPEDIDO, F.ESTACAO, F.NPEDIDO, F.NFORMULA"));
     QMap<int, QStringList> anteriores; // number -> "01.900.1 de 15/10/2026"
     for (const QList<QVariant> &c : r.linhas) {
         const int numero = c[0].toInt();

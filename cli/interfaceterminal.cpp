@@ -29,6 +29,8 @@ void InterfaceTerminal::mostraMensagem(const QString &texto)
     escreve(QStringLiteral("Mensagem"), texto);
 }
 
+void InterfaceTerminal::mostraResumo(const QString &texto) { escreve(QStringLiteral("Resumo"), texto); }
+
 void InterfaceTerminal::mostraErro(const QString &texto)
 {
     ++mensagensMostradas;

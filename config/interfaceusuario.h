@@ -23,6 +23,9 @@ public:
     // its own caption and an OK button; the window shows it in a fixed-width
     // font. By default a warning box.
     virtual void mostraTabela(const QString &titulo, const QString &tabela) { mostraAviso(titulo, tabela); }
+    // What a finished preparation did (not a failure: the command line writes
+    // it to standard error without counting it as a message).
+    virtual void mostraResumo(const QString &texto) { mostraMensagem(texto); }
     // Repaints the window and processes pending window messages.
     virtual void processaMensagensPendentes() = 0;
 
