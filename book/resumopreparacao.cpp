@@ -1,4 +1,5 @@
 #include "book/resumopreparacao.h"
+#include <QStringList>
 
 namespace {
 QString Faixa(int quantos, qint64 primeiro, qint64 ultimo)
