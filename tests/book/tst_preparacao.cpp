@@ -450,7 +450,7 @@ TEST_F(PreparacaoTeste, PeriodoComAnoDeQuatroDigitos)
     EXPECT_EQ(livro(), QStringList{QStringLiteral("100|01.2.1")});
     amb.executa(QStringLiteral("delete from LIVROSC"));
     prepara(QDate(2099, 12, 1), QDate(2099, 12, 31));
-    EXPECT_EQ(livro(), QStringList{QStringLiteral("101|01.3.1")});
+    EXPECT_EQ(livro(), QStringList{QStringLiteral("100|01.3.1")}); // another period: counted from the first number again
 }
 
 // What the pharmacist reads at the end of a run.

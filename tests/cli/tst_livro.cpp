@@ -98,6 +98,34 @@ TEST_F(Livro, PrepararGravaAsLinhasEOPdf)
     EXPECT_TRUE(texto.contains(QStringLiteral("Maria Souza")));
 }
 
+// The summary goes to standard error and does not count as a failure.
+TEST_F(Livro, PrepararEscreveOResumo)
+{
+    const Execucao e = preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("Resumo: Preparação do livro 001 concluída."))) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("Linhas gravadas no livro: 1 (nº 100 a 100)"))) << s(e.err);
+}
+
+// Refused before anything is deleted, numbered or marked.
+TEST_F(Livro, PrepararRecusaAntesDeApagar)
+{
+    amb.executa(QStringLiteral("insert into LIVROSC (LOJA, CODLIVRO, NUMERO) values ('%1', '001', 7)").arg(kCnpj));
+    struct Caso { const char *atualiza, *inicio, *fim; int saida; const char *mensagem; };
+    for (const Caso &c : {Caso{"update DADOSGER set CODIGOLIVRO = null", "01/03/2024", "31/03/2024", 3, "não está configurado"},
+                          Caso{"delete from DADOSGER", "01/03/2024", "31/03/2024", 3, "não está configurado"},
+                          Caso{"", "31/03/2024", "01/03/2024", 2, "anterior à Data Inicial"}}) {
+        if (*c.atualiza)
+            amb.executa(QString::fromUtf8(c.atualiza));
+        const Execucao e = preparar(QLatin1String(c.inicio), QLatin1String(c.fim));
+        EXPECT_EQ(e.saida, c.saida) << c.atualiza;
+        EXPECT_TRUE(e.err.contains(QString::fromUtf8(c.mensagem))) << s(e.err);
+        EXPECT_EQ(s(amb.valor(QStringLiteral("select count(*) from LIVROSC"))), "1");
+        EXPECT_EQ(s(amb.valor(QStringLiteral("select count(*) from PEDIFORM where CODLIVRO is not null"))), "0");
+        EXPECT_EQ(s(amb.valor(QStringLiteral("select count(*) from PEDIDOS where JANOLIVRO = 'S'"))), "0");
+    }
+}
+
 TEST_F(Livro, RenumerarContraManterNumeros)
 {
     amb.executa(QStringLiteral("update PEDIFORM set LIVRO = '001', CODLIVRO = 500"));
