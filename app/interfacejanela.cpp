@@ -4,6 +4,13 @@
 #include "config/textos.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrinter>
@@ -35,6 +42,30 @@ void InterfaceJanela::mostraErro(const QString &texto)
 void InterfaceJanela::mostraAviso(const QString &titulo, const QString &texto)
 {
     QMessageBox caixa(QMessageBox::Warning, titulo, QuebrasDeLinha(texto), QMessageBox::Ok);
+    caixa.exec();
+}
+
+void InterfaceJanela::mostraTabela(const QString &titulo, const QString &tabela)
+{
+    QDialog caixa(QApplication::activeWindow() ? QApplication::activeWindow() : m_janela);
+    caixa.setWindowTitle(titulo);
+    auto *texto = new QPlainTextEdit(QuebrasDeLinha(tabela), &caixa);
+    texto->setReadOnly(true);
+    texto->setLineWrapMode(QPlainTextEdit::NoWrap);
+    texto->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont)); // keeps the columns aligned
+    auto *botoes = new QDialogButtonBox(QDialogButtonBox::Ok, &caixa);
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &caixa, &QDialog::accept);
+    auto *layout = new QVBoxLayout(&caixa);
+    layout->addWidget(texto);
+    layout->addWidget(botoes);
+    // Wide enough for the longest line, within the screen.
+    const QFontMetrics medida(texto->font());
+    int largura = 0;
+    for (const QString &linha : tabela.split(QLatin1Char('\n')))
+        largura = std::max(largura, medida.horizontalAdvance(linha));
+    const QRect tela = caixa.screen() ? caixa.screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    caixa.resize(std::min(largura + 60, tela.width() * 9 / 10),
+                 std::min(medida.lineSpacing() * (int(tabela.count(QLatin1Char('\n'))) + 4) + 60, tela.height() * 3 / 4));
     caixa.exec();
 }
 

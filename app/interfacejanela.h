@@ -13,6 +13,7 @@ public:
     void mostraMensagem(const QString &texto) override;
     void mostraErro(const QString &texto) override;
     void mostraAviso(const QString &titulo, const QString &texto) override;
+    void mostraTabela(const QString &titulo, const QString &tabela) override;
     void processaMensagensPendentes() override;
     void progressoMostra(const QString &titulo, int maximo) override;
     void progressoPosicao(int posicao) override;

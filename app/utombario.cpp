@@ -166,6 +166,7 @@ void TFormLivros::criaMenu()
     PrepararLivroLimparNmFrmulas1 = CapasLivro1->addAction(QStringLiteral("Preparar Livro - Renumerar Fórmulas"));
     Preparar1 = CapasLivro1->addAction(QStringLiteral("Preparar Livro - Manter Núm. Fórmulas"));
     MostrarnaTela1 = CapasLivro1->addAction(QStringLiteral("Mostrar na Tela"));
+    VerificarLivro1 = CapasLivro1->addAction(QStringLiteral("Verificar Livro"));
     Utilitarios1 = mm1->addMenu(QStringLiteral("Utilitários"));
     ConfigurarImpressora1 = Utilitarios1->addAction(QStringLiteral("Configurar Impressora"));
     Sair1 = mm1->addAction(QStringLiteral("Sair"));
@@ -178,6 +179,7 @@ void TFormLivros::criaMenu()
             [this] { comando(&TFormLivros::PrepararLivroLimparNmFrmulas1Click); });
     connect(Preparar1, &QAction::triggered, this, [this] { comando(&TFormLivros::Preparar1Click); });
     connect(MostrarnaTela1, &QAction::triggered, this, [this] { comando(&TFormLivros::MostrarnaTela1Click); });
+    connect(VerificarLivro1, &QAction::triggered, this, [this] { comando(&TFormLivros::VerificarLivro1Click); });
     connect(ConfigurarImpressora1, &QAction::triggered, this,
             [this] { comando(&TFormLivros::ConfigurarImpressora1Click); });
     connect(Sair1, &QAction::triggered, this, [this] { comando(&TFormLivros::Sair1Click); });

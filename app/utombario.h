@@ -52,6 +52,7 @@ public:
     void PrepararLivroLimparNmFrmulas1Click();
     void Preparar1Click();
     void MostrarnaTela1Click();
+    void VerificarLivro1Click();
     void ConfigurarImpressora1Click();
 
     // --- Configuration panel.
@@ -77,6 +78,7 @@ public:
     QMenu *Arquivo1 = nullptr, *CapasLivro1 = nullptr, *Utilitarios1 = nullptr;
     QAction *Configurao2 = nullptr, *ermoAbertura1 = nullptr, *ermoEncerramento1 = nullptr;
     QAction *PrepararLivroLimparNmFrmulas1 = nullptr, *Preparar1 = nullptr, *MostrarnaTela1 = nullptr;
+    QAction *VerificarLivro1 = nullptr;
     QAction *ConfigurarImpressora1 = nullptr, *Sair1 = nullptr;
 
     QWidget *areaCliente = nullptr; // the client area holding the top-level panels

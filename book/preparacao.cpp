@@ -2,6 +2,7 @@
 #include "book/iniciopreparacao.h"
 #include "book/leituras.h"
 #include "book/progresso.h"
+#include "book/regraslivro.h"
 #include "book/resumopreparacao.h"
 #include "book/textoslivro.h"
 #include "config/erros.h"
@@ -205,7 +206,6 @@ void Preparacao::percorrePedidos()
 {
     ClientDataSet &pedidos = dm.cdsPedidos;
     int contador = 0;
-    const bool soEnderecoCompleto = ConfiguracaoSim(SoEnderecoCompleto);
     while (!pedidos.Eof()) {
         ui.progressoPosicao(++contador);
         ui.progressoPedido(QStringLiteral("Data: ")
@@ -213,8 +213,7 @@ void Preparacao::percorrePedidos()
                            + QStringLiteral("   Pedido: ") + Texto(pedidos, "ESTACAO") + QLatin1Char('.')
                            + Texto(dm.cdsPediform, "NPEDIDO"));
         ui.processaMensagensPendentes();
-        const bool participa = !soEnderecoCompleto
-                               || (Texto(pedidos, "ENDER1").size() >= 2 && Texto(pedidos, "ENDER2").size() >= 2);
+        const bool participa = PedidoParticipa(Texto(pedidos, "ENDER1"), Texto(pedidos, "ENDER2"));
         if (!participa)
             ++resumo.pedidosSemEndereco;
         try {
@@ -243,26 +242,17 @@ void Preparacao::numeraFormulas()
     ClientDataSet &formulas = dm.cdsPediform;
     const QString estacao = Texto(pedidos, "ESTACAO");
     const QString npedido = Texto(pedidos, "NPEDIDO");
-    const QString conteudo = MaiusculasAZ(ConteudoLivro);
     while (formulas.Active() && !formulas.Eof() && Texto(formulas, "ESTACAO") == estacao
            && Texto(formulas, "NPEDIDO") == npedido) {
         LeLaboratorioDaLoja(dm);
 
-        const QString laboratorio = Texto(formulas, "LABORATORIO");
-        if (laboratorio.isEmpty() || laboratorio == QLatin1String("Amoxarifado") || laboratorio == LaboratorioPadrao) {
+        if (LaboratorioDaLoja(Texto(formulas, "LABORATORIO"))) {
             Marca(pedidos, "JANOLIVRO");
             // A formula left without components has no book line: it takes no
             // number (nor a clear) until a later run finds its components.
             const bool temComponentes = marcaComponentes() > 0;
 
-            const bool controlada = Texto(formulas, "USASUBSTCONTR") == QLatin1String("S");
-            bool numerada;
-            if (conteudo == QLatin1String("COMPLETO"))
-                numerada = true;
-            else if (conteudo == QLatin1String("SOMENTE CONTROLADOS"))
-                numerada = controlada;
-            else
-                numerada = !controlada;
+            const bool numerada = ConteudoNumera(Texto(formulas, "USASUBSTCONTR") == QLatin1String("S"));
 
             const QString condicao = QStringLiteral("ESTACAO = '") + EscapaSql(Texto(formulas, "ESTACAO"))
                                      + QStringLiteral("' and ") + QStringLiteral("Npedido = '")

@@ -3,6 +3,7 @@
 #include "book/montagem.h"
 #include "book/preparacao.h"
 #include "book/resumopreparacao.h"
+#include "book/verificacao.h"
 #include "cli/interfaceterminal.h"
 #include "config/configuracao.h"
 #include "config/erros.h"
@@ -271,6 +272,47 @@ int Configurar(const Argumentos &args)
     return feito ? Resultado(s) : SaidaFalha;
 }
 
+// The book check: the store's lines and the period's formulas. The period's
+// ends are optional; what is missing comes from the lines' first and last date.
+int Verificar(const Argumentos &args)
+{
+    std::optional<QDate> inicio, fim;
+    for (const auto &[opcao, data] : {std::pair{QStringLiteral("--inicio"), &inicio}, std::pair{QStringLiteral("--fim"), &fim}}) {
+        if (!args.tem(opcao))
+            continue;
+        QDate d;
+        if (!LeData(args, opcao, d))
+            return SaidaUso;
+        *data = d;
+    }
+    if (inicio && fim && *inicio > *fim) {
+        std::fputs("livro: --inicio depois de --fim.\n", stderr);
+        return SaidaUso;
+    }
+    Sessao s;
+    if (const int r = s.abre(args); r != SaidaOk)
+        return r;
+    QList<ProblemaLivro> problemas;
+    std::optional<QPair<QDate, QDate>> linhas;
+    if (!ExecutaComando(s.ui, [&] {
+            linhas = PeriodoDasLinhas(*s.dm);
+            problemas = VerificaLivro(*s.dm, inicio, fim);
+        }))
+        return SaidaFalha;
+    const auto data = [](const QDate &d) { return FormataData(d, QStringLiteral("dd/mm/yyyy")).toUtf8(); };
+    std::printf("Loja: %s\n", FormataCnpj(CnpjLoja).toUtf8().constData());
+    if (!inicio && linhas)
+        inicio = linhas->first;
+    if (!fim && linhas)
+        fim = linhas->second;
+    if (inicio && fim)
+        std::printf("Período: %s a %s\n\n", data(*inicio).constData(), data(*fim).constData());
+    else
+        std::puts("Período: o livro da loja não tem linhas; informe --inicio e --fim para verificar as fórmulas.\n");
+    std::fputs(TabelaProblemas(problemas).toUtf8().constData(), stdout);
+    return problemas.isEmpty() ? SaidaOk : SaidaComFalhas;
+}
+
 } // namespace
 
 QHash<QString, QPair<QStringList, QStringList>> OpcoesDosSubcomandos()
@@ -284,6 +326,7 @@ QHash<QString, QPair<QStringList, QStringList>> OpcoesDosSubcomandos()
         {QStringLiteral("termo-abertura"), {relatorio, {}}},
         {QStringLiteral("termo-encerramento"), {relatorio, {}}},
         {QStringLiteral("configurar"), {{QStringLiteral("--livro"), QStringLiteral("--ultima-formula"), kUsuario}, {}}},
+        {QStringLiteral("verificar"), {{QStringLiteral("--inicio"), QStringLiteral("--fim"), kUsuario}, {}}},
     };
 }
 
@@ -298,5 +341,7 @@ int ExecutaSubcomando(const Argumentos &args)
         return Relatorio(args, &ImprimeTermoAbertura);
     if (c == QLatin1String("termo-encerramento"))
         return Relatorio(args, &ImprimeTermoEncerramento);
+    if (c == QLatin1String("verificar"))
+        return Verificar(args);
     return Configurar(args);
 }

@@ -19,6 +19,10 @@ public:
     virtual void mostraErro(const QString &texto) = 0;
     // A warning box with its own caption and an OK button.
     virtual void mostraAviso(const QString &titulo, const QString &texto) = 0;
+    // A plain-text table whose columns are aligned with blanks, in a box with
+    // its own caption and an OK button; the window shows it in a fixed-width
+    // font. By default a warning box.
+    virtual void mostraTabela(const QString &titulo, const QString &tabela) { mostraAviso(titulo, tabela); }
     // What a finished preparation did (not a failure: the command line writes
     // it to standard error without counting it as a message).
     virtual void mostraResumo(const QString &texto) { mostraMensagem(texto); }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -180,7 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoUso{"subcomando_desconhecido", {"imprimir"}, 2, "Subcomando desconhecido: imprimir"},
         CasoUso{"sem_pdf", {"termo-abertura", "--usuario", "ana"}, 2, "--pdf"},
         CasoUso{"sem_usuario", {"mostrar", "--pdf", "x.pdf"}, 2, "--usuario"},
-        CasoUso{"usuario_desconhecido", {"mostrar", "--pdf", "x.pdf", "--usuario", "bia"}, 3, "Usuário bia não autorizado"}),
+        CasoUso{"usuario_desconhecido", {"mostrar", "--pdf", "x.pdf", "--usuario", "bia"}, 3, "Usuário bia não autorizado"},
+        CasoUso{"verificar_data_invalida", {"verificar", "--fim", "32/03/2024", "--usuario", "ana"}, 2, "data inválida"},
+        CasoUso{"verificar_periodo_invertido", {"verificar", "--inicio", "31/03/2024", "--fim", "01/03/2024", "--usuario", "ana"}, 2, "--inicio depois de --fim"},
+        CasoUso{"verificar_usuario_desconhecido", {"verificar", "--usuario", "bia"}, 3, "Usuário bia não autorizado"}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(Livro, SenhaErradaSai3)
@@ -270,6 +274,28 @@ TEST_F(Livro, PaginasDaLojaEmPdfDoDono)
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     const QByteArray conteudo = arquivo.readAll();
     EXPECT_TRUE(conteudo.contains("pdfaid:part=\"1\"") && conteudo.contains("pdfaid:conformance=\"B\""));
+}
+
+// The check of the prepared book: clean (0), then a line without the
+// patient's name (1), listed as a table.
+TEST_F(Livro, VerificarSai0SemProblemasE1ComProblemas)
+{
+    ASSERT_EQ(preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")).saida, 0);
+    Execucao e = livro({QStringLiteral("verificar"), QStringLiteral("--usuario"), QStringLiteral("ana")});
+    EXPECT_EQ(e.saida, 0) << s(e.err) << s(e.out);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Período: 05/03/2024 a 05/03/2024"))) << s(e.out);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Nenhum problema encontrado no livro.")));
+
+    amb.executa(QStringLiteral("update LIVROSC set NOMECLIENTE = null"));
+    e = livro({QStringLiteral("verificar"), QStringLiteral("--inicio"), QStringLiteral("01/03/2024"), QStringLiteral("--fim"),
+               QStringLiteral("31/03/2024"), QStringLiteral("--usuario"), QStringLiteral("ana")});
+    EXPECT_EQ(e.saida, 1) << s(e.err);
+    const QStringList linhas = e.out.split(QLatin1Char('\n'));
+    const qsizetype cabecalho = linhas.indexOf(QRegularExpression(QStringLiteral("^Problema +Nº +Pedido +Data +Descrição$")));
+    ASSERT_GE(cabecalho, 0) << s(e.out);
+    EXPECT_TRUE(linhas.value(cabecalho + 1).contains(QRegularExpression(
+        QStringLiteral("^Linha incompleta +100 +01\\.1\\.1 +05/03/2024 +Linha sem nome do paciente\\.$"))))
+        << s(e.out);
 }
 
 TEST_F(Livro, MarcadorDispensaOLogin)
