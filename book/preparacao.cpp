@@ -5,6 +5,7 @@
 #include "book/regraslivro.h"
 #include "book/resumopreparacao.h"
 #include "book/textoslivro.h"
+#include "book/verificacao.h"
 #include "config/erros.h"
 #include "config/globais.h"
 #include "config/interfaceusuario.h"
@@ -402,11 +403,10 @@ void PreparaLivros(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, 
 void ConcluiPreparacao(TDM &dm, InterfaceUsuario &ui, ResumoPreparacao &resumo, const QDate &inicio,
                        const QDate &fim)
 {
-    (void)dm;
-    (void)inicio;
-    (void)fim;
-    if (resumo.concluida)
-        ui.mostraResumo(resumo.texto());
+    if (!resumo.concluida)
+        return;
+    resumo.problemas = int(VerificaLivro(dm, inicio, fim).size());
+    ui.mostraResumo(resumo.texto());
 }
 
 void ApagaDadosAntesDaPreparacao(TDM &dm)

@@ -314,6 +314,11 @@ TEST_F(PreparacaoPelaJanelaTeste, DoLoginAoLivro)
     EXPECT_TRUE(ui.relatorios[0].texto.contains(QStringLiteral("Fluoxetina 20mg"))) << ui.relatorios[0].texto.toStdString();
     EXPECT_TRUE(ui.relatorios[0].texto.contains(QStringLiteral("Cafeína 50mg")));
     EXPECT_EQ(ui.titulosProgresso, (QStringList{QStringLiteral("Preparando Livro"), QStringLiteral("Montando Livro")}));
+    // The summary comes when the preview is closed, with the book's check.
+    ASSERT_EQ(ui.resumos.size(), 1);
+    EXPECT_TRUE(ui.resumos[0].contains(QStringLiteral("Fórmulas numeradas nesta preparação: 2 (nº 200 a 201)")))
+        << ui.resumos[0].toStdString();
+    EXPECT_TRUE(ui.resumos[0].contains(QStringLiteral("Verificação do livro:")));
 }
 
 // The progress panel as the runs drive it through the window.

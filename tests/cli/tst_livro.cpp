@@ -105,6 +105,7 @@ TEST_F(Livro, PrepararEscreveOResumo)
     EXPECT_EQ(e.saida, 0) << s(e.err);
     EXPECT_TRUE(e.err.contains(QStringLiteral("Resumo: Preparação do livro 001 concluída."))) << s(e.err);
     EXPECT_TRUE(e.err.contains(QStringLiteral("Linhas gravadas no livro: 1 (nº 100 a 100)"))) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("Verificação do livro: nenhum problema encontrado."))) << s(e.err);
 }
 
 // Refused before anything is deleted, numbered or marked.
