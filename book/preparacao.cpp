@@ -57,6 +57,7 @@ private:
     void numeraFormulas();
     int marcaComponentes();
     qint64 proximoNumero();
+    void fechaPedidos();
     void escreveItens();
     void escreveItem();
 
@@ -136,10 +137,7 @@ bool Preparacao::executa(const QDate &inicio, const QDate &fim, bool renumerar)
                        QStringLiteral("Não há pedidos válidos neste período para a montagem do Livro de Receituário "
                                       "Médico Geral"));
         ui.mostraMensagem(dm.sqldsPedidos.CommandText);
-        pedidos.Close();
-        dm.cdsPediform.Close();
-        dm.cdsCompedid.Close();
-        dm.cdsItens.Close();
+        fechaPedidos();
         return false;
     }
 
@@ -160,22 +158,25 @@ bool Preparacao::executa(const QDate &inicio, const QDate &fim, bool renumerar)
     } catch (const NumeracaoEsgotada &) {
         progresso.oculta();
         ui.mostraMensagem(kMsgNumeracaoEsgotada);
-        dm.cdsPediform.Close();
-        pedidos.Close();
-        dm.cdsCompedid.Close();
-        dm.cdsItens.Close();
+        fechaPedidos();
         dm.LivroSC.Close();
         return false;
     }
 
     progresso.oculta();
     ui.processaMensagensPendentes();
-    dm.cdsPediform.Close();
-    pedidos.Close();
-    dm.cdsCompedid.Close();
-    dm.cdsItens.Close();
+    fechaPedidos();
     dm.DadosGer.Close();
     return true;
+}
+
+// The orders, formulas, components and items datasets.
+void Preparacao::fechaPedidos()
+{
+    dm.cdsPediform.Close();
+    dm.cdsPedidos.Close();
+    dm.cdsCompedid.Close();
+    dm.cdsItens.Close();
 }
 
 // The numbers this book already has in the period: a new number skips them, so
