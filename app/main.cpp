@@ -1,5 +1,6 @@
 // Start-up: the application, the main window (which reads the settings), the
 // report module, the main and the second data module, then the message loop.
+#include "app/aplicacao.h"
 #include "app/utombario.h"
 #include "config/interfaceusuario.h"
 #include "data/udm.h"
@@ -10,8 +11,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Receituário Médico Geral"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Receituário Médico Geral"));
+    PreparaAplicacao();
 
     TFormLivros janela;
     if (janela.encerrarPrograma())
