@@ -4,12 +4,8 @@
 // book configuration, the preview at its first page and the save dialog.
 // Run under a display with a window manager (scripts/capturas.sh).
 #include "app/aplicacao.h"
-#include "app/previarelatorio.h"
+#include "app/modulosprograma.h"
 #include "app/utombario.h"
-#include "config/interfaceusuario.h"
-#include "data/udm.h"
-#include "data/udm2.h"
-#include "reports/urm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,16 +82,7 @@ int main(int argc, char **argv)
     TFormLivros janela(nullptr, QString::fromLocal8Bit(argv[1]));
     if (janela.encerrarPrograma())
         return 1;
-    InterfaceUsuario &ui = janela.ui();
-    TRM rm(ui);
-    RM = &rm;
-    TDM dm(ui);
-    DM = &dm;
-    ExecutaComando(ui, [&] { dm.DataModuleCreate(); });
-    TDM2 dm2;
-    DM2 = &dm2;
-    ExecutaComando(ui, [&] { dm2.DataModuleCreate(); });
-    rm.LigaDados(dm);
+    const ModulosPrograma modulos(janela.ui());
     janela.show();
 
     QTimer::singleShot(500, [&] {
@@ -139,9 +126,5 @@ int main(int argc, char **argv)
                  });
         janela.close();
     });
-    const int codigo = app.exec();
-    DM2 = nullptr;
-    DM = nullptr;
-    RM = nullptr;
-    return codigo;
+    return app.exec();
 }
