@@ -279,6 +279,15 @@ TEST_F(ConfigLivro, MenuPeloTeclado)
         QTest::keyClick(j.mm1, Qt::Key_Escape);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     }
+    // Alt alone puts the keyboard on the menu bar; Down opens the menu there.
+    QTest::keyClick(&j, Qt::Key_Alt);
+    EXPECT_EQ(j.mm1->activeAction(), j.Arquivo1->menuAction());
+    QTest::keyClick(j.mm1, Qt::Key_Right);
+    QTest::keyClick(j.mm1, Qt::Key_Down);
+    EXPECT_EQ(QApplication::activePopupWidget(), j.CapasLivro1);
+    if (QWidget *aberto = QApplication::activePopupWidget())
+        QTest::keyClick(aberto, Qt::Key_Escape);
+    QTest::keyClick(j.mm1, Qt::Key_Escape);
     EXPECT_TRUE(t.ui.textos().isEmpty()) << t.ui.textos().join(QLatin1Char('|')).toStdString();
 }
 
