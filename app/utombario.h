@@ -1,6 +1,7 @@
 #pragma once
 // The main window FormLivros: start-up, lifecycle, the menu, the login, the
 // panels, and the book commands, which call into the core.
+#include "book/resumopreparacao.h"
 #include <QDate>
 #include <QMainWindow>
 #include <memory>
@@ -70,6 +71,8 @@ public:
 
     // Set by the preparation commands, read once by the preparation run.
     bool RenumerarFormulas = false;
+    // What the last preparation did, shown when it ends.
+    ResumoPreparacao m_resumo;
 
     // --- Components (names as the system knows them).
     QMenuBar *mm1 = nullptr;

@@ -1,6 +1,8 @@
 #include "book/montagem.h"
+#include "book/iniciopreparacao.h"
 #include "book/leituras.h"
 #include "book/progresso.h"
+#include "book/resumopreparacao.h"
 #include "book/textoslivro.h"
 #include "config/caminhos.h"
 #include "config/erros.h"
@@ -42,7 +44,9 @@ private:
 
 class Montagem {
 public:
-    Montagem(TDM &dm, InterfaceUsuario &ui) : dm(dm), ui(ui), progresso(ui) {}
+    Montagem(TDM &dm, InterfaceUsuario &ui, ResumoPreparacao &resumo) : dm(dm), ui(ui), progresso(ui), resumo(resumo)
+    {
+    }
     void executa(TRM &rm, const QDate &inicio, const QDate &fim);
 
 private:
@@ -55,6 +59,7 @@ private:
     TDM &dm;
     InterfaceUsuario &ui;
     GuardaProgresso progresso;
+    ResumoPreparacao &resumo;
     LogErros log;
     QString codigoLivro;
     int totalPedidos = 0, contador = 0;
@@ -121,6 +126,8 @@ void Montagem::executa(TRM &rm, const QDate &inicio, const QDate &fim)
     pedidos.Close();
     dm.cdsCompedid.Close();
     dm.LivroSC.Close();
+    LiberaTravaDaLoja(dm); // the lines are written: other stations may prepare again
+    resumo.consultasRecusadas = int(log.linhas().size());
     if (!log.linhas().isEmpty()) {
         QString texto;
         for (const QString &l : log.linhas())
@@ -225,6 +232,8 @@ void Montagem::lancaFormula()
         complemento = Corta(QStringLiteral("- ") + Texto(clientes, "COMPLEMENTO"), 40);
         cidade = Corta(QStringLiteral("- ") + Texto(clientes, "CIDADE"), 30);
         estado = Corta(QStringLiteral("- ") + Texto(clientes, "ESTADO"), 4);
+    } else if (temComponentes) {
+        ++resumo.clientesNaoEncontrados;
     }
     clientes.Close();
     if (temComponentes)
@@ -258,7 +267,9 @@ void Montagem::gravaLinha(const QString &endereco, const QString &prescricao)
     poe("CONTROLADO", controlada ? QStringLiteral("S") : QStringLiteral(" "));
     try {
         livro.Post();
+        resumo.linhaGravada(formulas.FieldByName(QStringLiteral("CODLIVRO")).AsInteger());
     } catch (const EErro &) {
+        ++resumo.linhasRecusadas;
         ui.mostraMensagem(QStringLiteral("Erro tentando salvar registro no LIVRO DE RECEITUÁRIO.") + CR
                           + QStringLiteral("Sugestão: Confira os campos \"LIVRO\" e \"Nº ULT. FÓRMULA\"") + CR
                           + QStringLiteral("na tela ARQUIVO/CONFIGURAÇÃO DO LIVRO deste módulo."));
@@ -272,8 +283,10 @@ void Montagem::gravaLinha(const QString &endereco, const QString &prescricao)
 }
 } // namespace
 
-void MontaLivrosPorPeriodo(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim)
+void MontaLivrosPorPeriodo(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim,
+                           ResumoPreparacao *resumo)
 {
-    Montagem m(dm, ui); // creates the log file first: without it nothing is touched
+    ResumoPreparacao local;
+    Montagem m(dm, ui, resumo ? *resumo : local); // creates the log file first: without it nothing is touched
     m.executa(rm, inicio, fim);
 }

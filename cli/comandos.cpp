@@ -1,6 +1,8 @@
 #include "cli/comandos.h"
+#include "book/iniciopreparacao.h"
 #include "book/montagem.h"
 #include "book/preparacao.h"
+#include "book/resumopreparacao.h"
 #include "cli/interfaceterminal.h"
 #include "config/configuracao.h"
 #include "config/erros.h"
@@ -176,13 +178,27 @@ int Preparar(const Argumentos &args)
     if (const int r = s.abre(args); r != SaidaOk)
         return r;
     s.ui.arquivoPdf = args.valor(QStringLiteral("--pdf"));
+    // Nothing is deleted before the period, the book's configuration and the
+    // store-wide lock are in order; the lock is held until the lines are written.
+    TravaPreparacao trava(*s.dm);
+    QString recusa;
+    if (!ExecutaComando(s.ui, [&] { recusa = trava.inicia(inicio, fim); }))
+        return SaidaFalha;
+    if (!recusa.isEmpty()) {
+        s.ui.mostraMensagem(recusa);
+        return recusa == kMsgPeriodoInvertido ? SaidaUso : SaidaFalha;
+    }
     GuardaPeriodo(*s.dm2, inicio, fim);
     if (!ExecutaComando(s.ui, [&] { ApagaDadosAntesDaPreparacao(*s.dm); }))
         return SaidaFalha;
     const bool renumerar = args.tem(QStringLiteral("--renumerar"));
+    ResumoPreparacao resumo;
     const bool feito = ExecutaComando(s.ui, [&] {
-        PreparaLivros(*s.dm, *s.rm, s.ui, inicio, fim, renumerar,
-                      [&](const QDate &a, const QDate &b) { MontaLivrosPorPeriodo(*s.dm, *s.rm, s.ui, a, b); });
+        PreparaLivros(
+            *s.dm, *s.rm, s.ui, inicio, fim, renumerar,
+            [&](const QDate &a, const QDate &b) { MontaLivrosPorPeriodo(*s.dm, *s.rm, s.ui, a, b, &resumo); },
+            &resumo);
+        ConcluiPreparacao(*s.dm, s.ui, resumo, inicio, fim);
     });
     if (!feito)
         return SaidaFalha;

@@ -1,9 +1,10 @@
 #include "cli/interfaceterminal.h"
 #include "config/erros.h"
 #include "config/textos.h"
+#include "reports/saidapdf.h"
+#include "reports/urm.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QPdfWriter>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +29,8 @@ void InterfaceTerminal::mostraMensagem(const QString &texto)
     ++mensagensMostradas;
     escreve(QStringLiteral("Mensagem"), texto);
 }
+
+void InterfaceTerminal::mostraResumo(const QString &texto) { escreve(QStringLiteral("Resumo"), texto); }
 
 void InterfaceTerminal::mostraErro(const QString &texto)
 {
@@ -86,12 +89,7 @@ void InterfaceTerminal::apresentaRelatorio(const QString &titulo,
 {
     if (arquivoPdf.isEmpty())
         throw EReportError(QStringLiteral("Nenhum arquivo PDF foi indicado para o relatório %1.").arg(titulo));
-    {
-        QPdfWriter pdf(arquivoPdf);
-        pdf.setTitle(titulo);
-        pdf.setCreator(QStringLiteral("Receituário Médico Geral"));
-        desenha(pdf);
-    }
+    GravaPdf(arquivoPdf, titulo, RM ? RM->rvpdf1 : SaidaPdf{}, desenha);
     if (!QFileInfo(arquivoPdf).isFile() || QFileInfo(arquivoPdf).size() == 0)
         throw EInOutError(QStringLiteral("Não foi possível gravar %1.").arg(QDir::toNativeSeparators(arquivoPdf)));
     ++relatoriosGravados;

@@ -12,6 +12,7 @@ public:
     explicit InterfaceTerminal(std::FILE *saida = stderr);
 
     void mostraMensagem(const QString &texto) override;
+    void mostraResumo(const QString &texto) override;
     void mostraErro(const QString &texto) override;
     void mostraAviso(const QString &titulo, const QString &texto) override;
     void processaMensagensPendentes() override {}

@@ -19,6 +19,9 @@ public:
     virtual void mostraErro(const QString &texto) = 0;
     // A warning box with its own caption and an OK button.
     virtual void mostraAviso(const QString &titulo, const QString &texto) = 0;
+    // What a finished preparation did (not a failure: the command line writes
+    // it to standard error without counting it as a message).
+    virtual void mostraResumo(const QString &texto) { mostraMensagem(texto); }
     // Repaints the window and processes pending window messages.
     virtual void processaMensagensPendentes() = 0;
 

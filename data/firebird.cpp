@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <cstring>
+#include <utility>
 #include <firebird/Interface.h>
 #include <ibase.h>
 
@@ -54,6 +55,9 @@ const unsigned char kTpbLeitura[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_rea
                                      isc_tpb_rec_version, isc_tpb_wait};
 const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                               isc_tpb_rec_version, isc_tpb_wait};
+// The held transaction of executaRetendo: a lock it cannot take is refused at once.
+const unsigned char kTpbRetida[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                    isc_tpb_rec_version, isc_tpb_nowait};
 
 TipoCampo tipoDe(unsigned tipoSql, int escala)
 {
@@ -79,6 +83,7 @@ TipoCampo tipoDe(unsigned tipoSql, int escala)
 struct ConexaoFirebird::Privado {
     IMaster *master = nullptr;
     IAttachment *anexo = nullptr;
+    ITransaction *retida = nullptr; // executaRetendo's open transaction
 
     QString erro(const FbException &e) const { return textoStatus(master, e.getStatus()); }
 
@@ -213,6 +218,7 @@ void ConexaoFirebird::desconecta()
 {
     if (!d->anexo)
         return;
+    liberaRetida();
     ThrowStatusWrapper st(d->master->getStatus());
     try {
         d->anexo->detach(&st);
@@ -475,4 +481,44 @@ QString LiteralSql(const QVariant &valor, TipoCampo tipo, int escala)
         break;
     }
     return QLatin1Char('\'') + EscapaSql(valor.toString()) + QLatin1Char('\'');
+}
+
+bool ConexaoFirebird::retendo() const { return d->retida != nullptr; }
+
+int ConexaoFirebird::executaRetendo(const QString &sql)
+{
+    conecta();
+    if (d->retida)
+        throw EFirebirdError(QStringLiteral("A conexão já retém uma transação."));
+    ThrowStatusWrapper st(d->master->getStatus());
+    ITransaction *tr = nullptr;
+    IStatement *cmd = nullptr;
+    try {
+        tr = d->anexo->startTransaction(&st, sizeof kTpbRetida, kTpbRetida);
+        const QByteArray texto = ParaWin1252(sql);
+        cmd = d->anexo->prepare(&st, tr, texto.size(), texto.constData(), 3, 0);
+        cmd->execute(&st, tr, nullptr, nullptr, nullptr, nullptr);
+        const int linhas = int(cmd->getAffectedRecords(&st));
+        cmd->free(&st);
+        d->retida = tr;
+        return linhas;
+    } catch (const FbException &e) {
+        const QString msg = d->erro(e);
+        d->descarta(nullptr, nullptr, cmd, tr);
+        throw EFirebirdError(msg);
+    }
+}
+
+void ConexaoFirebird::liberaRetida()
+{
+    if (!d->retida)
+        return;
+    ITransaction *tr = std::exchange(d->retida, nullptr);
+    ThrowStatusWrapper st(d->master->getStatus());
+    try {
+        tr->rollback(&st);
+    } catch (const FbException &) {
+        // A connection already lost took its transaction with it.
+        tr->release();
+    }
 }

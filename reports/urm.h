@@ -93,8 +93,13 @@ private:
 // The book query shared by every caller that executes a book report: close
 // DM.SQLqryLivroSC, clear its statement, set it to the store's lines with the
 // ending "' ORDER BY CODLIVRO,NUMERO,DATA" (porCodigo) or "' ORDER BY Numero",
-// open it.
+// open it. The general data is pointed at the store's row as well, so that
+// every page of the book carries the store's own header.
 void ExecutaConsultaLivro(TDM &dm, bool porCodigo);
+// Points DM.DadosGer at the store's DADOSGER row (CGC = CnpjLoja), closed, for
+// the report connection to open; a row being edited (the configuration panel,
+// which holds the store's row) is left as it is.
+void SelecionaDadosGerDaLoja(TDM &dm);
 // The ending chosen by OrdenarPorCodLivro.
 bool OrdenaPorCodigoLivro();
 

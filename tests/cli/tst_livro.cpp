@@ -97,6 +97,34 @@ TEST_F(Livro, PrepararGravaAsLinhasEOPdf)
     EXPECT_TRUE(texto.contains(QStringLiteral("Maria Souza")));
 }
 
+// The summary goes to standard error and does not count as a failure.
+TEST_F(Livro, PrepararEscreveOResumo)
+{
+    const Execucao e = preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("Resumo: Preparação do livro 001 concluída."))) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("Linhas gravadas no livro: 1 (nº 100 a 100)"))) << s(e.err);
+}
+
+// Refused before anything is deleted, numbered or marked.
+TEST_F(Livro, PrepararRecusaAntesDeApagar)
+{
+    amb.executa(QStringLiteral("insert into LIVROSC (LOJA, CODLIVRO, NUMERO) values ('%1', '001', 7)").arg(kCnpj));
+    struct Caso { const char *atualiza, *inicio, *fim; int saida; const char *mensagem; };
+    for (const Caso &c : {Caso{"update DADOSGER set CODIGOLIVRO = null", "01/03/2024", "31/03/2024", 3, "não está configurado"},
+                          Caso{"delete from DADOSGER", "01/03/2024", "31/03/2024", 3, "não está configurado"},
+                          Caso{"", "31/03/2024", "01/03/2024", 2, "anterior à Data Inicial"}}) {
+        if (*c.atualiza)
+            amb.executa(QString::fromUtf8(c.atualiza));
+        const Execucao e = preparar(QLatin1String(c.inicio), QLatin1String(c.fim));
+        EXPECT_EQ(e.saida, c.saida) << c.atualiza;
+        EXPECT_TRUE(e.err.contains(QString::fromUtf8(c.mensagem))) << s(e.err);
+        EXPECT_EQ(s(amb.valor(QStringLiteral("select count(*) from LIVROSC"))), "1");
+        EXPECT_EQ(s(amb.valor(QStringLiteral("select count(*) from PEDIFORM where CODLIVRO is not null"))), "0");
+        EXPECT_EQ(s(amb.valor(QStringLiteral("select count(*) from PEDIDOS where JANOLIVRO = 'S'"))), "0");
+    }
+}
+
 TEST_F(Livro, RenumerarContraManterNumeros)
 {
     amb.executa(QStringLiteral("update PEDIFORM set LIVRO = '001', CODLIVRO = 500"));
@@ -197,7 +225,8 @@ TEST_F(Livro, TermosEMostrar)
     Execucao e = livro({QStringLiteral("termo-abertura"), QStringLiteral("--pdf"), pdf(QStringLiteral("abertura.pdf")),
                         QStringLiteral("--usuario"), QStringLiteral("ana")});
     EXPECT_EQ(e.saida, 0) << s(e.err);
-    EXPECT_TRUE(TextoDoPdf(pdf(QStringLiteral("abertura.pdf"))).contains(QStringLiteral("Farmácia Boa Saúde")));
+    // A justified paragraph: the name may wrap.
+    EXPECT_TRUE(TextoDoPdf(pdf(QStringLiteral("abertura.pdf"))).simplified().contains(QStringLiteral("Farmácia Boa Saúde")));
     e = livro({QStringLiteral("termo-encerramento"), QStringLiteral("--pdf"), pdf(QStringLiteral("enc.pdf")),
                QStringLiteral("--usuario"), QStringLiteral("ana")});
     EXPECT_EQ(e.saida, 0) << s(e.err);
@@ -207,6 +236,40 @@ TEST_F(Livro, TermosEMostrar)
                QStringLiteral("--usuario"), QStringLiteral("ana")});
     EXPECT_EQ(e.saida, 0) << s(e.err);
     EXPECT_TRUE(TextoDoPdf(pdf(QStringLiteral("mostrar.pdf"))).contains(QStringLiteral("Fluoxetina 20mg")));
+}
+
+// Another store's general data in the table: `livro` prints the store's own
+// header and closing term, into PDF/A files that only their owner can read.
+TEST_F(Livro, PaginasDaLojaEmPdfDoDono)
+{
+    amb.executa(QStringLiteral("insert into DADOSGER (CGC, CODIGOLIVRO, FARMACIA, FIRMA) values "
+                               "('99888777000166', 'X01', 'Farmácia Vizinha', 'Vizinha Ltda')"));
+    const QString enc = pdf(QStringLiteral("enc.pdf"));
+    {
+        QFile anterior(enc);
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        anterior.write("termo anterior");
+    }
+    QFile::setPermissions(enc, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    Execucao e = livro({QStringLiteral("termo-encerramento"), QStringLiteral("--pdf"), enc, QStringLiteral("--usuario"),
+                        QStringLiteral("ana")});
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    EXPECT_EQ(PaginasDoPdf(enc), 1);
+    EXPECT_FALSE(TextoDoPdf(enc).contains(QStringLiteral("Vizinha")));
+    EXPECT_EQ(QFile::permissions(enc), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    ASSERT_EQ(preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")).saida, 0);
+    const QString livroPdf = pdf(QStringLiteral("mostrar.pdf"));
+    e = livro({QStringLiteral("mostrar"), QStringLiteral("--pdf"), livroPdf, QStringLiteral("--usuario"), QStringLiteral("ana")});
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    const QString texto = TextoDoPdf(livroPdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("CNPJ 12.345.678/0001-90"))) << s(texto);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Período dos registros: 05/03/2024 a 05/03/2024"))) << s(texto);
+    EXPECT_FALSE(texto.contains(QStringLiteral("Vizinha")));
+    EXPECT_EQ(QFile::permissions(livroPdf), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QFile arquivo(livroPdf);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = arquivo.readAll();
+    EXPECT_TRUE(conteudo.contains("pdfaid:part=\"1\"") && conteudo.contains("pdfaid:conformance=\"B\""));
 }
 
 TEST_F(Livro, MarcadorDispensaOLogin)
