@@ -259,7 +259,7 @@ TEST_P(Termos, DigitarDepoisDoTermoContinuaGravando)
     executa();
     const QString termo = ultimo().simplified();
     EXPECT_TRUE(termo.contains(QStringLiteral("Firma do Termo")));
-    EXPECT_TRUE(termo.contains(QStringLiteral("contém 321 páginas")));
+    EXPECT_TRUE(termo.contains(QStringLiteral("contém 321 folhas")));
     EXPECT_TRUE(j.PainelConfigLivro->isVisible());
     EXPECT_EQ(t.dm->DadosGer.State(), EstadoDataSet::Edicao);
     EXPECT_EQ(j.DBEdit31->text(), QStringLiteral("Firma do Termo"));
