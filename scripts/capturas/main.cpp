@@ -48,14 +48,16 @@ void captura(const QString &nome, const QWidget *w = nullptr)
 }
 
 // Runs `acao` once the modal window that `abre` brings up is on the screen.
-void comModal(const std::function<void()> &abre, const std::function<void(QWidget *)> &acao)
+// `tipo` is the class the modal window must be of (any when null).
+void comModal(const std::function<void()> &abre, const std::function<void(QWidget *)> &acao,
+              const char *tipo = nullptr)
 {
     QWidget *anterior = QApplication::activeModalWidget();
-    QTimer::singleShot(0, [acao, anterior] {
+    QTimer::singleShot(0, [acao, anterior, tipo] {
         QTimer *vigia = new QTimer;
-        QObject::connect(vigia, &QTimer::timeout, [vigia, acao, anterior] {
+        QObject::connect(vigia, &QTimer::timeout, [vigia, acao, anterior, tipo] {
             QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal != anterior) {
+            if (modal && modal != anterior && (!tipo || modal->inherits(tipo))) {
                 vigia->stop();
                 vigia->deleteLater();
                 espera(1500);
@@ -120,8 +122,15 @@ int main(int argc, char **argv)
                      comModal([salvar] { salvar->trigger(); },
                               [](QWidget *dialogo) {
                                   captura(QStringLiteral("dialogo-salvar-pdf.png"), dialogo);
-                                  static_cast<QDialog *>(dialogo)->reject();
-                              });
+                                  // Saved under the proposed name: the box says where.
+                                  comModal([dialogo] { static_cast<QDialog *>(dialogo)->accept(); },
+                                           [](QWidget *caixa) {
+                                               captura(QStringLiteral("mensagem-pdf-gravado.png"), caixa);
+                                               static_cast<QDialog *>(caixa)->accept();
+                                           },
+                                           "QMessageBox");
+                              },
+                              "QFileDialog");
                      static_cast<QDialog *>(previa)->accept();
                  });
         janela.close();
