@@ -2,10 +2,14 @@
 #include "app/previarelatorio.h"
 #include "app/utombario.h"
 #include "config/textos.h"
+#include "data/udm.h"
+#include "reports/nomearquivo.h"
+#include "reports/urm.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
@@ -27,22 +31,39 @@ QPrinter &InterfaceJanela::impressora()
     return p;
 }
 
+std::unique_ptr<QMessageBox> CaixaDeMensagem(QMessageBox::Icon icone, const QString &titulo, const QString &texto,
+                                             QWidget *pai)
+{
+    auto caixa = std::make_unique<QMessageBox>(icone, titulo, QuebrasDeLinha(texto), QMessageBox::Ok, pai);
+    // The box sizes itself after its text alone; a short text would cut the
+    // title in the title bar. The title's width, with room for the window
+    // manager's buttons, is the least width of the box's layout.
+    QFont fonteTitulo = caixa->font();
+    fonteTitulo.setBold(true);
+    const int largura = QFontMetrics(fonteTitulo).horizontalAdvance(titulo) + 140;
+    if (auto *grade = qobject_cast<QGridLayout *>(caixa->layout()))
+        grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grade->rowCount(), 0, 1,
+                       grade->columnCount());
+    return caixa;
+}
+
+namespace {
+QWidget *paiDaCaixa(QWidget *janela) { return QApplication::activeWindow() ? QApplication::activeWindow() : janela; }
+}
+
 void InterfaceJanela::mostraMensagem(const QString &texto)
 {
-    QMessageBox::information(QApplication::activeWindow() ? QApplication::activeWindow() : m_janela, kTitulo, QuebrasDeLinha(texto),
-                             QMessageBox::Ok);
+    CaixaDeMensagem(QMessageBox::Information, kTitulo, texto, paiDaCaixa(m_janela))->exec();
 }
 
 void InterfaceJanela::mostraErro(const QString &texto)
 {
-    QMessageBox::critical(QApplication::activeWindow() ? QApplication::activeWindow() : m_janela, kTitulo, QuebrasDeLinha(texto),
-                          QMessageBox::Ok);
+    CaixaDeMensagem(QMessageBox::Critical, kTitulo, texto, paiDaCaixa(m_janela))->exec();
 }
 
 void InterfaceJanela::mostraAviso(const QString &titulo, const QString &texto)
 {
-    QMessageBox caixa(QMessageBox::Warning, titulo, QuebrasDeLinha(texto), QMessageBox::Ok);
-    caixa.exec();
+    CaixaDeMensagem(QMessageBox::Warning, titulo, texto, nullptr)->exec();
 }
 
 void InterfaceJanela::mostraTabela(const QString &titulo, const QString &tabela)
@@ -102,6 +123,8 @@ void InterfaceJanela::apresentaRelatorio(const QString &titulo,
                                          const std::function<void(QPagedPaintDevice &)> &desenha)
 {
     PreviaRelatorio previa(impressora(), *this, titulo, desenha, m_janela);
+    if (RM && DM)
+        previa.defineNomeArquivo(NomeArquivoRelatorio(*DM, RM->rvpj1.relatorioEmExecucao()));
     previa.exec();
 }
 

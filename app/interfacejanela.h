@@ -2,6 +2,8 @@
 // The user interface of the window: message boxes with the application title,
 // the progress panel, the report preview and the print set-up dialog.
 #include "config/interfaceusuario.h"
+#include <QMessageBox>
+#include <memory>
 
 class TFormLivros;
 class QPrinter;
@@ -33,3 +35,7 @@ public:
 private:
     TFormLivros *m_janela;
 };
+
+// A message box with an OK button, at least as wide as its title needs.
+std::unique_ptr<QMessageBox> CaixaDeMensagem(QMessageBox::Icon icone, const QString &titulo, const QString &texto,
+                                             QWidget *pai);

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -157,19 +158,23 @@ void TFormLivros::criaMenu()
     mm1 = new QMenuBar(this);
     mm1->setPalette(PaletaPainel()); // readable whatever the window's colour
     setMenuBar(mm1);
-    Arquivo1 = mm1->addMenu(QStringLiteral("Arquivo"));
-    Configurao2 = Arquivo1->addAction(QStringLiteral("Configuração do Livro"));
+    // The captions carry access keys ("&" before the underlined letter):
+    // Alt+letter opens a menu or chooses an item, F10 opens the first menu.
+    Arquivo1 = mm1->addMenu(QStringLiteral("&Arquivo"));
+    Configurao2 = Arquivo1->addAction(QStringLiteral("&Configuração do Livro"));
     Arquivo1->addSeparator();
-    ermoAbertura1 = Arquivo1->addAction(QStringLiteral("Termo de Abertura"));
-    ermoEncerramento1 = Arquivo1->addAction(QStringLiteral("Termo de Encerramento"));
-    CapasLivro1 = mm1->addMenu(QStringLiteral("Livro"));
-    PrepararLivroLimparNmFrmulas1 = CapasLivro1->addAction(QStringLiteral("Preparar Livro - Renumerar Fórmulas"));
-    Preparar1 = CapasLivro1->addAction(QStringLiteral("Preparar Livro - Manter Núm. Fórmulas"));
-    MostrarnaTela1 = CapasLivro1->addAction(QStringLiteral("Mostrar na Tela"));
-    VerificarLivro1 = CapasLivro1->addAction(QStringLiteral("Verificar Livro"));
-    Utilitarios1 = mm1->addMenu(QStringLiteral("Utilitários"));
-    ConfigurarImpressora1 = Utilitarios1->addAction(QStringLiteral("Configurar Impressora"));
-    Sair1 = mm1->addAction(QStringLiteral("Sair"));
+    ermoAbertura1 = Arquivo1->addAction(QStringLiteral("Termo de &Abertura"));
+    ermoEncerramento1 = Arquivo1->addAction(QStringLiteral("Termo de &Encerramento"));
+    CapasLivro1 = mm1->addMenu(QStringLiteral("&Livro"));
+    PrepararLivroLimparNmFrmulas1 = CapasLivro1->addAction(QStringLiteral("Preparar Livro - &Renumerar Fórmulas"));
+    Preparar1 = CapasLivro1->addAction(QStringLiteral("Preparar Livro - &Manter Núm. Fórmulas"));
+    MostrarnaTela1 = CapasLivro1->addAction(QStringLiteral("Mostrar na &Tela"));
+    VerificarLivro1 = CapasLivro1->addAction(QStringLiteral("&Verificar Livro"));
+    Utilitarios1 = mm1->addMenu(QStringLiteral("&Utilitários"));
+    ConfigurarImpressora1 = Utilitarios1->addAction(QStringLiteral("&Configurar Impressora"));
+    Sair1 = mm1->addAction(QStringLiteral("&Sair"));
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, &TFormLivros::abrePrimeiroMenu);
 
     connect(Configurao2, &QAction::triggered, this, [this] { comando(&TFormLivros::Configurao2Click); });
     connect(ermoAbertura1, &QAction::triggered, this, [this] { comando(&TFormLivros::ermoAbertura1Click); });
@@ -281,6 +286,13 @@ void TFormLivros::keyPressEvent(QKeyEvent *e)
 }
 
 bool TFormLivros::menuNaJanela() const { return mm1 && !mm1->isHidden(); }
+
+void TFormLivros::abrePrimeiroMenu()
+{
+    // Only with the menu on the window (not while the login panel is up).
+    if (menuNaJanela() && mm1->isEnabled())
+        mm1->setActiveAction(Arquivo1->menuAction());
+}
 
 void TFormLivros::FormShow()
 {

@@ -18,6 +18,8 @@ class QRadioButton;
 class QStatusBar;
 class DBEdit;
 class InterfaceUsuario;
+class TDM;
+class TRM;
 
 class TFormLivros : public QMainWindow {
     Q_OBJECT
@@ -112,6 +114,8 @@ public:
     QPushButton *botaoCancelar = nullptr;
     // The menu bar is on the window (hidden while the login panel is up).
     bool menuNaJanela() const;
+    // F10: opens the first menu, as the keyboard alone reaches the menu bar.
+    void abrePrimeiroMenu();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -128,6 +132,11 @@ private:
     void criaPainelPeriodo();
     void criaPainelTermLivro();
     void aplicaCor(const QColor &cor);
+    // The configuration panel's row: the store's DADOSGER row, open and in editing.
+    void editaDadosGerDaLoja();
+    // A term command: saves what the configuration panel holds, then goes on
+    // editing the saved row when the panel is open.
+    void imprimeTermo(void (*termo)(TDM &, TRM &));
     // Runs a handler as a command: what it raises goes to the general error report.
     void comando(void (TFormLivros::*metodo)());
 
@@ -136,6 +145,8 @@ private:
     QString m_diretorioPrograma;
     bool m_encerrar = false;
     bool m_mostrado = false;
+    // The database refused the configuration row at the last "Sair".
+    bool m_configRecusada = false;
 };
 
 // Colour of a setting value 0x00BBGGRR; a top byte 0xFF names a system colour.

@@ -42,7 +42,8 @@ void InterfaceTerminal::mostraErro(const QString &texto)
 void InterfaceTerminal::mostraAviso(const QString &titulo, const QString &texto)
 {
     ++mensagensMostradas;
-    escreve(QStringLiteral("Aviso"), TiraEspacos(titulo) + QStringLiteral("\n") + texto);
+    // The caption as the system gives it, final blank included.
+    escreve(QStringLiteral("Aviso"), titulo + QStringLiteral("\n") + texto);
 }
 
 QString InterfaceTerminal::linhaProgresso(const QString &titulo, int feitos, int total, qint64 decorridoMs)

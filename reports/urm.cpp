@@ -10,6 +10,8 @@
 #include "reports/desenhorelatorio.h"
 #include "reports/leitorprojeto.h"
 #include "reports/saidapdf.h"
+#include <QScopeGuard>
+#include <utility>
 
 struct ProjetoRelatorio::Conteudo {
     ProjetoRelatorios projeto;
@@ -41,6 +43,7 @@ bool ProjetoRelatorio::executa(const QString &nome, const Saida &saida)
     const LayoutRelatorio *layout = conteudo->projeto.procura(nome);
     if (!layout)
         return false;
+    const auto restaura = qScopeGuard([this, anterior = std::exchange(m_emExecucao, nome)] { m_emExecucao = anterior; });
 
     // Opening the data may fail: the command ends before any preview. The
     // pages are laid out once, before any output: the preview, the printer

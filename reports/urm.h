@@ -57,6 +57,9 @@ public:
     // The same execution straight into a PDF file instead of the preview (the
     // command-line front end, tests). False when the name is absent: no file.
     bool ExecuteReportPdf(const QString &nome, const QString &arquivoPdf);
+    // The report being executed now (the preview names its file after it);
+    // empty when none is.
+    const QString &relatorioEmExecucao() const { return m_emExecucao; }
 
 private:
     using Saida = std::function<void(const std::function<void(QPagedPaintDevice &)> &desenha)>;
@@ -64,6 +67,7 @@ private:
 
     TRM &m_rm;
     bool m_carregado = false;
+    QString m_emExecucao;
     struct Conteudo;
     std::shared_ptr<Conteudo> m_conteudo;
 };

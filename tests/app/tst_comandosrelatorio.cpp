@@ -239,7 +239,42 @@ TEST_P(Termos, SalvaAEdicaoDoPainelDeConfiguracaoAntes)
     EXPECT_TRUE(ultimo().contains(QStringLiteral("Firma Nova São José")));
     EXPECT_EQ(t.ambiente.valor(QStringLiteral("select FIRMA from DADOSGER where CGC = '%1'").arg(kLoja)),
               QStringLiteral("Firma Nova São José"));
-    EXPECT_FALSE(t.dm->DadosGer.Active());
+    // The panel, still open, goes on editing the store's row as saved.
+    EXPECT_EQ(t.dm->DadosGer.State(), EstadoDataSet::Edicao);
+}
+
+// Typed into the panel's fields, as a user does, with the focus still in a
+// number field when the term is chosen: the term saves it, the fields show the
+// saved values, and what is typed afterwards is saved by "Sair".
+TEST_P(Termos, DigitarDepoisDoTermoContinuaGravando)
+{
+    loja(kLoja, QStringLiteral("Firma Antiga"), QStringLiteral("Farmácia Ipê"));
+    j.Configurao2->trigger();
+    j.DBEdit31->setFocus(Qt::MouseFocusReason);
+    j.DBEdit31->selectAll();
+    QTest::keyClicks(j.DBEdit31, QStringLiteral("Firma do Termo"));
+    j.DBEdit29->setFocus(Qt::MouseFocusReason); // a number: in the row only once the field is left
+    j.DBEdit29->selectAll();
+    QTest::keyClicks(j.DBEdit29, QStringLiteral("321"));
+    executa();
+    const QString termo = ultimo().simplified();
+    EXPECT_TRUE(termo.contains(QStringLiteral("Firma do Termo")));
+    EXPECT_TRUE(termo.contains(QStringLiteral("contém 321 folhas")));
+    EXPECT_TRUE(j.PainelConfigLivro->isVisible());
+    EXPECT_EQ(t.dm->DadosGer.State(), EstadoDataSet::Edicao);
+    EXPECT_EQ(j.DBEdit31->text(), QStringLiteral("Firma do Termo"));
+    EXPECT_EQ(j.DBEdit29->text(), QStringLiteral("321"));
+    EXPECT_EQ(j.DBEdit32->text(), QStringLiteral("Farmácia Ipê"));
+
+    j.DBEdit33->setFocus(Qt::MouseFocusReason);
+    j.DBEdit33->selectAll();
+    QTest::keyClicks(j.DBEdit33, QStringLiteral("Dr. Depois"));
+    QTest::mouseClick(j.BitBtn36, Qt::LeftButton);
+    EXPECT_FALSE(j.PainelConfigLivro->isVisible());
+    EXPECT_TRUE(t.ui.textos().isEmpty()) << t.ui.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(t.ambiente.linhas(QStringLiteral("select QDEFOLHAS, FIRMA, FARMACEUTICO from DADOSGER where CGC = '%1'")
+                                    .arg(kLoja)),
+              QStringList{QStringLiteral("321|Firma do Termo|Dr. Depois")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Comandos, Termos,

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -215,11 +216,39 @@ TEST(Janela, MenuTemOsItensDoSistema)
     Janela j;
     TFormLivros &w = j.cria();
     QStringList menus;
+    // The captions without their access-key marks.
+    const auto legenda = [](const QAction *a) { return QString(a->text()).remove(QLatin1Char('&')); };
     for (QAction *a : w.mm1->actions())
-        menus << a->text();
+        menus << legenda(a);
     EXPECT_EQ(menus, (QStringList{QStringLiteral("Arquivo"), QStringLiteral("Livro"), QStringLiteral("Utilitários"),
                                   QStringLiteral("Sair")}));
-    EXPECT_EQ(s(w.Preparar1->text()), s(QStringLiteral("Preparar Livro - Manter Núm. Fórmulas")));
-    EXPECT_EQ(s(w.PrepararLivroLimparNmFrmulas1->text()), s(QStringLiteral("Preparar Livro - Renumerar Fórmulas")));
+    EXPECT_EQ(s(legenda(w.Preparar1)), s(QStringLiteral("Preparar Livro - Manter Núm. Fórmulas")));
+    EXPECT_EQ(s(legenda(w.PrepararLivroLimparNmFrmulas1)), s(QStringLiteral("Preparar Livro - Renumerar Fórmulas")));
     EXPECT_TRUE(w.Configurao2->shortcut().isEmpty());
+    // Every caption has an access key, one letter per menu.
+    for (QWidget *menu : {static_cast<QWidget *>(w.mm1), static_cast<QWidget *>(w.Arquivo1),
+                          static_cast<QWidget *>(w.CapasLivro1), static_cast<QWidget *>(w.Utilitarios1)}) {
+        QSet<QChar> letras;
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QString t = a->text();
+            const qsizetype i = t.indexOf(QLatin1Char('&'));
+            ASSERT_TRUE(i >= 0 && i + 1 < t.size()) << s(t);
+            EXPECT_FALSE(letras.contains(t.at(i + 1).toLower())) << s(t);
+            letras.insert(t.at(i + 1).toLower());
+        }
+    }
+}
+
+// While the login panel is up there is no menu bar for the keyboard to reach.
+TEST(Janela, SemMenuDuranteOLoginTecladoNaoAbreMenu)
+{
+    Janela j;
+    TFormLivros &w = j.mostra();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_F10);
+    QTest::keyClick(&w, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(w.PainelLogin->isVisible());
 }

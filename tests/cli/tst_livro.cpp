@@ -153,7 +153,7 @@ TEST_F(Livro, ConsultaDeClienteRecusadaVaiAoAvisoESai1)
     amb.executa(QStringLiteral("alter table CLIENTES drop CONTATO"));
     const Execucao e = preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
     EXPECT_EQ(e.saida, 1);
-    EXPECT_TRUE(e.err.contains(QStringLiteral("INSERIR NOME DO CLIENTE NO LIVRO"))) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("Aviso: INSERIR NOME DO CLIENTE NO LIVRO \n"))) << s(e.err); // its final blank kept
     EXPECT_TRUE(e.err.contains(QStringLiteral("Maria Souza - Pedido: 01.1- Fórmula 1"))) << s(e.err);
 }
 
