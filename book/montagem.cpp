@@ -2,6 +2,7 @@
 #include "book/leituras.h"
 #include "book/progresso.h"
 #include "book/textoslivro.h"
+#include "config/arquivoprivado.h"
 #include "config/caminhos.h"
 #include "config/erros.h"
 #include "config/globais.h"
@@ -21,7 +22,7 @@ class LogErros {
 public:
     LogErros() : m_arquivo(CaminhoLocal(QStringLiteral("c:\\torvenia\\ErrosLivro.txt")))
     {
-        if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!AbreArquivoPrivado(m_arquivo, QIODevice::WriteOnly | QIODevice::Truncate))
             throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_arquivo.fileName()),
                                                           m_arquivo.errorString()));
     }
