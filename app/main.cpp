@@ -1,6 +1,7 @@
 // Start-up: the application, the main window (which reads the settings), the
 // report module, the main and the second data module, then the message loop.
 #include "app/utombario.h"
+#include "config/falhas.h"
 #include "config/interfaceusuario.h"
 #include "data/udm.h"
 #include "data/udm2.h"
@@ -12,6 +13,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Receituário Médico Geral"));
     QApplication::setApplicationDisplayName(QStringLiteral("Receituário Médico Geral"));
+    // From here on a crash or an error that escapes every command is recorded.
+    InstalaRegistroDeFalhas(QStringLiteral("receituario"));
 
     TFormLivros janela;
     if (janela.encerrarPrograma())

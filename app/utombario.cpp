@@ -4,6 +4,7 @@
 #include "config/caminhos.h"
 #include "config/configuracao.h"
 #include "config/erros.h"
+#include "config/falhas.h"
 #include "config/globais.h"
 #include "config/marcadores.h"
 #include "config/regional.h"
@@ -282,6 +283,8 @@ bool TFormLivros::menuNaJanela() const { return mm1 && !mm1->isHidden(); }
 
 void TFormLivros::FormShow()
 {
+    if (const QString aviso = AvisoDeFalhaAnterior(); !aviso.isEmpty())
+        ui().mostraMensagem(aviso);
     PainelLivro->setGeometry(0, 0, 624, 443); // the layout keeps it filling the client area
     aplicaCor(CorDoSistema(CorFundo));
     PainelLivro->setVisible(true);
