@@ -476,3 +476,16 @@ QString LiteralSql(const QVariant &valor, TipoCampo tipo, int escala)
     }
     return QLatin1Char('\'') + EscapaSql(valor.toString()) + QLatin1Char('\'');
 }
+
+void ConexaoFirebird::cancelaOperacao()
+{
+    IAttachment *anexo = d->anexo;
+    if (!anexo || !d->master)
+        return;
+    ThrowStatusWrapper st(d->master->getStatus());
+    try {
+        anexo->cancelOperation(&st, fb_cancel_raise);
+    } catch (const FbException &) {
+        // Nothing was running, or the connection is going: nothing to abandon.
+    }
+}
