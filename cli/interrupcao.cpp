@@ -44,17 +44,28 @@ void cancelaTudo()
         (*c)();
 }
 
-[[noreturn]] void encerraJa(int sinal)
+// Ends the process now. `nadaEmAndamento`: the run was only waiting for the
+// password, so nothing is left half-done.
+[[noreturn]] void encerraJa(int sinal, bool nadaEmAndamento)
 {
     {
         std::lock_guard<std::mutex> l(g_trava);
         if (g_restauraTerminal)
             tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal);
     }
-    std::fprintf(stderr, "\nlivro: interrompido por %s; encerrado sem esperar o fim da operação em andamento.\n",
-                 NomeDoSinal(sinal));
+    if (nadaEmAndamento)
+        std::fprintf(stderr, "\nlivro: interrompido por %s.\n", NomeDoSinal(sinal));
+    else
+        std::fprintf(stderr, "\nlivro: interrompido por %s; encerrado sem esperar o fim da operação em andamento.\n",
+                     NomeDoSinal(sinal));
     std::fflush(stderr);
     _exit(128 + sinal);
+}
+
+bool esperandoASenha()
+{
+    std::lock_guard<std::mutex> l(g_trava);
+    return g_restauraTerminal;
 }
 
 void vigia()
@@ -64,6 +75,8 @@ void vigia()
     while (sigwait(&sinais, &sinal) != 0 || sinal == 0) {
     }
     g_sinal = sinal;
+    if (esperandoASenha())
+        encerraJa(sinal, true);
     const auto limite = std::chrono::steady_clock::now() + kPrazoParaEncerrar;
     while (std::chrono::steady_clock::now() < limite) {
         if (!g_reconhecido)
@@ -71,9 +84,9 @@ void vigia()
         const timespec espera{0, long(std::chrono::nanoseconds(kIntervaloCancelamento).count())};
         siginfo_t info;
         if (sigtimedwait(&sinais, &info, &espera) > 0)
-            encerraJa(info.si_signo); // a second signal: the user insists
+            encerraJa(info.si_signo, false); // a second signal: the user insists
     }
-    encerraJa(sinal);
+    encerraJa(sinal, false);
 }
 
 } // namespace

@@ -7,8 +7,9 @@
 // the stop and abandons the statement of every registered connection; the
 // run then meets the stop at its next check point (every message, every
 // record, every page) and unwinds: datasets closed, connections detached.
-// Should the run not end within a few seconds (a connection still being
-// made), or at a second signal, the process ends at once.
+// While the password is typed nothing has begun and the process ends at
+// once; so it does at a second signal, or when the run has not ended within
+// a few seconds (a connection still being made).
 #include <functional>
 #include <termios.h>
 
