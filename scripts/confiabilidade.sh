@@ -234,9 +234,10 @@ preparar DEMO 1234 "$trabalho/s3" --renumerar
 pid=$ultimo_pid
 while kill -0 "$pid" 2>/dev/null && [ $(($(agora_ms) - t0)) -lt $((limite * 1000)) ]; do sleep 0.2; done
 if kill -0 "$pid" 2>/dev/null; then
+  t1=$(agora_ms)
   kill -TERM "$pid"
   wait "$pid"
-  figura "  pedido $pedido bloqueado" "a execução ainda esperava após $limite s; parada com SIGTERM (saída $?)"
+  figura "  pedido $pedido bloqueado" "a execução ainda esperava após $limite s; SIGTERM: saída $? em $(($(agora_ms) - t1)) ms"
 else
   wait "$pid"
   figura "  pedido $pedido bloqueado" "saída $? em $(($(agora_ms) - t0)) ms; $(resumo_err "$trabalho/s3")"
