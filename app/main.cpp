@@ -3,12 +3,15 @@
 #include "app/aplicacao.h"
 #include "app/modulosprograma.h"
 #include "app/utombario.h"
+#include "config/falhas.h"
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     PreparaAplicacao();
+    // From here on a crash or an error that escapes every command is recorded.
+    InstalaRegistroDeFalhas(QStringLiteral("receituario"));
 
     TFormLivros janela;
     if (janela.encerrarPrograma())

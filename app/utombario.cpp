@@ -4,6 +4,7 @@
 #include "config/caminhos.h"
 #include "config/configuracao.h"
 #include "config/erros.h"
+#include "config/falhas.h"
 #include "config/globais.h"
 #include "config/marcadores.h"
 #include "config/regional.h"
@@ -296,6 +297,8 @@ void TFormLivros::abrePrimeiroMenu()
 
 void TFormLivros::FormShow()
 {
+    if (const QString aviso = AvisoDeFalhaAnterior(); !aviso.isEmpty())
+        ui().mostraMensagem(aviso);
     PainelLivro->setGeometry(0, 0, 624, 443); // the layout keeps it filling the client area
     aplicaCor(CorDoSistema(CorFundo));
     PainelLivro->setVisible(true);

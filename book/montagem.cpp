@@ -4,6 +4,7 @@
 #include "book/progresso.h"
 #include "book/resumopreparacao.h"
 #include "book/textoslivro.h"
+#include "config/arquivoprivado.h"
 #include "config/caminhos.h"
 #include "config/erros.h"
 #include "config/globais.h"
@@ -23,7 +24,7 @@ class LogErros {
 public:
     LogErros() : m_arquivo(CaminhoLocal(QStringLiteral("c:\\torvenia\\ErrosLivro.txt")))
     {
-        if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!AbreArquivoPrivado(m_arquivo, QIODevice::WriteOnly | QIODevice::Truncate))
             throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_arquivo.fileName()),
                                                           m_arquivo.errorString()));
     }

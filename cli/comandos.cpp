@@ -5,6 +5,7 @@
 #include "book/resumopreparacao.h"
 #include "book/verificacao.h"
 #include "cli/interfaceterminal.h"
+#include "cli/interrupcao.h"
 #include "config/configuracao.h"
 #include "config/erros.h"
 #include "config/globais.h"
@@ -18,7 +19,9 @@
 #include "reports/comandosrelatorio.h"
 #include "reports/urm.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <iostream>
 #include <limits>
@@ -43,11 +46,13 @@ QString LeSenha()
         std::fflush(stderr);
         termios antes{};
         tcgetattr(STDIN_FILENO, &antes);
+        TerminalARestaurar(&antes);
         termios sem = antes;
         sem.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSANOW, &sem);
         std::getline(std::cin, linha);
         tcsetattr(STDIN_FILENO, TCSANOW, &antes);
+        TerminalARestaurar(nullptr);
         std::fputs("\n", stderr);
     } else {
         std::getline(std::cin, linha);
@@ -63,8 +68,12 @@ public:
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TDM2> dm2;
 
+    // Ctrl-C or SIGTERM abandons the statement running on either connection.
+    std::unique_ptr<RegistroCancelamento> cancelamento;
+
     ~Sessao()
     {
+        cancelamento.reset();
         DM2 = nullptr;
         DM = nullptr;
         RM = nullptr;
@@ -91,6 +100,10 @@ public:
         DM2 = dm2.get();
         if (!ExecutaComando(ui, [this] { dm2->DataModuleCreate(); }))
             return SaidaFalha;
+        cancelamento = std::make_unique<RegistroCancelamento>([this] {
+            dm->sqlcon1.cancelaOperacao();
+            dm2->SQLConnection1.cancelaOperacao();
+        });
         rm->LigaDados(*dm);
         return entra(args);
     }
@@ -117,12 +130,23 @@ private:
     }
 };
 
-// Stores the period in PERIODO as the period panel does; failures are ignored.
-void GuardaPeriodo(TDM2 &dm2, const QDate &inicio, const QDate &fim)
+// Stores the period in PERIODO as the period panel does: a refused post is
+// ignored, but an interface database that cannot be opened ends the command
+// (false) before anything is written.
+bool GuardaPeriodo(Sessao &s, const QDate &inicio, const QDate &fim)
 {
+    ClientDataSet &p = s.dm2->Periodo;
+    const bool aberto = ExecutaComando(s.ui, [&] {
+        try {
+            p.Open();
+        } catch (const EErro &e) {
+            throw EFirebirdError(QStringLiteral("Não foi possível abrir o banco de dados de interface %1: %2")
+                                     .arg(s.dm2->SQLConnection1.parametro(QStringLiteral("Database")), e.mensagem()));
+        }
+    });
+    if (!aberto)
+        return false;
     try {
-        ClientDataSet &p = dm2.Periodo;
-        p.Open();
         p.Edit();
         p.FieldByName(QStringLiteral("DATAINICIAL")).setAsDate(inicio);
         p.FieldByName(QStringLiteral("DATAFINAL")).setAsDate(fim);
@@ -130,9 +154,10 @@ void GuardaPeriodo(TDM2 &dm2, const QDate &inicio, const QDate &fim)
     } catch (const std::exception &) {
     }
     try {
-        dm2.Periodo.Close();
+        p.Close();
     } catch (const std::exception &) {
     }
+    return true;
 }
 
 int Resultado(const Sessao &s)
@@ -189,7 +214,8 @@ int Preparar(const Argumentos &args)
         s.ui.mostraMensagem(recusa);
         return recusa == kMsgPeriodoInvertido ? SaidaUso : SaidaFalha;
     }
-    GuardaPeriodo(*s.dm2, inicio, fim);
+    if (!GuardaPeriodo(s, inicio, fim))
+        return SaidaFalha;
     if (!ExecutaComando(s.ui, [&] { ApagaDadosAntesDaPreparacao(*s.dm); }))
         return SaidaFalha;
     const bool renumerar = args.tem(QStringLiteral("--renumerar"));
@@ -330,7 +356,8 @@ QHash<QString, QPair<QStringList, QStringList>> OpcoesDosSubcomandos()
     };
 }
 
-int ExecutaSubcomando(const Argumentos &args)
+namespace {
+int Subcomando(const Argumentos &args)
 {
     const QString &c = args.subcomando;
     if (c == QLatin1String("preparar"))
@@ -344,4 +371,46 @@ int ExecutaSubcomando(const Argumentos &args)
     if (c == QLatin1String("verificar"))
         return Verificar(args);
     return Configurar(args);
+}
+
+// The report file as it was before the command, to tell a file this run
+// began to write from an earlier one that must stay.
+struct EstadoPdf {
+    bool existia = false;
+    QDateTime modificado;
+    qint64 tamanho = -1;
+
+    explicit EstadoPdf(const QString &caminho)
+    {
+        const QFileInfo f(caminho);
+        existia = !caminho.isEmpty() && f.exists();
+        if (existia) {
+            modificado = f.lastModified();
+            tamanho = f.size();
+        }
+    }
+    bool mudou(const QString &caminho) const
+    {
+        const QFileInfo f(caminho);
+        if (caminho.isEmpty() || !f.exists())
+            return false;
+        return !existia || f.lastModified() != modificado || f.size() != tamanho;
+    }
+};
+} // namespace
+
+int ExecutaSubcomando(const Argumentos &args)
+{
+    const QString pdf = args.valor(QStringLiteral("--pdf"));
+    const EstadoPdf antes(pdf);
+    try {
+        const int saida = Subcomando(args);
+        VerificaInterrupcao(); // a stop that came after the last check point
+        return saida;
+    } catch (const Interrupcao &) {
+        // The connections are detached by now; a report the stop cut short goes.
+        if (antes.mudou(pdf))
+            QFile::remove(pdf);
+        throw;
+    }
 }

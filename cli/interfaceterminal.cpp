@@ -1,4 +1,5 @@
 #include "cli/interfaceterminal.h"
+#include "cli/interrupcao.h"
 #include "config/erros.h"
 #include "config/textos.h"
 #include "reports/saidapdf.h"
@@ -17,8 +18,12 @@ QString minutos(qint64 ms)
 
 InterfaceTerminal::InterfaceTerminal(std::FILE *saida) : m_saida(saida), m_terminal(isatty(fileno(saida))) {}
 
+void InterfaceTerminal::verificaInterrupcao() { VerificaInterrupcao(); }
+
 void InterfaceTerminal::escreve(const QString &tipo, const QString &texto)
 {
+    // After a stop the messages only tell of the abandoned statement.
+    VerificaInterrupcao();
     apagaBarra();
     std::fprintf(m_saida, "%s: %s\n", tipo.toUtf8().constData(), QuebrasDeLinha(texto).toUtf8().constData());
     std::fflush(m_saida);
@@ -67,6 +72,7 @@ void InterfaceTerminal::progressoMostra(const QString &titulo, int maximo)
 
 void InterfaceTerminal::progressoPosicao(int posicao)
 {
+    VerificaInterrupcao();
     if (!m_terminal)
         return;
     std::fprintf(m_saida, "\r%s\x1b[K", linhaProgresso(m_titulo, posicao, m_maximo, m_relogio.elapsed()).toUtf8().constData());

@@ -50,6 +50,11 @@ public:
     // `pagina` has begun; the window closes at the end. Nothing by default.
     virtual void statusRelatorio(int pagina) { (void)pagina; }
     virtual void statusRelatorioFim() {}
+
+    // A front end that can be told to stop (the command line on Ctrl-C)
+    // raises its own stop here. The general error report asks first, so
+    // that a statement abandoned by a stop is not reported as an error.
+    virtual void verificaInterrupcao() {}
 };
 
 // The general error report: the error is recorded in the error log and its

@@ -522,3 +522,16 @@ void ConexaoFirebird::liberaRetida()
         tr->release();
     }
 }
+
+void ConexaoFirebird::cancelaOperacao()
+{
+    IAttachment *anexo = d->anexo;
+    if (!anexo || !d->master)
+        return;
+    ThrowStatusWrapper st(d->master->getStatus());
+    try {
+        anexo->cancelOperation(&st, fb_cancel_raise);
+    } catch (const FbException &) {
+        // Nothing was running, or the connection is going: nothing to abandon.
+    }
+}

@@ -83,6 +83,11 @@ public:
     // Creates an empty database (WIN1252) at a database string; for set-up and tests.
     static void criaBanco(const QString &banco, const QString &usuario, const QString &senha);
 
+    // Abandons the statement running on this connection, from another thread:
+    // it fails with the database's "operation was cancelled". Nothing happens
+    // when the connection is not attached or nothing runs.
+    void cancelaOperacao();
+
 private:
     struct Privado;
     QString m_nome;

@@ -4,6 +4,8 @@
 #include "comum/ambiente.h"
 #include "comum/interfaceteste.h"
 #include "config/configuracao.h"
+#include "config/erros.h"
+#include "config/falhas.h"
 #include "config/globais.h"
 #include "config/regional.h"
 #include <QApplication>
@@ -202,13 +204,34 @@ TEST(Janela, CorInvalidaVaiAoRelatorioGeralEAJanelaSegue)
               {QStringLiteral("PROGRAMA FARMACIA DE MINAS?"), QStringLiteral("S")}});
     TFormLivros &w = j.cria();
     EXPECT_FALSE(w.encerrarPrograma());
-    EXPECT_EQ(j.ui.textos(QStringLiteral("erro")), QStringList{QStringLiteral("'azul' is not a valid integer value")});
+    const QStringList erros = j.ui.textos(QStringLiteral("erro"));
+    ASSERT_EQ(erros.size(), 1);
+    // The conversion's message, then where: the file and the line.
+    EXPECT_TRUE(erros[0].startsWith(QStringLiteral("'azul' is not a valid integer value (")));
+    EXPECT_TRUE(erros[0].endsWith(QStringLiteral("TORVENIA.INI, linha 1)"))) << s(erros[0]);
     EXPECT_EQ(w.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
     EXPECT_EQ(s(ProgramaFarmaciaDeMinas), "N"); // the lines after it were not read
     w.show();
     QApplication::processEvents();
     EXPECT_TRUE(w.PainelLogin->isVisible());
     EXPECT_EQ(w.PainelLivro->palette().color(QPalette::Window), QColor(0, 0, 0)); // FormShow applies CorFundo 0
+}
+
+TEST(Janela, AvisaQueAExecucaoAnteriorTerminouEmErro)
+{
+    // The mark a crash leaves beside the error log.
+    Janela j;
+    QFile marca(CaminhoMarcaDeFalha());
+    ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
+    marca.write("12/12/2026 10:00:00");
+    marca.close();
+    j.mostra();
+    ASSERT_EQ(j.ui.textos().size(), 1);
+    EXPECT_EQ(s(j.ui.textos().first()),
+              s(QStringLiteral("A execução anterior do programa terminou com um erro em 12/12/2026 10:00:00. "
+                               "O relatório está em %1.")
+                    .arg(QDir::toNativeSeparators(CaminhoLogErros()))));
+    EXPECT_FALSE(QFile::exists(CaminhoMarcaDeFalha()));
 }
 
 TEST(Janela, MenuTemOsItensDoSistema)
