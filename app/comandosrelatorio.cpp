@@ -7,6 +7,6 @@
 #include "reports/urm.h"
 
 void TFormLivros::MostrarnaTela1Click() { MostraLivroNaTela(*DM, *RM); }
-void TFormLivros::ermoAbertura1Click() { ImprimeTermoAbertura(*DM, *RM); }
-void TFormLivros::ermoEncerramento1Click() { ImprimeTermoEncerramento(*DM, *RM); }
+void TFormLivros::ermoAbertura1Click() { imprimeTermo(&ImprimeTermoAbertura); }
+void TFormLivros::ermoEncerramento1Click() { imprimeTermo(&ImprimeTermoEncerramento); }
 void TFormLivros::ConfigurarImpressora1Click() { ui().configuraImpressora(); }

@@ -2,8 +2,19 @@
 #include "app/previarelatorio.h"
 #include "app/utombario.h"
 #include "config/textos.h"
+#include "data/udm.h"
+#include "reports/nomearquivo.h"
+#include "reports/urm.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrinter>
@@ -20,21 +31,62 @@ QPrinter &InterfaceJanela::impressora()
     return p;
 }
 
+std::unique_ptr<QMessageBox> CaixaDeMensagem(QMessageBox::Icon icone, const QString &titulo, const QString &texto,
+                                             QWidget *pai)
+{
+    auto caixa = std::make_unique<QMessageBox>(icone, titulo, QuebrasDeLinha(texto), QMessageBox::Ok, pai);
+    // The box sizes itself after its text alone; a short text would cut the
+    // title in the title bar. The title's width, with room for the window
+    // manager's buttons, is the least width of the box's layout.
+    QFont fonteTitulo = caixa->font();
+    fonteTitulo.setBold(true);
+    const int largura = QFontMetrics(fonteTitulo).horizontalAdvance(titulo) + 140;
+    if (auto *grade = qobject_cast<QGridLayout *>(caixa->layout()))
+        grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grade->rowCount(), 0, 1,
+                       grade->columnCount());
+    return caixa;
+}
+
+namespace {
+QWidget *paiDaCaixa(QWidget *janela) { return QApplication::activeWindow() ? QApplication::activeWindow() : janela; }
+}
+
 void InterfaceJanela::mostraMensagem(const QString &texto)
 {
-    QMessageBox::information(QApplication::activeWindow() ? QApplication::activeWindow() : m_janela, kTitulo, QuebrasDeLinha(texto),
-                             QMessageBox::Ok);
+    CaixaDeMensagem(QMessageBox::Information, kTitulo, texto, paiDaCaixa(m_janela))->exec();
 }
 
 void InterfaceJanela::mostraErro(const QString &texto)
 {
-    QMessageBox::critical(QApplication::activeWindow() ? QApplication::activeWindow() : m_janela, kTitulo, QuebrasDeLinha(texto),
-                          QMessageBox::Ok);
+    CaixaDeMensagem(QMessageBox::Critical, kTitulo, texto, paiDaCaixa(m_janela))->exec();
 }
 
 void InterfaceJanela::mostraAviso(const QString &titulo, const QString &texto)
 {
-    QMessageBox caixa(QMessageBox::Warning, titulo, QuebrasDeLinha(texto), QMessageBox::Ok);
+    CaixaDeMensagem(QMessageBox::Warning, titulo, texto, nullptr)->exec();
+}
+
+void InterfaceJanela::mostraTabela(const QString &titulo, const QString &tabela)
+{
+    QDialog caixa(QApplication::activeWindow() ? QApplication::activeWindow() : m_janela);
+    caixa.setWindowTitle(titulo);
+    auto *texto = new QPlainTextEdit(QuebrasDeLinha(tabela), &caixa);
+    texto->setReadOnly(true);
+    texto->setLineWrapMode(QPlainTextEdit::NoWrap);
+    texto->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont)); // keeps the columns aligned
+    auto *botoes = new QDialogButtonBox(QDialogButtonBox::Ok, &caixa);
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &caixa, &QDialog::accept);
+    auto *layout = new QVBoxLayout(&caixa);
+    layout->addWidget(texto);
+    layout->addWidget(botoes);
+    // Wide enough for the longest line, within the screen.
+    const QFontMetrics medida(texto->font());
+    int largura = 0;
+    for (const QString &linha : tabela.split(QLatin1Char('\n')))
+        largura = std::max(largura, medida.horizontalAdvance(linha));
+    const QRect tela = caixa.screen() ? caixa.screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    caixa.resize(std::min(largura + 60, tela.width() * 9 / 10),
+                 std::min(medida.lineSpacing() * (int(tabela.count(QLatin1Char('\n'))) + 4) + 60, tela.height() * 3 / 4));
     caixa.exec();
 }
 
@@ -71,6 +123,8 @@ void InterfaceJanela::apresentaRelatorio(const QString &titulo,
                                          const std::function<void(QPagedPaintDevice &)> &desenha)
 {
     PreviaRelatorio previa(impressora(), *this, titulo, desenha, m_janela);
+    if (RM && DM)
+        previa.defineNomeArquivo(NomeArquivoRelatorio(*DM, RM->rvpj1.relatorioEmExecucao()));
     previa.exec();
 }
 

@@ -2,6 +2,8 @@
 // The user interface of the window: message boxes with the application title,
 // the progress panel, the report preview and the print set-up dialog.
 #include "config/interfaceusuario.h"
+#include <QMessageBox>
+#include <memory>
 
 class TFormLivros;
 class QPrinter;
@@ -13,6 +15,7 @@ public:
     void mostraMensagem(const QString &texto) override;
     void mostraErro(const QString &texto) override;
     void mostraAviso(const QString &titulo, const QString &texto) override;
+    void mostraTabela(const QString &titulo, const QString &tabela) override;
     void processaMensagensPendentes() override;
     void progressoMostra(const QString &titulo, int maximo) override;
     void progressoPosicao(int posicao) override;
@@ -32,3 +35,7 @@ public:
 private:
     TFormLivros *m_janela;
 };
+
+// A message box with an OK button, at least as wide as its title needs.
+std::unique_ptr<QMessageBox> CaixaDeMensagem(QMessageBox::Icon icone, const QString &titulo, const QString &texto,
+                                             QWidget *pai);

@@ -9,10 +9,10 @@
 void TFormLivros::Prepara_Livros_FB(const QDate &inicio, const QDate &fim)
 {
     PreparaLivros(*DM, *RM, *m_ui, inicio, fim, RenumerarFormulas,
-                  [this](const QDate &i, const QDate &f) { Monta_Livros_por_Periodo_FB(i, f); });
+                  [this](const QDate &i, const QDate &f) { Monta_Livros_por_Periodo_FB(i, f); }, &m_resumo);
 }
 
 void TFormLivros::Monta_Livros_por_Periodo_FB(const QDate &inicio, const QDate &fim)
 {
-    MontaLivrosPorPeriodo(*DM, *RM, *m_ui, inicio, fim);
+    MontaLivrosPorPeriodo(*DM, *RM, *m_ui, inicio, fim, &m_resumo);
 }

@@ -4,10 +4,13 @@
 #include "app/dbedit.h"
 #include "app/paletapainel.h"
 #include "app/utombario.h"
+#include "config/erros.h"
 #include "config/globais.h"
+#include "config/interfaceusuario.h"
 #include "config/textos.h"
 #include "data/tabelas.h"
 #include "data/udm.h"
+#include "reports/urm.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -238,12 +241,18 @@ void TFormLivros::Configurao2Click()
     PainelConfigLivro->setVisible(true);
     PainelConfigLivro->raise();
     botaoCancelar = BitBtn36;
+    editaDadosGerDaLoja();
+    DBEdit29->setFocus(Qt::OtherFocusReason);
+}
 
+void TFormLivros::editaDadosGerDaLoja()
+{
     ClientDataSet &dados = DM->DadosGer;
     for (DBEdit *e : PainelConfigLivro->findChildren<DBEdit *>())
         if (e->dataSet() != &dados)
             e->vincula(&dados, e->property("coluna").toString());
     dados.Close();
+    m_configRecusada = false;
     DM->SQLDS_DadosGer.CommandText = QStringLiteral("Select ") + CamposDadosGer
                                      + QStringLiteral(" from DADOSGER where CGC = '") + EscapaSql(CnpjLoja)
                                      + QStringLiteral("'");
@@ -251,7 +260,31 @@ void TFormLivros::Configurao2Click()
     // A store without a row: editing the empty selection starts its row,
     // which receives the store's CNPJ.
     dados.Edit();
-    DBEdit29->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormLivros::imprimeTermo(void (*termo)(TDM &, TRM &))
+{
+    // The term saves the row being edited and closes it. What the field with
+    // the focus holds goes into the row first, and afterwards the panel goes
+    // on editing the store's row as saved, so that nothing typed later is lost.
+    const bool editando = PainelConfigLivro->isVisible() && DM->DadosGer.Active();
+    if (editando)
+        DBEdit::atualizaRegistros(PainelConfigLivro);
+    const auto retoma = [&] {
+        if (!editando || !PainelConfigLivro->isVisible())
+            return;
+        if (!DM->DadosGer.Active())
+            editaDadosGerDaLoja();
+        else if (DM->DadosGer.ChangeCount() > 0)
+            m_configRecusada = true; // the save was refused: the typed values stay
+    };
+    try {
+        termo(*DM, *RM);
+    } catch (...) {
+        retoma();
+        throw;
+    }
+    retoma();
 }
 
 void TFormLivros::DBEdit47Exit()
@@ -269,12 +302,26 @@ void TFormLivros::BitBtn36Click()
 {
     ClientDataSet &dados = DM->DadosGer;
     // Whatever is typed goes into the row and the row into the database. A
-    // failure goes to the general error report and the panel stays, still
-    // holding what was typed, so that "Sair" can be pressed again.
+    // text that does not convert goes to the general error report and the
+    // panel stays, still holding what was typed.
     DBEdit::atualizaRegistros(PainelConfigLivro);
-    dados.Post();
-    if (dados.Active() && dados.ChangeCount() > 0) // a write refused before
-        TDM::GravaERele(dados);
+    try {
+        dados.Post();
+        if (dados.Active() && dados.ChangeCount() > 0) // a write refused before
+            TDM::GravaERele(dados);
+    } catch (const EErro &recusa) {
+        // The database refused the row. The first time its reason is reported
+        // and the panel stays with the typed values, to be corrected. The
+        // next "Sair" leaves, saying that they were not saved: the row that
+        // counts is the one in the database, read again at the next opening.
+        if (!m_configRecusada) {
+            m_configRecusada = true;
+            throw;
+        }
+        dados.Close();
+        ui().mostraMensagem(QStringLiteral("Os valores digitados não foram gravados.\n%1").arg(recusa.mensagem()));
+    }
+    m_configRecusada = false;
     dados.Close();
     DM->sqlcon1.executa(QStringLiteral("DELETE FROM DADOSGER WHERE CODIGOLIVRO IS NULL"));
     PainelConfigLivro->setVisible(false);

@@ -3,6 +3,7 @@
 #include "app/dbedit.h"
 #include "app/paletapainel.h"
 #include "app/utombario.h"
+#include "book/iniciopreparacao.h"
 #include "book/mascaradata.h"
 #include "book/preparacao.h"
 #include "config/erros.h"
@@ -142,6 +143,14 @@ void TFormLivros::BotDesfPrepClick()
         DBEditNForm->setFocus();
         return;
     }
+    // Nothing is deleted before the period, the book's configuration and the
+    // store-wide lock are in order; the lock is held until the lines are written.
+    TravaPreparacao trava(*DM);
+    if (const QString recusa = trava.inicia(inicio, fim); !recusa.isEmpty()) {
+        m_ui->mostraMensagem(recusa);
+        (recusa == kMsgPeriodoInvertido ? DBEditDataFinal5 : DBEditDataInicial5)->setFocus();
+        return;
+    }
 
     // Storing the period is a convenience for the next time: a failure does not stop the run.
     ClientDataSet &periodo = DM2->Periodo;
@@ -157,7 +166,9 @@ void TFormLivros::BotDesfPrepClick()
 
     ApagaDadosAntesDaPreparacao(*DM);
     PainelPeriodo5->setVisible(false);
+    m_resumo = ResumoPreparacao();
     Prepara_Livros_FB(inicio, fim);
+    ConcluiPreparacao(*DM, *m_ui, m_resumo, inicio, fim);
 }
 
 void TFormLivros::BotCancelaDesfazerClick()

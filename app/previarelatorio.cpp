@@ -6,19 +6,31 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 PreviaRelatorio *g_ativa = nullptr;
@@ -41,6 +53,25 @@ void centraNaTela(QWidget *w)
         w->adjustSize();
         w->move(tela->availableGeometry().center() - w->rect().center());
     }
+}
+
+// A window shown while the program is busy is painted only once the window
+// system has mapped it: until then it is an empty (black) rectangle.
+void esperaExposicao(QWidget *w)
+{
+    QElapsedTimer tempo;
+    tempo.start();
+    while (w->windowHandle() && !w->windowHandle()->isExposed() && tempo.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+}
+
+// The zoom typed into the zoom box ("150", "150%"); 0 when it reads no zoom.
+int zoomDigitado(QString texto)
+{
+    texto.remove(QLatin1Char('%'));
+    bool ok = false;
+    const int z = texto.trimmed().toInt(&ok);
+    return ok && z >= 10 && z <= 500 ? z : 0;
 }
 }
 
@@ -80,6 +111,12 @@ PreviaRelatorio::PreviaRelatorio(QPrinter &impressora, InterfaceUsuario &ui, con
     m_zoom->setObjectName(QStringLiteral("zoomPrevia"));
     for (int z : {25, 50, 75, 100, 125, 150, 200, 300})
         m_zoom->addItem(QStringLiteral("%1%").arg(z), z);
+    // It shows the zoom in use, whatever set it, and takes a zoom typed into it.
+    m_zoom->setEditable(true);
+    m_zoom->setInsertPolicy(QComboBox::NoInsert);
+    m_zoom->lineEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\s*\\d{0,3}\\s*%?\\s*")), m_zoom));
+    m_zoom->setMinimumContentsLength(5);
     barra->addWidget(m_zoom);
     QAction *largura = barra->addAction(QStringLiteral("Largura da página"));
     QAction *inteira = barra->addAction(QStringLiteral("Página inteira"));
@@ -87,6 +124,7 @@ PreviaRelatorio::PreviaRelatorio(QPrinter &impressora, InterfaceUsuario &ui, con
     acao(QStyle::SP_DialogApplyButton, QStringLiteral("Imprimir..."), [this] { imprime(); })->setText(QStringLiteral("Imprimir..."));
     QAction *configurar = barra->addAction(QStringLiteral("Configurar Impressora..."));
     QAction *salvar = barra->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Salvar PDF..."));
+    salvar->setToolTip(QStringLiteral("Salvar PDF..."));
     barra->addSeparator();
     QAction *fechar = barra->addAction(st->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Fechar"));
     // Navigation by its icons (the names are tool tips); the commands with their names.
@@ -98,6 +136,11 @@ PreviaRelatorio::PreviaRelatorio(QPrinter &impressora, InterfaceUsuario &ui, con
 
     m_previa = new QPrintPreviewWidget(&m_impressora, this);
     m_previa->setObjectName(QStringLiteral("previa"));
+    m_vista = m_previa->findChild<QGraphicsView *>();
+    if (m_vista) {
+        m_vista->installEventFilter(this);
+        m_vista->viewport()->installEventFilter(this);
+    }
     connect(m_previa, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *p) {
         p->setDocName(sistema().PrinterTitle);
         m_desenha(*p);
@@ -108,23 +151,31 @@ PreviaRelatorio::PreviaRelatorio(QPrinter &impressora, InterfaceUsuario &ui, con
             m_previa->setCurrentPage(p);
     });
     connect(m_zoom, &QComboBox::activated, this, [this](int i) { defineZoom(m_zoom->itemData(i).toInt()); });
-    connect(largura, &QAction::triggered, m_previa, &QPrintPreviewWidget::fitToWidth);
-    connect(inteira, &QAction::triggered, m_previa, &QPrintPreviewWidget::fitInView);
+    connect(m_zoom->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (const int z = zoomDigitado(m_zoom->currentText()))
+            defineZoom(z);
+        else
+            atualizaZoom();
+    });
+    connect(largura, &QAction::triggered, this, [this] {
+        m_previa->fitToWidth();
+        atualizaZoom();
+    });
+    connect(inteira, &QAction::triggered, this, [this] {
+        m_previa->fitInView();
+        atualizaZoom();
+    });
     connect(configurar, &QAction::triggered, this, [this] {
         if (ConfiguraImpressoraSistema(m_impressora, this))
             m_previa->updatePreview();
     });
-    connect(salvar, &QAction::triggered, this, [this] {
-        const SaidaPdf &pdf = saidaPdf();
-        QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"), QString(),
-                                                       QStringLiteral("%1 (%2)").arg(pdf.DisplayName, pdf.FileExtension));
-        if (arquivo.isEmpty())
-            return;
-        if (!arquivo.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-            arquivo += QLatin1String(".pdf");
-        ExecutaComando(m_ui, [&] { salvaPdf(arquivo); });
-    });
+    connect(salvar, &QAction::triggered, this, &PreviaRelatorio::salvaPdfComo);
     connect(fechar, &QAction::triggered, this, &QDialog::accept);
+    // The first and the last page from the keyboard (Page Up and Page Down
+    // scroll the pages in the view, which has the focus).
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), this), &QShortcut::activated, this, [this] { irPara(1); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_End), this), &QShortcut::activated, this,
+            [this] { irPara(totalPaginas()); });
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -157,7 +208,36 @@ void PreviaRelatorio::showEvent(QShowEvent *e)
     if (!m_zoomInicial) {
         m_zoomInicial = true;
         defineZoom(sistema().ZoomFactor);
+        irPara(1);
+        if (m_vista)
+            m_vista->setFocus(Qt::OtherFocusReason);
     }
+}
+
+bool PreviaRelatorio::eventFilter(QObject *obj, QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        m_posicaoInicial = false; // the user moves through the pages now
+        break;
+    case QEvent::Resize:
+        if (m_vista && obj == m_vista->viewport())
+            // After the view has laid itself out again (a fitting zoom changes too).
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_posicaoInicial)
+                        mostraTopo(paginaAtual());
+                    atualizaZoom();
+                },
+                Qt::QueuedConnection);
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(obj, e);
 }
 
 int PreviaRelatorio::paginaAtual() const { return m_previa->currentPage(); }
@@ -165,18 +245,56 @@ int PreviaRelatorio::totalPaginas() const { return m_previa->pageCount(); }
 
 void PreviaRelatorio::irPara(int pagina)
 {
-    m_previa->setCurrentPage(std::clamp(pagina, 1, std::max(1, totalPaginas())));
+    pagina = std::clamp(pagina, 1, std::max(1, totalPaginas()));
+    m_previa->setCurrentPage(pagina);
+    mostraTopo(pagina);
     atualizaNavegacao();
+}
+
+void PreviaRelatorio::mostraTopo(int pagina)
+{
+    if (!m_vista || !m_vista->scene())
+        return;
+    // The pages are the view's top items, one below the other.
+    QList<QGraphicsItem *> paginas;
+    for (QGraphicsItem *item : m_vista->scene()->items())
+        if (!item->parentItem())
+            paginas << item;
+    std::sort(paginas.begin(), paginas.end(), [](const QGraphicsItem *a, const QGraphicsItem *b) {
+        const QRectF ra = a->sceneBoundingRect(), rb = b->sceneBoundingRect();
+        return ra.top() != rb.top() ? ra.top() < rb.top() : ra.left() < rb.left();
+    });
+    if (pagina < 1 || pagina > paginas.size())
+        return;
+    const QRect naVista = m_vista->mapFromScene(paginas[pagina - 1]->sceneBoundingRect()).boundingRect();
+    const int margem = 10;
+    QScrollBar *vertical = m_vista->verticalScrollBar();
+    vertical->setValue(vertical->value() + naVista.top() - margem);
+    // A page wider than the view shows its left edge; a narrower one stays centred.
+    if (naVista.width() > m_vista->viewport()->width()) {
+        QScrollBar *horizontal = m_vista->horizontalScrollBar();
+        horizontal->setValue(horizontal->value() + naVista.left() - margem);
+    }
 }
 
 void PreviaRelatorio::defineZoom(int porcento)
 {
     m_previa->setZoomMode(QPrintPreviewWidget::CustomZoom);
     m_previa->setZoomFactor(porcento / 100.0);
-    const int i = m_zoom->findData(porcento);
+    atualizaZoom();
+}
+
+void PreviaRelatorio::atualizaZoom()
+{
+    const QString texto = QStringLiteral("%1%").arg(qRound(m_previa->zoomFactor() * 100));
+    const QSignalBlocker bloqueio(m_zoom);
+    const int i = m_zoom->findText(texto);
     if (i >= 0)
         m_zoom->setCurrentIndex(i);
+    m_zoom->setEditText(texto);
 }
+
+QString PreviaRelatorio::textoZoom() const { return m_zoom->currentText(); }
 
 void PreviaRelatorio::atualizaNavegacao()
 {
@@ -184,6 +302,7 @@ void PreviaRelatorio::atualizaNavegacao()
     m_pagina->setMaximum(std::max(1, totalPaginas()));
     m_pagina->setValue(paginaAtual());
     m_total->setText(QStringLiteral(" de %1 ").arg(totalPaginas()));
+    atualizaZoom();
 }
 
 void PreviaRelatorio::mostraStatus(int pagina)
@@ -193,6 +312,7 @@ void PreviaRelatorio::mostraStatus(int pagina)
     if (!m_status->isVisible()) {
         m_status->show();
         centraNaTela(m_status);
+        esperaExposicao(m_status);
     }
     // Painted now: the pages are generated without returning to the event loop.
     m_status->repaint();
@@ -217,6 +337,33 @@ void PreviaRelatorio::imprime()
 }
 
 void PreviaRelatorio::salvaPdf(const QString &arquivo) { GravaPdf(arquivo, m_titulo, saidaPdf(), m_desenha); }
+
+void PreviaRelatorio::salvaPdfInformando(const QString &arquivo)
+{
+    salvaPdf(arquivo);
+    m_ui.mostraMensagem(
+        QStringLiteral("Relatório gravado em %1").arg(QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath())));
+}
+
+QString PreviaRelatorio::arquivoProposto() const
+{
+    QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
+        pasta = QDir::homePath();
+    return QDir(pasta).filePath(m_nomeArquivo.isEmpty() ? QStringLiteral("Relatorio.pdf") : m_nomeArquivo);
+}
+
+void PreviaRelatorio::salvaPdfComo()
+{
+    const SaidaPdf &pdf = saidaPdf();
+    QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"), arquivoProposto(),
+                                                   QStringLiteral("%1 (%2)").arg(pdf.DisplayName, pdf.FileExtension));
+    if (arquivo.isEmpty())
+        return;
+    if (!arquivo.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        arquivo += QLatin1String(".pdf");
+    ExecutaComando(m_ui, [&] { salvaPdfInformando(arquivo); });
+}
 
 bool ConfiguraImpressoraSistema(QPrinter &impressora, QWidget *pai)
 {

@@ -1,8 +1,11 @@
 #pragma once
-// The report preview: modal, maximised, at zoom 100, with page navigation and
-// zoom; printing through the system's print dialog (copies, collation,
-// duplex), the printer set-up, and saving to a PDF file chosen by the user.
-// While pages are generated a status window tells which page is being done.
+// The report preview: modal, maximised, at zoom 100, opened at the top of the
+// first page, with page navigation (also Ctrl+Home, Ctrl+End, Page Up, Page
+// Down) and a zoom box that always shows the zoom in use; printing through the
+// system's print dialog (copies, collation, duplex), the printer set-up, and
+// saving to a PDF file, proposed in the documents folder under the report's
+// and the book's name. While pages are generated a status window tells which
+// page is being done.
 #include <QDialog>
 #include <functional>
 
@@ -13,6 +16,7 @@ class QPrintPreviewWidget;
 class QPrinter;
 class QSpinBox;
 class QComboBox;
+class QGraphicsView;
 
 class PreviaRelatorio : public QDialog {
     Q_OBJECT
@@ -37,20 +41,34 @@ public:
     // The commands of the tool bar (also used by tests).
     void imprime();
     void salvaPdf(const QString &arquivo);
+    // "Salvar PDF": the file the user chose is written and the user told where.
+    void salvaPdfInformando(const QString &arquivo);
+    // Shows the page from its top.
     void irPara(int pagina);
     void defineZoom(int porcento);
+    // The zoom box's text ("100%").
+    QString textoZoom() const;
+
+    // The file "Salvar PDF" proposes: `nome` in the user's documents folder.
+    void defineNomeArquivo(const QString &nome) { m_nomeArquivo = nome; }
+    QString arquivoProposto() const;
 
 protected:
     void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *obj, QEvent *e) override;
 
 private:
     void atualizaNavegacao();
+    void atualizaZoom();
+    void mostraTopo(int pagina);
+    void salvaPdfComo();
 
     QPrinter &m_impressora;
     InterfaceUsuario &m_ui;
     QString m_titulo;
     std::function<void(QPagedPaintDevice &)> m_desenha;
     QPrintPreviewWidget *m_previa = nullptr;
+    QGraphicsView *m_vista = nullptr; // the preview's scrolling view of the pages
     QSpinBox *m_pagina = nullptr;
     QLabel *m_total = nullptr;
     QComboBox *m_zoom = nullptr;
@@ -58,6 +76,10 @@ private:
     QLabel *m_textoStatus = nullptr;
     bool m_imprimindo = false;
     bool m_zoomInicial = false;
+    // Until the user moves through the pages, a change of the view's size
+    // (the window being maximised) keeps the current page's top in view.
+    bool m_posicaoInicial = true;
+    QString m_nomeArquivo;
     PreviaRelatorio *m_anterior = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "config/caminhos.h"
 #include "config/configuracao.h"
 #include "config/erros.h"
+#include "config/falhas.h"
 #include "config/globais.h"
 #include "config/marcadores.h"
 #include "config/regional.h"
@@ -24,6 +25,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -157,18 +159,23 @@ void TFormLivros::criaMenu()
     mm1 = new QMenuBar(this);
     mm1->setPalette(PaletaPainel()); // readable whatever the window's colour
     setMenuBar(mm1);
-    Arquivo1 = mm1->addMenu(QStringLiteral("Arquivo"));
-    Configurao2 = Arquivo1->addAction(QStringLiteral("Configuração do Livro"));
+    // The captions carry access keys ("&" before the underlined letter):
+    // Alt+letter opens a menu or chooses an item, F10 opens the first menu.
+    Arquivo1 = mm1->addMenu(QStringLiteral("&Arquivo"));
+    Configurao2 = Arquivo1->addAction(QStringLiteral("&Configuração do Livro"));
     Arquivo1->addSeparator();
-    ermoAbertura1 = Arquivo1->addAction(QStringLiteral("Termo de Abertura"));
-    ermoEncerramento1 = Arquivo1->addAction(QStringLiteral("Termo de Encerramento"));
-    CapasLivro1 = mm1->addMenu(QStringLiteral("Livro"));
-    PrepararLivroLimparNmFrmulas1 = CapasLivro1->addAction(QStringLiteral("Preparar Livro - Renumerar Fórmulas"));
-    Preparar1 = CapasLivro1->addAction(QStringLiteral("Preparar Livro - Manter Núm. Fórmulas"));
-    MostrarnaTela1 = CapasLivro1->addAction(QStringLiteral("Mostrar na Tela"));
-    Utilitarios1 = mm1->addMenu(QStringLiteral("Utilitários"));
-    ConfigurarImpressora1 = Utilitarios1->addAction(QStringLiteral("Configurar Impressora"));
-    Sair1 = mm1->addAction(QStringLiteral("Sair"));
+    ermoAbertura1 = Arquivo1->addAction(QStringLiteral("Termo de &Abertura"));
+    ermoEncerramento1 = Arquivo1->addAction(QStringLiteral("Termo de &Encerramento"));
+    CapasLivro1 = mm1->addMenu(QStringLiteral("&Livro"));
+    PrepararLivroLimparNmFrmulas1 = CapasLivro1->addAction(QStringLiteral("Preparar Livro - &Renumerar Fórmulas"));
+    Preparar1 = CapasLivro1->addAction(QStringLiteral("Preparar Livro - &Manter Núm. Fórmulas"));
+    MostrarnaTela1 = CapasLivro1->addAction(QStringLiteral("Mostrar na &Tela"));
+    VerificarLivro1 = CapasLivro1->addAction(QStringLiteral("&Verificar Livro"));
+    Utilitarios1 = mm1->addMenu(QStringLiteral("&Utilitários"));
+    ConfigurarImpressora1 = Utilitarios1->addAction(QStringLiteral("&Configurar Impressora"));
+    Sair1 = mm1->addAction(QStringLiteral("&Sair"));
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, &TFormLivros::abrePrimeiroMenu);
 
     connect(Configurao2, &QAction::triggered, this, [this] { comando(&TFormLivros::Configurao2Click); });
     connect(ermoAbertura1, &QAction::triggered, this, [this] { comando(&TFormLivros::ermoAbertura1Click); });
@@ -178,6 +185,7 @@ void TFormLivros::criaMenu()
             [this] { comando(&TFormLivros::PrepararLivroLimparNmFrmulas1Click); });
     connect(Preparar1, &QAction::triggered, this, [this] { comando(&TFormLivros::Preparar1Click); });
     connect(MostrarnaTela1, &QAction::triggered, this, [this] { comando(&TFormLivros::MostrarnaTela1Click); });
+    connect(VerificarLivro1, &QAction::triggered, this, [this] { comando(&TFormLivros::VerificarLivro1Click); });
     connect(ConfigurarImpressora1, &QAction::triggered, this,
             [this] { comando(&TFormLivros::ConfigurarImpressora1Click); });
     connect(Sair1, &QAction::triggered, this, [this] { comando(&TFormLivros::Sair1Click); });
@@ -280,8 +288,17 @@ void TFormLivros::keyPressEvent(QKeyEvent *e)
 
 bool TFormLivros::menuNaJanela() const { return mm1 && !mm1->isHidden(); }
 
+void TFormLivros::abrePrimeiroMenu()
+{
+    // Only with the menu on the window (not while the login panel is up).
+    if (menuNaJanela() && mm1->isEnabled())
+        mm1->setActiveAction(Arquivo1->menuAction());
+}
+
 void TFormLivros::FormShow()
 {
+    if (const QString aviso = AvisoDeFalhaAnterior(); !aviso.isEmpty())
+        ui().mostraMensagem(aviso);
     PainelLivro->setGeometry(0, 0, 624, 443); // the layout keeps it filling the client area
     aplicaCor(CorDoSistema(CorFundo));
     PainelLivro->setVisible(true);

@@ -1,6 +1,7 @@
 #pragma once
 // The main window FormLivros: start-up, lifecycle, the menu, the login, the
 // panels, and the book commands, which call into the core.
+#include "book/resumopreparacao.h"
 #include <QDate>
 #include <QMainWindow>
 #include <memory>
@@ -17,6 +18,8 @@ class QRadioButton;
 class QStatusBar;
 class DBEdit;
 class InterfaceUsuario;
+class TDM;
+class TRM;
 
 class TFormLivros : public QMainWindow {
     Q_OBJECT
@@ -51,6 +54,7 @@ public:
     void PrepararLivroLimparNmFrmulas1Click();
     void Preparar1Click();
     void MostrarnaTela1Click();
+    void VerificarLivro1Click();
     void ConfigurarImpressora1Click();
 
     // --- Configuration panel.
@@ -68,12 +72,15 @@ public:
 
     // Set by the preparation commands, read once by the preparation run.
     bool RenumerarFormulas = false;
+    // What the last preparation did, shown when it ends.
+    ResumoPreparacao m_resumo;
 
     // --- Components (names as the system knows them).
     QMenuBar *mm1 = nullptr;
     QMenu *Arquivo1 = nullptr, *CapasLivro1 = nullptr, *Utilitarios1 = nullptr;
     QAction *Configurao2 = nullptr, *ermoAbertura1 = nullptr, *ermoEncerramento1 = nullptr;
     QAction *PrepararLivroLimparNmFrmulas1 = nullptr, *Preparar1 = nullptr, *MostrarnaTela1 = nullptr;
+    QAction *VerificarLivro1 = nullptr;
     QAction *ConfigurarImpressora1 = nullptr, *Sair1 = nullptr;
 
     QWidget *areaCliente = nullptr; // the client area holding the top-level panels
@@ -107,6 +114,8 @@ public:
     QPushButton *botaoCancelar = nullptr;
     // The menu bar is on the window (hidden while the login panel is up).
     bool menuNaJanela() const;
+    // F10: opens the first menu, as the keyboard alone reaches the menu bar.
+    void abrePrimeiroMenu();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -123,6 +132,11 @@ private:
     void criaPainelPeriodo();
     void criaPainelTermLivro();
     void aplicaCor(const QColor &cor);
+    // The configuration panel's row: the store's DADOSGER row, open and in editing.
+    void editaDadosGerDaLoja();
+    // A term command: saves what the configuration panel holds, then goes on
+    // editing the saved row when the panel is open.
+    void imprimeTermo(void (*termo)(TDM &, TRM &));
     // Runs a handler as a command: what it raises goes to the general error report.
     void comando(void (TFormLivros::*metodo)());
 
@@ -131,6 +145,8 @@ private:
     QString m_diretorioPrograma;
     bool m_encerrar = false;
     bool m_mostrado = false;
+    // The database refused the configuration row at the last "Sair".
+    bool m_configRecusada = false;
 };
 
 // Colour of a setting value 0x00BBGGRR; a top byte 0xFF names a system colour.

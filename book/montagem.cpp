@@ -1,8 +1,11 @@
 #include "book/montagem.h"
 #include "book/consultascache.h"
+#include "book/iniciopreparacao.h"
 #include "book/leituras.h"
 #include "book/progresso.h"
+#include "book/resumopreparacao.h"
 #include "book/textoslivro.h"
+#include "config/arquivoprivado.h"
 #include "config/caminhos.h"
 #include "config/erros.h"
 #include "config/globais.h"
@@ -22,7 +25,7 @@ class LogErros {
 public:
     LogErros() : m_arquivo(CaminhoLocal(QStringLiteral("c:\\torvenia\\ErrosLivro.txt")))
     {
-        if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!AbreArquivoPrivado(m_arquivo, QIODevice::WriteOnly | QIODevice::Truncate))
             throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_arquivo.fileName()),
                                                           m_arquivo.errorString()));
     }
@@ -43,7 +46,10 @@ private:
 
 class Montagem {
 public:
-    Montagem(TDM &dm, InterfaceUsuario &ui) : dm(dm), ui(ui), progresso(ui), consultas(dm) {}
+    Montagem(TDM &dm, InterfaceUsuario &ui, ResumoPreparacao &resumo)
+        : dm(dm), ui(ui), progresso(ui), resumo(resumo), consultas(dm)
+    {
+    }
     void executa(TRM &rm, const QDate &inicio, const QDate &fim);
 
 private:
@@ -55,6 +61,7 @@ private:
     TDM &dm;
     InterfaceUsuario &ui;
     GuardaProgresso progresso;
+    ResumoPreparacao &resumo;
     LogErros log;
     ConsultasDaMontagem consultas;
     QString codigoLivro;
@@ -122,6 +129,8 @@ void Montagem::executa(TRM &rm, const QDate &inicio, const QDate &fim)
     pedidos.Close();
     dm.cdsCompedid.Close();
     dm.LivroSC.Close();
+    LiberaTravaDaLoja(dm); // the lines are written: other stations may prepare again
+    resumo.consultasRecusadas = int(log.linhas().size());
     if (!log.linhas().isEmpty()) {
         QString texto;
         for (const QString &l : log.linhas())
@@ -207,6 +216,8 @@ void Montagem::lancaFormula()
         complemento = Corta(QStringLiteral("- ") + cliente.complemento, 40);
         cidade = Corta(QStringLiteral("- ") + cliente.cidade, 30);
         estado = Corta(QStringLiteral("- ") + cliente.estado, 4);
+    } else if (temComponentes) {
+        ++resumo.clientesNaoEncontrados;
     }
     if (temComponentes)
         gravaLinha(endereco + QLatin1Char(' ') + complemento + QLatin1Char(' ') + cidade + QLatin1Char(' ') + estado,
@@ -239,7 +250,9 @@ void Montagem::gravaLinha(const QString &endereco, const QString &prescricao)
     poe("CONTROLADO", controlada ? QStringLiteral("S") : QStringLiteral(" "));
     try {
         livro.Post();
+        resumo.linhaGravada(formulas.FieldByName(QStringLiteral("CODLIVRO")).AsInteger());
     } catch (const EErro &) {
+        ++resumo.linhasRecusadas;
         ui.mostraMensagem(QStringLiteral("Erro tentando salvar registro no LIVRO DE RECEITUÁRIO.") + CR
                           + QStringLiteral("Sugestão: Confira os campos \"LIVRO\" e \"Nº ULT. FÓRMULA\"") + CR
                           + QStringLiteral("na tela ARQUIVO/CONFIGURAÇÃO DO LIVRO deste módulo."));
@@ -253,8 +266,10 @@ void Montagem::gravaLinha(const QString &endereco, const QString &prescricao)
 }
 } // namespace
 
-void MontaLivrosPorPeriodo(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim)
+void MontaLivrosPorPeriodo(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim,
+                           ResumoPreparacao *resumo)
 {
-    Montagem m(dm, ui); // creates the log file first: without it nothing is touched
+    ResumoPreparacao local;
+    Montagem m(dm, ui, resumo ? *resumo : local); // creates the log file first: without it nothing is touched
     m.executa(rm, inicio, fim);
 }

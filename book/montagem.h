@@ -7,5 +7,9 @@
 class TDM;
 class TRM;
 class InterfaceUsuario;
+struct ResumoPreparacao;
 
-void MontaLivrosPorPeriodo(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim);
+// `resumo`, when given, receives the lines written and refused and the
+// customer look-ups that found no single customer or were refused.
+void MontaLivrosPorPeriodo(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim,
+                           ResumoPreparacao *resumo = nullptr);

@@ -1,16 +1,36 @@
 #include "book/preparacao.h"
+#include "book/iniciopreparacao.h"
 #include "book/leituras.h"
 #include "book/progresso.h"
+#include "book/regraslivro.h"
+#include "book/resumopreparacao.h"
 #include "book/textoslivro.h"
+#include "book/verificacao.h"
 #include "config/erros.h"
 #include "config/globais.h"
 #include "config/interfaceusuario.h"
 #include "config/textos.h"
 #include "data/udm.h"
 #include "reports/urm.h"
+#include <QSet>
+#include <limits>
 
 namespace {
 const QString CR = QStringLiteral("\r");
+
+// The run stops: the book's numbers cannot go on. Caught by the run itself.
+struct NumeracaoEsgotada {};
+
+const QString kMsgNumeracaoEsgotada = QStringLiteral(
+    "A numeração do livro passaria de 2147483647: a preparação foi interrompida.\rComece um novo livro em "
+    "ARQUIVO/CONFIGURAÇÃO DO LIVRO.");
+
+// A write that waited for another program's lock until the lock timeout.
+bool TravaExpirada(const EErro &e)
+{
+    return e.mensagem().contains(QLatin1String("lock time-out"), Qt::CaseInsensitive)
+           || e.mensagem().contains(QLatin1String("lock timeout"), Qt::CaseInsensitive);
+}
 
 void Marca(ClientDataSet &ds, const char *campo)
 {
@@ -21,7 +41,10 @@ void Marca(ClientDataSet &ds, const char *campo)
 
 class Preparacao {
 public:
-    Preparacao(TDM &dm, InterfaceUsuario &ui) : dm(dm), ui(ui), progresso(ui) {}
+    Preparacao(TDM &dm, InterfaceUsuario &ui, ResumoPreparacao &resumo)
+        : dm(dm), ui(ui), progresso(ui), resumo(resumo)
+    {
+    }
 
     bool executa(const QDate &inicio, const QDate &fim, bool renumerar);
     void livroFarmaciaDeMinas(TRM &rm);
@@ -29,17 +52,23 @@ public:
 private:
     void leDadosDoLivro();
     bool limpaNumeros();
+    void leNumerosDoPeriodo();
+    void percorrePedidos();
     void numeraFormulas();
-    void marcaComponentes();
+    int marcaComponentes();
+    qint64 proximoNumero();
+    void fechaPedidos();
     void escreveItens();
     void escreveItem();
 
     TDM &dm;
     InterfaceUsuario &ui;
     GuardaProgresso progresso;
+    ResumoPreparacao &resumo;
     QString dataInicial, dataFinal; // as the statements take them
     QString codigoLivro;
-    qint32 numero = 0;
+    qint64 numero = 0; // the running number; past the 32-bit range it stops the run
+    QSet<qint64> numerosDoPeriodo; // already carried by formulas of the period in this book
 };
 
 // Book code and first number from the store's DADOSGER row (none: empty and 0).
@@ -55,8 +84,10 @@ void Preparacao::leDadosDoLivro()
     dm.DadosGer.Close();
 }
 
-// Clears the number of every formula of the period whose laboratory, upper-cased
-// by the database, is the store's laboratory. False when the database refuses.
+// Clears the number of every formula of the period whose laboratory is the
+// store's laboratory, compared exactly as the walk compares it (a formula whose
+// laboratory differs only in letter case is not numbered again by the walk, so
+// it keeps its number). False when the database refuses.
 bool Preparacao::limpaNumeros()
 {
     ClientDataSet &q = dm.SQLQuery1;
@@ -64,7 +95,7 @@ bool Preparacao::limpaNumeros()
     q.CommandText = QStringLiteral("Select LABORATORIO from TABLAB where LOJA = '") + EscapaSql(CnpjLoja)
                     + QLatin1Char('\'');
     q.Open();
-    const QString laboratorio = q.RecordCount() > 0 ? MaiusculasAZ(Texto(q, "LABORATORIO")) : QString();
+    const QString laboratorio = q.RecordCount() > 0 ? Corta(Texto(q, "LABORATORIO"), 30) : QString();
     q.Close();
     try {
         dm.sqlcon1.executa(
@@ -73,7 +104,7 @@ bool Preparacao::limpaNumeros()
                            "where (PEDIFORM.ESTACAO = PEDIDOS.ESTACAO and  PEDIFORM.NPEDIDO = PEDIDOS.NPEDIDO ) and "
                            "(DATAPEDIDO between '")
             + dataInicial + QStringLiteral("' and '") + dataFinal + QStringLiteral("')) ")
-            + QStringLiteral("and UPPER(PEDIFORM.laboratorio) = '") + EscapaSql(laboratorio) + QLatin1Char('\''));
+            + QStringLiteral("and PEDIFORM.laboratorio = '") + EscapaSql(laboratorio) + QLatin1Char('\''));
     } catch (const EErro &) {
         ui.mostraMensagem(QStringLiteral("Erro ao tentar limpar código dos pedidos!"));
         return false;
@@ -88,6 +119,8 @@ bool Preparacao::executa(const QDate &inicio, const QDate &fim, bool renumerar)
     dataFinal = DataSql(fim);
     if (renumerar && !limpaNumeros())
         return false;
+    resumo.codigoLivro = codigoLivro;
+    resumo.farmaciaDeMinas = MaiusculasAZ(ProgramaFarmaciaDeMinas) != QLatin1String("N");
 
     ClientDataSet &pedidos = dm.cdsPedidos;
     pedidos.Close();
@@ -104,16 +137,12 @@ bool Preparacao::executa(const QDate &inicio, const QDate &fim, bool renumerar)
                        QStringLiteral("Não há pedidos válidos neste período para a montagem do Livro de Receituário "
                                       "Médico Geral"));
         ui.mostraMensagem(dm.sqldsPedidos.CommandText);
-        pedidos.Close();
-        dm.cdsPediform.Close();
-        dm.cdsCompedid.Close();
-        dm.cdsItens.Close();
+        fechaPedidos();
         return false;
     }
 
     pedidos.First();
     progresso.mostra(QStringLiteral("Preparando Livro"), pedidos.RecordCount());
-    int contador = 0;
 
     dm.LivroSC.Close();
     dm.SQLDS_livroSC.CommandText = QStringLiteral("Select ") + CamposLivroSC
@@ -122,8 +151,63 @@ bool Preparacao::executa(const QDate &inicio, const QDate &fim, bool renumerar)
     dm.LivroSC.Open();
     dm.LivroSC.EmptyDataSet(); // the cached copy only; the lines were deleted by the period panel
 
-    const bool soEnderecoCompleto = ConfiguracaoSim(SoEnderecoCompleto);
-    const bool numeraFormulasDoPedido = MaiusculasAZ(ProgramaFarmaciaDeMinas) == QLatin1String("N");
+    if (!resumo.farmaciaDeMinas)
+        leNumerosDoPeriodo();
+    try {
+        percorrePedidos();
+    } catch (const NumeracaoEsgotada &) {
+        progresso.oculta();
+        ui.mostraMensagem(kMsgNumeracaoEsgotada);
+        fechaPedidos();
+        dm.LivroSC.Close();
+        return false;
+    }
+
+    progresso.oculta();
+    ui.processaMensagensPendentes();
+    fechaPedidos();
+    dm.DadosGer.Close();
+    return true;
+}
+
+// The orders, formulas, components and items datasets.
+void Preparacao::fechaPedidos()
+{
+    dm.cdsPediform.Close();
+    dm.cdsPedidos.Close();
+    dm.cdsCompedid.Close();
+    dm.cdsItens.Close();
+}
+
+// The numbers this book already has in the period: a new number skips them, so
+// a second run over the period, or a renumbering that keeps some numbers, never
+// gives a number twice.
+void Preparacao::leNumerosDoPeriodo()
+{
+    numerosDoPeriodo.clear();
+    const ResultadoConsulta r = dm.sqlcon1.consulta(
+        QStringLiteral("select f.CODLIVRO from PEDIFORM f join PEDIDOS p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = "
+                       "f.NPEDIDO where p.DATAPEDIDO between '")
+        + dataInicial + QStringLiteral("' and '") + dataFinal + QStringLiteral("' and f.LIVRO = '")
+        + EscapaSql(codigoLivro) + QStringLiteral("' and f.CODLIVRO is not null"));
+    for (const QList<QVariant> &linha : r.linhas)
+        numerosDoPeriodo.insert(linha[0].toLongLong());
+}
+
+// The next number of the book: the running number, past those the period already carries.
+qint64 Preparacao::proximoNumero()
+{
+    while (numerosDoPeriodo.contains(numero))
+        ++numero;
+    if (numero > std::numeric_limits<qint32>::max())
+        throw NumeracaoEsgotada();
+    return numero;
+}
+
+void Preparacao::percorrePedidos()
+{
+    ClientDataSet &pedidos = dm.cdsPedidos;
+    int contador = 0;
     while (!pedidos.Eof()) {
         ui.progressoPosicao(++contador);
         ui.progressoPedido(QStringLiteral("Data: ")
@@ -131,26 +215,25 @@ bool Preparacao::executa(const QDate &inicio, const QDate &fim, bool renumerar)
                            + QStringLiteral("   Pedido: ") + Texto(pedidos, "ESTACAO") + QLatin1Char('.')
                            + Texto(dm.cdsPediform, "NPEDIDO"));
         ui.processaMensagensPendentes();
-        const bool participa = !soEnderecoCompleto
-                               || (Texto(pedidos, "ENDER1").size() >= 2 && Texto(pedidos, "ENDER2").size() >= 2);
-        if (participa) {
-            if (numeraFormulasDoPedido)
+        const bool participa = PedidoParticipa(Texto(pedidos, "ENDER1"), Texto(pedidos, "ENDER2"));
+        if (!participa)
+            ++resumo.pedidosSemEndereco;
+        try {
+            if (participa && !resumo.farmaciaDeMinas)
                 numeraFormulas();
-            else
+            else if (participa)
                 escreveItens();
+        } catch (const EErro &e) {
+            // Another program holds a row of this order past the lock timeout.
+            if (!TravaExpirada(e))
+                throw;
+            throw EFirebirdError(QStringLiteral("O pedido %1.%2 está bloqueado por outro programa e não pôde ser "
+                                                "gravado; a preparação foi interrompida.\r%3")
+                                     .arg(Texto(pedidos, "ESTACAO"), Texto(pedidos, "NPEDIDO"), e.mensagem()));
         }
         pedidos.Next();
         ui.processaMensagensPendentes();
     }
-
-    progresso.oculta();
-    ui.processaMensagensPendentes();
-    dm.cdsPediform.Close();
-    pedidos.Close();
-    dm.cdsCompedid.Close();
-    dm.cdsItens.Close();
-    dm.DadosGer.Close();
-    return true;
 }
 
 // The formulas of the current order that belong to the store's laboratory:
@@ -161,38 +244,34 @@ void Preparacao::numeraFormulas()
     ClientDataSet &formulas = dm.cdsPediform;
     const QString estacao = Texto(pedidos, "ESTACAO");
     const QString npedido = Texto(pedidos, "NPEDIDO");
-    const QString conteudo = MaiusculasAZ(ConteudoLivro);
     while (formulas.Active() && !formulas.Eof() && Texto(formulas, "ESTACAO") == estacao
            && Texto(formulas, "NPEDIDO") == npedido) {
         LeLaboratorioDaLoja(dm);
 
-        const QString laboratorio = Texto(formulas, "LABORATORIO");
-        if (laboratorio.isEmpty() || laboratorio == QLatin1String("Amoxarifado") || laboratorio == LaboratorioPadrao) {
+        if (LaboratorioDaLoja(Texto(formulas, "LABORATORIO"))) {
             Marca(pedidos, "JANOLIVRO");
-            marcaComponentes();
+            // A formula left without components has no book line: it takes no
+            // number (nor a clear) until a later run finds its components.
+            const bool temComponentes = marcaComponentes() > 0;
 
-            const bool controlada = Texto(formulas, "USASUBSTCONTR") == QLatin1String("S");
-            bool numerada;
-            if (conteudo == QLatin1String("COMPLETO"))
-                numerada = true;
-            else if (conteudo == QLatin1String("SOMENTE CONTROLADOS"))
-                numerada = controlada;
-            else
-                numerada = !controlada;
+            const bool numerada = ConteudoNumera(Texto(formulas, "USASUBSTCONTR") == QLatin1String("S"));
 
             const QString condicao = QStringLiteral("ESTACAO = '") + EscapaSql(Texto(formulas, "ESTACAO"))
                                      + QStringLiteral("' and ") + QStringLiteral("Npedido = '")
                                      + Texto(formulas, "NPEDIDO") + QStringLiteral("' and ")
                                      + QStringLiteral("NFormula = '") + Texto(formulas, "NFORMULA")
                                      + QStringLiteral("' ;");
-            if (!numerada) {
+            if (!temComponentes) {
+            } else if (!numerada) {
                 dm.sqlcon1.executa(QStringLiteral("UPDATE PEDIFORM SET LIVRO = '' , CODLIVRO = 0 WHERE ") + condicao);
             } else if (TiraEspacos(Texto(formulas, "CODLIVRO")).isEmpty()) {
                 // Only a formula without a number gets one; 0 counts as a number.
+                const qint64 n = proximoNumero();
                 dm.sqlcon1.executa(QStringLiteral("UPDATE PEDIFORM SET LIVRO = '") + EscapaSql(codigoLivro)
-                                   + QStringLiteral("' , CODLIVRO = '") + QString::number(numero)
+                                   + QStringLiteral("' , CODLIVRO = '") + QString::number(n)
                                    + QStringLiteral("' WHERE ") + condicao);
-                ++numero;
+                resumo.numeroDado(n);
+                numero = n + 1;
             }
         }
         formulas.Next();
@@ -201,16 +280,19 @@ void Preparacao::numeraFormulas()
 }
 
 // Marks the current formula's components as booked; a controlled one marks
-// the order and the formula as using controlled substances.
-void Preparacao::marcaComponentes()
+// the order and the formula as using controlled substances. Returns how many
+// components the formula has.
+int Preparacao::marcaComponentes()
 {
     ClientDataSet &formulas = dm.cdsPediform;
     ClientDataSet &componentes = dm.cdsCompedid;
     const QString estacao = Texto(formulas, "ESTACAO");
     const QString npedido = Texto(formulas, "NPEDIDO");
     const QString nformula = Texto(formulas, "NFORMULA");
+    int quantos = 0;
     while (componentes.Active() && !componentes.Eof() && Texto(componentes, "ESTACAO") == estacao
            && Texto(componentes, "NPEDIDO") == npedido && Texto(componentes, "NFORMULA") == nformula) {
+        ++quantos;
         if (Texto(componentes, "CONTROLADA").startsWith(QLatin1Char('S'))) {
             Marca(dm.cdsPedidos, "USASUBSTCONTR");
             Marca(formulas, "USASUBSTCONTR");
@@ -230,6 +312,7 @@ void Preparacao::marcaComponentes()
         componentes.Next();
         ui.processaMensagensPendentes();
     }
+    return quantos;
 }
 
 // Farmácia de Minas: one book line per item of the current order.
@@ -254,13 +337,15 @@ void Preparacao::escreveItem()
     ClientDataSet &livro = dm.LivroSC;
     livro.Append();
     ++numero;
+    if (numero > std::numeric_limits<qint32>::max())
+        throw NumeracaoEsgotada();
     auto poe = [&livro](const char *campo, const QString &valor) {
         livro.FieldByName(QLatin1String(campo)).setAsString(valor);
     };
     const QString uf = Texto(pedidos, "UFCONSELHO");
     poe("CONTROLADO", QStringLiteral(" "));
     poe("CODLIVRO", codigoLivro);
-    livro.FieldByName(QStringLiteral("NUMERO")).setAsInteger(numero);
+    livro.FieldByName(QStringLiteral("NUMERO")).setAsInteger(int(numero));
     livro.FieldByName(QStringLiteral("DATA")).setAsDate(pedidos.FieldByName(QStringLiteral("DATAPEDIDO")).AsDate());
     poe("NOMECLIENTE", Texto(pedidos, "NOME") + QStringLiteral(" (para: ") + Texto(pedidos, "PACIENTE")
                            + QLatin1Char(')'));
@@ -276,7 +361,9 @@ void Preparacao::escreveItem()
     poe("CONFERIDO", QStringLiteral("S"));
     try {
         livro.Post();
+        resumo.linhaGravada(numero);
     } catch (const EErro &) {
+        ++resumo.linhasRecusadas;
         ui.mostraMensagem(QStringLiteral("3) Erro tentando salvar registro na tabela LivroSC.") + CR
                           + QStringLiteral("Loja......: ") + Texto(livro, "LOJA") + CR
                           + QStringLiteral("CodLivro: ") + Texto(livro, "CODLIVRO") + CR
@@ -291,6 +378,7 @@ void Preparacao::escreveItem()
 void Preparacao::livroFarmaciaDeMinas(TRM &rm)
 {
     dm.LivroSC.Close();
+    LiberaTravaDaLoja(dm); // the lines are written: other stations may prepare again
     rm.rvpj1.Close();
     dm.LivroSC.Close();
     ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
@@ -299,15 +387,27 @@ void Preparacao::livroFarmaciaDeMinas(TRM &rm)
 } // namespace
 
 void PreparaLivros(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim, bool renumerar,
-                   const MontagemLivro &montaLivro)
+                   const MontagemLivro &montaLivro, ResumoPreparacao *resumo)
 {
-    Preparacao p(dm, ui);
+    ResumoPreparacao local;
+    ResumoPreparacao &r = resumo ? *resumo : local;
+    Preparacao p(dm, ui, r);
     if (!p.executa(inicio, fim, renumerar))
         return;
+    r.concluida = true;
     if (MaiusculasAZ(ProgramaFarmaciaDeMinas) == QLatin1String("S"))
         p.livroFarmaciaDeMinas(rm);
     else if (montaLivro)
         montaLivro(inicio, fim);
+}
+
+void ConcluiPreparacao(TDM &dm, InterfaceUsuario &ui, ResumoPreparacao &resumo, const QDate &inicio,
+                       const QDate &fim)
+{
+    if (!resumo.concluida)
+        return;
+    resumo.problemas = int(VerificaLivro(dm, inicio, fim).size());
+    ui.mostraResumo(resumo.texto());
 }
 
 void ApagaDadosAntesDaPreparacao(TDM &dm)

@@ -3,7 +3,9 @@
 #include "config/textos.h"
 #include <cmath>
 
-QString DataSql(const QDate &data) { return FormataData(data, QStringLiteral("mm/dd/yy")); }
+// Four-digit years: "01/11/26" would leave the century to the server's guess,
+// which puts 1926 in 2026 and 2099 in 1999.
+QString DataSql(const QDate &data) { return FormataData(data, QStringLiteral("mm/dd/yyyy")); }
 
 QString DataLivro(const QDate &data)
 {

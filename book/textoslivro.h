@@ -4,7 +4,7 @@
 #include <QDate>
 #include <QString>
 
-// A date as the statements take it: "mm/dd/yy" with the regional separator.
+// A date as the statements take it: "mm/dd/yyyy" with the regional separator.
 QString DataSql(const QDate &data);
 // A date as the book and the progress line show it: "dd/mm/yy".
 QString DataLivro(const QDate &data);

@@ -39,6 +39,20 @@ QString TextoAjuda(const QString &subcomando)
                               "  --ultima-formula N   número da última fórmula do livro anterior\n"
                               "                       (o livro novo começa em N + 1)\n")
                + login;
+    if (subcomando == QLatin1String("verificar"))
+        return QStringLiteral(
+                   "Uso: livro verificar [--inicio DD/MM/AAAA] [--fim DD/MM/AAAA] --usuario NOME\n\n"
+                   "Confere o livro montado da loja e as fórmulas do período, e lista numa tabela:\n"
+                   "  - números que faltam na sequência do livro;\n"
+                   "  - números dados a mais de uma fórmula do período;\n"
+                   "  - números já dados a fórmulas de datas anteriores (o \"Nº Últ. Fórm.\" não foi avançado);\n"
+                   "  - fórmulas numeradas no livro sem linha no livro montado;\n"
+                   "  - fórmulas do laboratório da loja que entram no livro e ainda não têm número;\n"
+                   "  - linhas sem nome do paciente, sem prescritor ou sem número do conselho.\n"
+                   "Nada é alterado. Sai com 0 quando não há problema e com 1 quando algum é listado.\n\n"
+                   "  --inicio DD/MM/AAAA  primeiro dia do período (sem ele: a primeira data das linhas do livro)\n"
+                   "  --fim DD/MM/AAAA     último dia do período (sem ele: a última data das linhas do livro)\n")
+               + login;
     return QStringLiteral(
         "Uso: livro SUBCOMANDO [opções]\n\n"
         "Livro de Registro de Receituário Médico Geral, pela linha de comando.\n\n"
@@ -47,7 +61,8 @@ QString TextoAjuda(const QString &subcomando)
         "  mostrar              grava em PDF o livro como foi montado pela última vez\n"
         "  termo-abertura       grava em PDF o Termo de Abertura\n"
         "  termo-encerramento   grava em PDF o Termo de Encerramento\n"
-        "  configurar           mostra ou altera o código do livro e o número da última fórmula\n\n"
+        "  configurar           mostra ou altera o código do livro e o número da última fórmula\n"
+        "  verificar            confere o livro montado e as fórmulas do período e lista os problemas\n\n"
         "Use \"livro SUBCOMANDO --help\" para as opções de cada um.\n\n"
         "Saída: 0 feito; 1 feito, com falhas informadas; 2 uso incorreto ou data inválida;\n"
         "3 falha na configuração, no banco de dados ou na identificação.\n");

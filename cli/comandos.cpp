@@ -1,7 +1,11 @@
 #include "cli/comandos.h"
+#include "book/iniciopreparacao.h"
 #include "book/montagem.h"
 #include "book/preparacao.h"
+#include "book/resumopreparacao.h"
+#include "book/verificacao.h"
 #include "cli/interfaceterminal.h"
+#include "cli/interrupcao.h"
 #include "config/configuracao.h"
 #include "config/erros.h"
 #include "config/globais.h"
@@ -15,7 +19,9 @@
 #include "reports/comandosrelatorio.h"
 #include "reports/urm.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <iostream>
 #include <limits>
@@ -40,11 +46,13 @@ QString LeSenha()
         std::fflush(stderr);
         termios antes{};
         tcgetattr(STDIN_FILENO, &antes);
+        TerminalARestaurar(&antes);
         termios sem = antes;
         sem.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSANOW, &sem);
         std::getline(std::cin, linha);
         tcsetattr(STDIN_FILENO, TCSANOW, &antes);
+        TerminalARestaurar(nullptr);
         std::fputs("\n", stderr);
     } else {
         std::getline(std::cin, linha);
@@ -60,8 +68,12 @@ public:
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TDM2> dm2;
 
+    // Ctrl-C or SIGTERM abandons the statement running on either connection.
+    std::unique_ptr<RegistroCancelamento> cancelamento;
+
     ~Sessao()
     {
+        cancelamento.reset();
         DM2 = nullptr;
         DM = nullptr;
         RM = nullptr;
@@ -88,6 +100,10 @@ public:
         DM2 = dm2.get();
         if (!ExecutaComando(ui, [this] { dm2->DataModuleCreate(); }))
             return SaidaFalha;
+        cancelamento = std::make_unique<RegistroCancelamento>([this] {
+            dm->sqlcon1.cancelaOperacao();
+            dm2->SQLConnection1.cancelaOperacao();
+        });
         rm->LigaDados(*dm);
         return entra(args);
     }
@@ -114,12 +130,23 @@ private:
     }
 };
 
-// Stores the period in PERIODO as the period panel does; failures are ignored.
-void GuardaPeriodo(TDM2 &dm2, const QDate &inicio, const QDate &fim)
+// Stores the period in PERIODO as the period panel does: a refused post is
+// ignored, but an interface database that cannot be opened ends the command
+// (false) before anything is written.
+bool GuardaPeriodo(Sessao &s, const QDate &inicio, const QDate &fim)
 {
+    ClientDataSet &p = s.dm2->Periodo;
+    const bool aberto = ExecutaComando(s.ui, [&] {
+        try {
+            p.Open();
+        } catch (const EErro &e) {
+            throw EFirebirdError(QStringLiteral("Não foi possível abrir o banco de dados de interface %1: %2")
+                                     .arg(s.dm2->SQLConnection1.parametro(QStringLiteral("Database")), e.mensagem()));
+        }
+    });
+    if (!aberto)
+        return false;
     try {
-        ClientDataSet &p = dm2.Periodo;
-        p.Open();
         p.Edit();
         p.FieldByName(QStringLiteral("DATAINICIAL")).setAsDate(inicio);
         p.FieldByName(QStringLiteral("DATAFINAL")).setAsDate(fim);
@@ -127,9 +154,10 @@ void GuardaPeriodo(TDM2 &dm2, const QDate &inicio, const QDate &fim)
     } catch (const std::exception &) {
     }
     try {
-        dm2.Periodo.Close();
+        p.Close();
     } catch (const std::exception &) {
     }
+    return true;
 }
 
 int Resultado(const Sessao &s)
@@ -176,13 +204,28 @@ int Preparar(const Argumentos &args)
     if (const int r = s.abre(args); r != SaidaOk)
         return r;
     s.ui.arquivoPdf = args.valor(QStringLiteral("--pdf"));
-    GuardaPeriodo(*s.dm2, inicio, fim);
+    // Nothing is deleted before the period, the book's configuration and the
+    // store-wide lock are in order; the lock is held until the lines are written.
+    TravaPreparacao trava(*s.dm);
+    QString recusa;
+    if (!ExecutaComando(s.ui, [&] { recusa = trava.inicia(inicio, fim); }))
+        return SaidaFalha;
+    if (!recusa.isEmpty()) {
+        s.ui.mostraMensagem(recusa);
+        return recusa == kMsgPeriodoInvertido ? SaidaUso : SaidaFalha;
+    }
+    if (!GuardaPeriodo(s, inicio, fim))
+        return SaidaFalha;
     if (!ExecutaComando(s.ui, [&] { ApagaDadosAntesDaPreparacao(*s.dm); }))
         return SaidaFalha;
     const bool renumerar = args.tem(QStringLiteral("--renumerar"));
+    ResumoPreparacao resumo;
     const bool feito = ExecutaComando(s.ui, [&] {
-        PreparaLivros(*s.dm, *s.rm, s.ui, inicio, fim, renumerar,
-                      [&](const QDate &a, const QDate &b) { MontaLivrosPorPeriodo(*s.dm, *s.rm, s.ui, a, b); });
+        PreparaLivros(
+            *s.dm, *s.rm, s.ui, inicio, fim, renumerar,
+            [&](const QDate &a, const QDate &b) { MontaLivrosPorPeriodo(*s.dm, *s.rm, s.ui, a, b, &resumo); },
+            &resumo);
+        ConcluiPreparacao(*s.dm, s.ui, resumo, inicio, fim);
     });
     if (!feito)
         return SaidaFalha;
@@ -255,6 +298,47 @@ int Configurar(const Argumentos &args)
     return feito ? Resultado(s) : SaidaFalha;
 }
 
+// The book check: the store's lines and the period's formulas. The period's
+// ends are optional; what is missing comes from the lines' first and last date.
+int Verificar(const Argumentos &args)
+{
+    std::optional<QDate> inicio, fim;
+    for (const auto &[opcao, data] : {std::pair{QStringLiteral("--inicio"), &inicio}, std::pair{QStringLiteral("--fim"), &fim}}) {
+        if (!args.tem(opcao))
+            continue;
+        QDate d;
+        if (!LeData(args, opcao, d))
+            return SaidaUso;
+        *data = d;
+    }
+    if (inicio && fim && *inicio > *fim) {
+        std::fputs("livro: --inicio depois de --fim.\n", stderr);
+        return SaidaUso;
+    }
+    Sessao s;
+    if (const int r = s.abre(args); r != SaidaOk)
+        return r;
+    QList<ProblemaLivro> problemas;
+    std::optional<QPair<QDate, QDate>> linhas;
+    if (!ExecutaComando(s.ui, [&] {
+            linhas = PeriodoDasLinhas(*s.dm);
+            problemas = VerificaLivro(*s.dm, inicio, fim);
+        }))
+        return SaidaFalha;
+    const auto data = [](const QDate &d) { return FormataData(d, QStringLiteral("dd/mm/yyyy")).toUtf8(); };
+    std::printf("Loja: %s\n", FormataCnpj(CnpjLoja).toUtf8().constData());
+    if (!inicio && linhas)
+        inicio = linhas->first;
+    if (!fim && linhas)
+        fim = linhas->second;
+    if (inicio && fim)
+        std::printf("Período: %s a %s\n\n", data(*inicio).constData(), data(*fim).constData());
+    else
+        std::puts("Período: o livro da loja não tem linhas; informe --inicio e --fim para verificar as fórmulas.\n");
+    std::fputs(TabelaProblemas(problemas).toUtf8().constData(), stdout);
+    return problemas.isEmpty() ? SaidaOk : SaidaComFalhas;
+}
+
 } // namespace
 
 QHash<QString, QPair<QStringList, QStringList>> OpcoesDosSubcomandos()
@@ -268,10 +352,12 @@ QHash<QString, QPair<QStringList, QStringList>> OpcoesDosSubcomandos()
         {QStringLiteral("termo-abertura"), {relatorio, {}}},
         {QStringLiteral("termo-encerramento"), {relatorio, {}}},
         {QStringLiteral("configurar"), {{QStringLiteral("--livro"), QStringLiteral("--ultima-formula"), kUsuario}, {}}},
+        {QStringLiteral("verificar"), {{QStringLiteral("--inicio"), QStringLiteral("--fim"), kUsuario}, {}}},
     };
 }
 
-int ExecutaSubcomando(const Argumentos &args)
+namespace {
+int Subcomando(const Argumentos &args)
 {
     const QString &c = args.subcomando;
     if (c == QLatin1String("preparar"))
@@ -282,5 +368,49 @@ int ExecutaSubcomando(const Argumentos &args)
         return Relatorio(args, &ImprimeTermoAbertura);
     if (c == QLatin1String("termo-encerramento"))
         return Relatorio(args, &ImprimeTermoEncerramento);
+    if (c == QLatin1String("verificar"))
+        return Verificar(args);
     return Configurar(args);
+}
+
+// The report file as it was before the command, to tell a file this run
+// began to write from an earlier one that must stay.
+struct EstadoPdf {
+    bool existia = false;
+    QDateTime modificado;
+    qint64 tamanho = -1;
+
+    explicit EstadoPdf(const QString &caminho)
+    {
+        const QFileInfo f(caminho);
+        existia = !caminho.isEmpty() && f.exists();
+        if (existia) {
+            modificado = f.lastModified();
+            tamanho = f.size();
+        }
+    }
+    bool mudou(const QString &caminho) const
+    {
+        const QFileInfo f(caminho);
+        if (caminho.isEmpty() || !f.exists())
+            return false;
+        return !existia || f.lastModified() != modificado || f.size() != tamanho;
+    }
+};
+} // namespace
+
+int ExecutaSubcomando(const Argumentos &args)
+{
+    const QString pdf = args.valor(QStringLiteral("--pdf"));
+    const EstadoPdf antes(pdf);
+    try {
+        const int saida = Subcomando(args);
+        VerificaInterrupcao(); // a stop that came after the last check point
+        return saida;
+    } catch (const Interrupcao &) {
+        // The connections are detached by now; a report the stop cut short goes.
+        if (antes.mudou(pdf))
+            QFile::remove(pdf);
+        throw;
+    }
 }

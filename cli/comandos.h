@@ -4,7 +4,7 @@
 
 enum SaidaLivro {
     SaidaOk = 0,       // done
-    SaidaComFalhas = 1,// done, with failures reported (look-ups, refused lines, no orders)
+    SaidaComFalhas = 1,// done, with failures reported (look-ups, refused lines, no orders, problems in the book)
     SaidaUso = 2,      // wrong usage or a date that does not read
     SaidaFalha = 3,    // settings, database or login failure
 };

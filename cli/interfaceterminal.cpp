@@ -1,9 +1,11 @@
 #include "cli/interfaceterminal.h"
+#include "cli/interrupcao.h"
 #include "config/erros.h"
 #include "config/textos.h"
+#include "reports/saidapdf.h"
+#include "reports/urm.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QPdfWriter>
 #include <unistd.h>
 
 namespace {
@@ -16,8 +18,12 @@ QString minutos(qint64 ms)
 
 InterfaceTerminal::InterfaceTerminal(std::FILE *saida) : m_saida(saida), m_terminal(isatty(fileno(saida))) {}
 
+void InterfaceTerminal::verificaInterrupcao() { VerificaInterrupcao(); }
+
 void InterfaceTerminal::escreve(const QString &tipo, const QString &texto)
 {
+    // After a stop the messages only tell of the abandoned statement.
+    VerificaInterrupcao();
     apagaBarra();
     std::fprintf(m_saida, "%s: %s\n", tipo.toUtf8().constData(), QuebrasDeLinha(texto).toUtf8().constData());
     std::fflush(m_saida);
@@ -29,6 +35,8 @@ void InterfaceTerminal::mostraMensagem(const QString &texto)
     escreve(QStringLiteral("Mensagem"), texto);
 }
 
+void InterfaceTerminal::mostraResumo(const QString &texto) { escreve(QStringLiteral("Resumo"), texto); }
+
 void InterfaceTerminal::mostraErro(const QString &texto)
 {
     ++mensagensMostradas;
@@ -39,7 +47,8 @@ void InterfaceTerminal::mostraErro(const QString &texto)
 void InterfaceTerminal::mostraAviso(const QString &titulo, const QString &texto)
 {
     ++mensagensMostradas;
-    escreve(QStringLiteral("Aviso"), TiraEspacos(titulo) + QStringLiteral("\n") + texto);
+    // The caption as the system gives it, final blank included.
+    escreve(QStringLiteral("Aviso"), titulo + QStringLiteral("\n") + texto);
 }
 
 QString InterfaceTerminal::linhaProgresso(const QString &titulo, int feitos, int total, qint64 decorridoMs)
@@ -63,6 +72,7 @@ void InterfaceTerminal::progressoMostra(const QString &titulo, int maximo)
 
 void InterfaceTerminal::progressoPosicao(int posicao)
 {
+    VerificaInterrupcao();
     if (!m_terminal)
         return;
     std::fprintf(m_saida, "\r%s\x1b[K", linhaProgresso(m_titulo, posicao, m_maximo, m_relogio.elapsed()).toUtf8().constData());
@@ -85,12 +95,7 @@ void InterfaceTerminal::apresentaRelatorio(const QString &titulo,
 {
     if (arquivoPdf.isEmpty())
         throw EReportError(QStringLiteral("Nenhum arquivo PDF foi indicado para o relatório %1.").arg(titulo));
-    {
-        QPdfWriter pdf(arquivoPdf);
-        pdf.setTitle(titulo);
-        pdf.setCreator(QStringLiteral("Receituário Médico Geral"));
-        desenha(pdf);
-    }
+    GravaPdf(arquivoPdf, titulo, RM ? RM->rvpdf1 : SaidaPdf{}, desenha);
     if (!QFileInfo(arquivoPdf).isFile() || QFileInfo(arquivoPdf).size() == 0)
         throw EInOutError(QStringLiteral("Não foi possível gravar %1.").arg(QDir::toNativeSeparators(arquivoPdf)));
     ++relatoriosGravados;

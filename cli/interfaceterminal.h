@@ -12,17 +12,21 @@ public:
     explicit InterfaceTerminal(std::FILE *saida = stderr);
 
     void mostraMensagem(const QString &texto) override;
+    void mostraResumo(const QString &texto) override;
     void mostraErro(const QString &texto) override;
     void mostraAviso(const QString &titulo, const QString &texto) override;
-    void processaMensagensPendentes() override {}
+    void processaMensagensPendentes() override { verificaInterrupcao(); }
     void progressoMostra(const QString &titulo, int maximo) override;
     void progressoPosicao(int posicao) override;
-    void progressoPedido(const QString &) override {}
+    void progressoPedido(const QString &) override { verificaInterrupcao(); }
     void progressoOcultaPedido() override {}
     void progressoOculta() override;
     void apresentaRelatorio(const QString &titulo,
                             const std::function<void(QPagedPaintDevice &)> &desenha) override;
     void configuraImpressora() override;
+    void statusRelatorio(int) override { verificaInterrupcao(); }
+    // Ctrl-C or SIGTERM: the run stops at the next message, record or page.
+    void verificaInterrupcao() override;
 
     // Where reports go; empty: a report is an error.
     QString arquivoPdf;

@@ -2,6 +2,8 @@
 #include "cli/ajuda.h"
 #include "cli/argumentos.h"
 #include "cli/comandos.h"
+#include "cli/interrupcao.h"
+#include "config/falhas.h"
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -17,12 +19,17 @@ void SoErrosGraves(QtMsgType tipo, const QMessageLogContext &, const QString &ms
 
 int main(int argc, char **argv)
 {
+    // Before any thread exists, so that every thread leaves the signals to it.
+    InstalaInterrupcao();
     qInstallMessageHandler(SoErrosGraves);
     // Reports are laid out with the GUI module; no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("livro"));
+    InstalaRegistroDeFalhas(QStringLiteral("livro"));
+    if (const QString aviso = AvisoDeFalhaAnterior(); !aviso.isEmpty())
+        std::fprintf(stderr, "livro: %s\n", aviso.toUtf8().constData());
 
     const Argumentos args = LeArgumentos(app.arguments().mid(1), OpcoesDosSubcomandos());
     if (!args.erro.isEmpty()) {
@@ -33,5 +40,11 @@ int main(int argc, char **argv)
         std::fputs(TextoAjuda(args.subcomando).toUtf8().constData(), args.ajuda ? stdout : stderr);
         return args.ajuda ? SaidaOk : SaidaUso;
     }
-    return ExecutaSubcomando(args);
+    try {
+        return ExecutaSubcomando(args);
+    } catch (const Interrupcao &i) {
+        std::fprintf(stderr, "livro: interrompido por %s; a operação em andamento foi abandonada.\n",
+                     NomeDoSinal(i.sinal));
+        return 128 + i.sinal;
+    }
 }

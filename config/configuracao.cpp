@@ -37,6 +37,29 @@ QString *destinoDe(const QString &nome)
     };
     return destinos.value(nome, nullptr);
 }
+
+QList<QByteArray> LinhasDoArquivo(QByteArray conteudo)
+{
+    // Editors that save "UTF-8 with signature" put a byte-order mark before
+    // the first label; it would hide that line.
+    if (conteudo.startsWith("\xEF\xBB\xBF"))
+        conteudo.remove(0, 3);
+    QList<QByteArray> linhas;
+    qsizetype inicio = 0;
+    const qsizetype n = conteudo.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = conteudo.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        linhas << conteudo.mid(inicio, i - inicio);
+        if (c == '\r' && i + 1 < n && conteudo.at(i + 1) == '\n')
+            ++i;
+        inicio = i + 1;
+    }
+    if (inicio < n)
+        linhas << conteudo.mid(inicio);
+    return linhas;
+}
 }
 
 const QList<RotuloConfiguracao> &RotulosConfiguracao()
@@ -103,13 +126,13 @@ bool LeArquivoConfiguracao(InterfaceUsuario &ui, const QString &diretorioProgram
     for (const RotuloConfiguracao &r : RotulosConfiguracao())
         porRotulo.insert(RotuloCompleto(r.nome), &r);
 
-    while (!arquivo.atEnd()) {
-        QByteArray bruto = arquivo.readLine();
-        if (bruto.isEmpty() && arquivo.error() != QFileDevice::NoError)
-            throw EInOutError(arquivo.errorString());
-        while (bruto.endsWith('\n') || bruto.endsWith('\r'))
-            bruto.chop(1);
-        const QString linha = DeWin1252(bruto);
+    const QByteArray conteudo = arquivo.readAll();
+    if (arquivo.error() != QFileDevice::NoError)
+        throw EInOutError(QStringLiteral("Não foi possível ler o arquivo %1: %2")
+                              .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
+    const QList<QByteArray> linhas = LinhasDoArquivo(conteudo);
+    for (qsizetype n = 0; n < linhas.size(); ++n) {
+        const QString linha = DeWin1252(linhas[n]);
         const QString rotulo = linha.left(48);
         const QString valor = linha.size() >= 50 ? linha.mid(49, 60) : QString();
         const RotuloConfiguracao *r = porRotulo.value(rotulo, nullptr);
@@ -117,7 +140,14 @@ bool LeArquivoConfiguracao(InterfaceUsuario &ui, const QString &diretorioProgram
             continue;
         const QString limpo = TiraEspacos(valor);
         if (r->tipo == TipoConfiguracao::Inteiro) {
-            CorFundo = StrToInt(limpo); // a failure stops the reading here
+            // A failure stops the reading here; the message says where.
+            try {
+                CorFundo = StrToInt(limpo);
+            } catch (const EConvertError &e) {
+                throw EConvertError(QStringLiteral("%1 (%2, linha %3)")
+                                        .arg(e.mensagem(), QDir::toNativeSeparators(caminho))
+                                        .arg(n + 1));
+            }
             valores().insert(r->nome, QString::number(CorFundo));
             continue;
         }

@@ -23,9 +23,10 @@ QString ValorConfiguracao(const QString &nome);
 
 // Reads DiretorioPrograma + "TORVENIA.INI". When the file is missing shows
 // "Arquivo TORVENIA.INI não encontrado. Execute o programa Crisolar.exe para
-// criá-lo." and returns false: the caller ends the program. A file that cannot
+// criá-lo." and returns false: the caller ends the program. CR LF, LF or CR
+// alone end a line; a UTF-8 byte-order mark at the start is skipped. A file that cannot
 // be read raises EInOutError; a colour that does not convert raises
-// EConvertError (reading stops at that line).
+// EConvertError naming the file and the line (reading stops at that line).
 bool LeArquivoConfiguracao(InterfaceUsuario &ui, const QString &diretorioPrograma);
 // The same for the running executable's folder.
 bool LeArquivoConfiguracao(InterfaceUsuario &ui);

@@ -1,4 +1,5 @@
 #include "config/erros.h"
+#include "config/arquivoprivado.h"
 #include "config/caminhos.h"
 #include "config/textos.h"
 #include <QDateTime>
@@ -12,7 +13,7 @@ QString CaminhoLogErros()
 void RegistraErro(const QString &classe, const QString &mensagem)
 {
     QFile log(CaminhoLogErros());
-    if (!log.open(QIODevice::Append))
+    if (!AbreArquivoPrivado(log, QIODevice::Append))
         return;
     const QString linha = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
                           + QStringLiteral(" ") + classe + QStringLiteral(": ") + mensagem

@@ -3,6 +3,7 @@
 
 void ReportaErroGeral(InterfaceUsuario &ui, const std::exception &erro)
 {
+    ui.verificaInterrupcao();
     QString classe = QStringLiteral("Exception");
     QString mensagem = QString::fromUtf8(erro.what());
     if (const auto *e = dynamic_cast<const EErro *>(&erro)) {

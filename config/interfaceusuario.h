@@ -19,6 +19,13 @@ public:
     virtual void mostraErro(const QString &texto) = 0;
     // A warning box with its own caption and an OK button.
     virtual void mostraAviso(const QString &titulo, const QString &texto) = 0;
+    // A plain-text table whose columns are aligned with blanks, in a box with
+    // its own caption and an OK button; the window shows it in a fixed-width
+    // font. By default a warning box.
+    virtual void mostraTabela(const QString &titulo, const QString &tabela) { mostraAviso(titulo, tabela); }
+    // What a finished preparation did (not a failure: the command line writes
+    // it to standard error without counting it as a message).
+    virtual void mostraResumo(const QString &texto) { mostraMensagem(texto); }
     // Repaints the window and processes pending window messages.
     virtual void processaMensagensPendentes() = 0;
 
@@ -43,6 +50,11 @@ public:
     // `pagina` has begun; the window closes at the end. Nothing by default.
     virtual void statusRelatorio(int pagina) { (void)pagina; }
     virtual void statusRelatorioFim() {}
+
+    // A front end that can be told to stop (the command line on Ctrl-C)
+    // raises its own stop here. The general error report asks first, so
+    // that a statement abandoned by a stop is not reported as an error.
+    virtual void verificaInterrupcao() {}
 };
 
 // The general error report: the error is recorded in the error log and its

@@ -21,11 +21,15 @@ QChar primeiroSeparador(const QString &formato, QChar padrao)
 }
 }
 
+QLocale LocaleDoSistema()
+{
+    const QLocale loc = QLocale::system();
+    return loc.language() == QLocale::C ? QLocale(QLocale::Portuguese, QLocale::Brazil) : loc;
+}
+
 ConfiguracoesRegionais RegionaisDoSistema()
 {
-    QLocale loc = QLocale::system();
-    if (loc.language() == QLocale::C)
-        loc = QLocale(QLocale::Portuguese, QLocale::Brazil);
+    const QLocale loc = LocaleDoSistema();
     ConfiguracoesRegionais c;
     // Qt writes months as M; the system's own notation uses m (minutes are n).
     QString f = loc.dateFormat(QLocale::ShortFormat);

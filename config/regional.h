@@ -4,6 +4,7 @@
 #include <QChar>
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QTime>
 
@@ -18,6 +19,9 @@ struct ConfiguracoesRegionais {
 const ConfiguracoesRegionais &Regionais();
 void DefineRegionais(const ConfiguracoesRegionais &c);
 ConfiguracoesRegionais RegionaisDoSistema();
+// The system's locale, Brazilian Portuguese where it is C or POSIX: the
+// regional settings and the language of the toolkit's own dialogs.
+QLocale LocaleDoSistema();
 
 // Formats with a Delphi pattern: d dd m mm yy yyyy h hh n nn s ss; "/" and ":"
 // stand for the regional date and time separators; other characters are copied.

@@ -125,6 +125,12 @@ bool TentaStrToInt(const QString &texto, int &valor)
         if (acumulado > qint64(1) << 32)
             return false;
     }
+    // Eight hexadecimal digits are a 32-bit pattern, as the family's programs
+    // write their colours ($FF00000F is the button face): the top bit is the sign.
+    if (base == 16 && !negativo && acumulado <= qint64(0xFFFFFFFF)) {
+        valor = int(quint32(acumulado));
+        return true;
+    }
     if (negativo)
         acumulado = -acumulado;
     if (acumulado > std::numeric_limits<qint32>::max() || acumulado < std::numeric_limits<qint32>::min())

@@ -25,7 +25,9 @@ QString EscapaSql(const QString &valor);
 
 // Delphi-style whole-number conversion: optional leading blanks, optional sign,
 // decimal digits or hexadecimal digits after "$", "x", "X", "0x" or "0X"; the
-// value must fit a signed 32-bit integer. Otherwise EConvertError
+// value must fit a signed 32-bit integer, except that an unsigned hexadecimal
+// value of up to 32 bits is that bit pattern ($FF00000F is -16777201).
+// Otherwise EConvertError
 // "'%s' is not a valid integer value".
 int StrToInt(const QString &texto);
 bool TentaStrToInt(const QString &texto, int &valor);

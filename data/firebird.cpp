@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <firebird/Interface.h>
 #include <ibase.h>
 
@@ -105,6 +106,10 @@ CausaErro causaDe(IStatus *status)
     }
     return causa;
 }
+
+// The held transaction of executaRetendo: a lock it cannot take is refused at once.
+const unsigned char kTpbRetida[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                    isc_tpb_rec_version, isc_tpb_nowait};
 
 TipoCampo tipoDe(unsigned tipoSql, int escala)
 {
@@ -238,6 +243,7 @@ struct ConexaoFirebird::Privado {
     static constexpr int kMaximoComandos = 256;
     QHash<QByteArray, ComandoPreparado *> comandos;
     QList<QByteArray> usoRecente;
+    ITransaction *retida = nullptr; // executaRetendo's open transaction
 
     QString erro(const FbException &e) const { return textoStatus(master, e.getStatus()); }
     [[noreturn]] void lanca(const FbException &e) const
@@ -713,6 +719,7 @@ void ConexaoFirebird::desconecta()
 {
     if (!d->anexo)
         return;
+    liberaRetida();
     d->encerraLeitura();
     d->liberaComandos();
     QMutexLocker l(&d->travaAnexo);
@@ -1019,4 +1026,47 @@ QString LiteralSql(const QVariant &valor, TipoCampo tipo, int escala)
         break;
     }
     return QLatin1Char('\'') + EscapaSql(valor.toString()) + QLatin1Char('\'');
+}
+
+bool ConexaoFirebird::retendo() const { return d->retida != nullptr; }
+
+int ConexaoFirebird::executaRetendo(const QString &sql)
+{
+    conecta();
+    if (d->retida)
+        throw EFirebirdError(QStringLiteral("A conexão já retém uma transação."));
+    ThrowStatusWrapper st(d->master->getStatus());
+    ITransaction *tr = nullptr;
+    IStatement *cmd = nullptr;
+    try {
+        tr = d->anexo->startTransaction(&st, sizeof kTpbRetida, kTpbRetida);
+        const QByteArray texto = ParaWin1252(sql);
+        cmd = d->anexo->prepare(&st, tr, texto.size(), texto.constData(), 3, 0);
+        cmd->execute(&st, tr, nullptr, nullptr, nullptr, nullptr);
+        const int linhas = int(cmd->getAffectedRecords(&st));
+        cmd->free(&st);
+        d->retida = tr;
+        return linhas;
+    } catch (const FbException &e) {
+        const QString msg = d->erro(e);
+        const CausaErro causa = causaDe(e.getStatus());
+        if (cmd)
+            cmd->release();
+        d->descarta(nullptr, tr);
+        throw EFirebirdError(msg, causa);
+    }
+}
+
+void ConexaoFirebird::liberaRetida()
+{
+    if (!d->retida)
+        return;
+    ITransaction *tr = std::exchange(d->retida, nullptr);
+    ThrowStatusWrapper st(d->master->getStatus());
+    try {
+        tr->rollback(&st);
+    } catch (const FbException &) {
+        // A connection already lost took its transaction with it.
+        tr->release();
+    }
 }

@@ -110,6 +110,16 @@ public:
     // Statements prepared and kept by this connection (for measurements).
     int comandosPreparados() const;
 
+    // Executes one statement in a transaction that does not wait for another's
+    // lock and stays open, holding the locks of the rows it changed, until
+    // liberaRetida() or the end of the connection (a process that dies loses
+    // its connection, so its locks go with it). One such transaction at a
+    // time. Returns the rows changed; a conflict raises the database's error.
+    int executaRetendo(const QString &sql);
+    // Rolls the held transaction back; nothing when none is held.
+    void liberaRetida();
+    bool retendo() const;
+
     // Where a database string goes: "host:path" to that server unchanged; an
     // empty host or a plain path to the embedded engine with the path mapped
     // under the platform root.

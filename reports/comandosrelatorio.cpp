@@ -1,7 +1,6 @@
 #include "reports/comandosrelatorio.h"
 #include "config/globais.h"
 #include "config/textos.h"
-#include "data/tabelas.h"
 #include "data/udm.h"
 #include "reports/urm.h"
 
@@ -36,9 +35,7 @@ void ImprimeTermoAbertura(TDM &dm, TRM &rm)
 {
     SalvaDadosGerEmEdicao(dm);
     rm.rvpj1.Close();
-    dm.SQLDS_DadosGer.CommandText = QStringLiteral("select ") + CamposDadosGer
-                                    + QStringLiteral(" from DADOSGER where CGC = '") + EscapaSql(CnpjLoja)
-                                    + QStringLiteral("'");
+    SelecionaDadosGerDaLoja(dm);
     rm.rvpj1.ExecuteReport(QStringLiteral("rpt_TermoAbertura"));
 }
 
@@ -46,6 +43,8 @@ void ImprimeTermoEncerramento(TDM &dm, TRM &rm)
 {
     SalvaDadosGerEmEdicao(dm);
     rm.rvpj1.Close();
-    // The selection made last (the store's row), or every row before any.
+    // The store's term only, whatever the general data selected before (every
+    // store's rows, before any selection).
+    SelecionaDadosGerDaLoja(dm);
     rm.rvpj1.ExecuteReport(QStringLiteral("rpt_TermoEncerramento"));
 }

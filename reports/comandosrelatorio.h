@@ -5,11 +5,11 @@ class TDM;
 class TRM;
 
 // "Mostrar na Tela": reads the store's lines again from LIVROSC (the book query)
-// and executes the book report of the programme in use.
+// and executes the book report of the programme in use, under the store's header.
 void MostraLivroNaTela(TDM &dm, TRM &rm);
 // "Termo de Abertura": saves a pending edit of the general data first, then the
 // opening term over the store's DADOSGER row.
 void ImprimeTermoAbertura(TDM &dm, TRM &rm);
-// "Termo de Encerramento": the same first steps, then the closing term over the
-// general data as last selected.
+// "Termo de Encerramento": the same steps, then the closing term over the
+// store's DADOSGER row (the store's term only, never another store's).
 void ImprimeTermoEncerramento(TDM &dm, TRM &rm);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 
+class Campo;
 class ClientDataSet;
 struct ConexaoDadosRelatorio;
 
@@ -26,7 +27,13 @@ public:
     QString texto(const QList<TrechoTexto> &trechos, int pagina) const;
 
 private:
+    // The text of a column on the current row of its dataset.
+    static QString textoDoCampo(const Campo &c, const QString &formato);
+    // Works out every Menor/Maior the layout asks for, over all rows.
+    void calculaAgregados();
+
     const LayoutRelatorio &m_layout;
+    QHash<const TrechoTexto *, QString> m_agregados;
     QHash<QString, ClientDataSet *> m_datasets;
     QList<ClientDataSet *> m_abertosAqui;
     ClientDataSet *m_detalhe = nullptr;

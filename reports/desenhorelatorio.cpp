@@ -7,46 +7,139 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
-#include <memory>
-#include <vector>
+#include <climits>
 
 namespace {
-constexpr double kFolga = 0.01; // px: rounding of line positions
+constexpr double kFolga = 0.01; // units: rounding of line positions
 
+double unidades(double cm) { return cm * kPontosPorPolegada / 2.54; }
+double cm(double unidades) { return unidades * 2.54 / kPontosPorPolegada; }
+
+// A device that only measures: fonts resolved on it have the same metrics
+// wherever the report is painted afterwards.
+class DispositivoMedida : public QPaintDevice {
+public:
+    QPaintEngine *paintEngine() const override { return nullptr; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return kPontosPorPolegada;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 1000;
+        case PdmWidth:
+        case PdmHeight:
+            return int(unidades(100));
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+};
+
+const QPaintDevice &Medida()
+{
+    static const DispositivoMedida dispositivo;
+    return dispositivo;
+}
+
+// A text or a rule of a band on the current rows. Only the text is kept: its
+// lines are laid out again, the same way, when the page is painted, so that
+// a long book does not hold every page's glyphs at once.
 struct CelulaDisposta {
     const ElementoRelatorio *elemento = nullptr;
-    std::unique_ptr<QTextLayout> texto; // null for a rule
-    double x = 0, y = 0, largura = 0;   // px, in the band
+    QString texto;                    // empty for a rule
+    QFont fonte;                      // resolved on the measuring device
+    double x = 0, y = 0, largura = 0; // units, in the band
 };
 
 struct BandaDisposta {
     const BandaRelatorio *banda = nullptr;
     std::vector<CelulaDisposta> celulas;
-    double altura = 0;     // px of content
-    double espacoApos = 0; // px
+    double altura = 0;     // units of content
+    double alturaFixa = 0; // what cannot be split: the minimum height, rules, first lines
+    double espacoApos = 0; // units
+    // Top and bottom of each line of text, where the band may be cut; kept
+    // only while the band is being placed.
+    std::vector<std::pair<double, double>> linhas;
 };
 
-class Desenhista {
+// Room between a framed cell's border and its text.
+double FolgaX(const BandaRelatorio &b) { return b.moldura ? unidades(0.08) : 0; }
+double FolgaY(const BandaRelatorio &b) { return b.moldura ? unidades(0.04) : 0; }
+
+// The lines of a text cell, positioned within the cell. The same text, font
+// and width always give the same lines.
+std::unique_ptr<QTextLayout> DispoeTexto(const CelulaDisposta &c, const BandaRelatorio &banda)
+{
+    auto layout = std::make_unique<QTextLayout>(c.texto, c.fonte, &Medida());
+    QTextOption opcao;
+    opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Advances as the font designs them, not rounded to a device's pixels.
+    opcao.setUseDesignMetrics(true);
+    switch (c.elemento->alinhamento) {
+    case AlinhamentoTexto::Esquerda: opcao.setAlignment(Qt::AlignLeft); break;
+    case AlinhamentoTexto::Centro: opcao.setAlignment(Qt::AlignHCenter); break;
+    case AlinhamentoTexto::Direita: opcao.setAlignment(Qt::AlignRight); break;
+    case AlinhamentoTexto::Justificado: opcao.setAlignment(Qt::AlignJustify); break;
+    }
+    layout->setTextOption(opcao);
+    const double folgaX = FolgaX(banda);
+    double y = FolgaY(banda);
+    layout->beginLayout();
+    for (QTextLine linha = layout->createLine(); linha.isValid(); linha = layout->createLine()) {
+        linha.setLineWidth(std::max(1.0, c.largura - 2 * folgaX));
+        linha.setPosition(QPointF(folgaX, y));
+        y += linha.height();
+    }
+    layout->endLayout();
+    return layout;
+}
+
+// The paper, orientation and margins of the layout, in millimetres.
+QPageLayout PaginaDoLayout(const LayoutRelatorio &layout)
+{
+    return QPageLayout(QPageSize(layout.papel), layout.orientacao, layout.margens * 10.0, QPageLayout::Millimeter);
+}
+} // namespace
+
+struct RelatorioDisposto::Pedaco {
+    std::shared_ptr<const BandaDisposta> banda;
+    double de = 0, ate = 0; // the part of the band, units from its top
+    double topo = 0;        // where that part begins on the page, units
+};
+
+// Lays the report out page by page into a RelatorioDisposto.
+class RelatorioDisposto::Disposicao {
 public:
-    Desenhista(const LayoutRelatorio &layout, DadosRelatorio &dados, QPagedPaintDevice &dispositivo,
-               const std::function<void(int)> &aoIniciarPagina)
-        : m_layout(layout), m_dados(dados), m_disp(dispositivo), m_aoIniciar(aoIniciarPagina)
+    Disposicao(RelatorioDisposto &destino, DadosRelatorio &dados, const std::function<void(int)> &aoIniciarPagina)
+        : m_destino(destino), m_layout(destino.m_layout), m_dados(dados), m_aoIniciar(aoIniciarPagina)
     {
+        const QSizeF papel = PaginaDoLayout(m_layout).fullRect(QPageLayout::Millimeter).size() / 10.0;
+        m_altura = unidades(papel.height() - m_layout.margens.top() - m_layout.margens.bottom());
     }
 
-    int desenha()
+    void dispoe()
     {
-        preparaPagina();
         const bool temLinhas = m_dados.primeiraLinha(); // before the first header, which may read the row
-        if (!m_pintor.begin(&m_disp))
-            throw EReportError(QStringLiteral("Unable to start printing %1").arg(m_layout.nome));
-        m_pintor.scale(m_escala, m_escala);
         iniciaPagina();
         if (temLinhas) {
             bool primeira = true;
             do {
                 if (!primeira && m_layout.novaPaginaPorLinha)
-                    novaPagina();
+                    iniciaPagina();
                 primeira = false;
                 for (const BandaRelatorio &b : m_layout.detalhe)
                     coloca(dispoe(b));
@@ -55,33 +148,9 @@ public:
             for (const BandaRelatorio &b : m_layout.semLinhas)
                 coloca(dispoe(b));
         }
-        m_pintor.end();
-        return m_pagina;
     }
 
 private:
-    double px(double cm) const { return cm * m_pxPorCm; }
-
-    // The page of the layout on the device; a printer that refuses the margins
-    // keeps its own, and the content is scaled down to fit what is left.
-    void preparaPagina()
-    {
-        const QMarginsF m = m_layout.margens * 10.0; // mm
-        const QPageLayout pedido(QPageSize(m_layout.papel), m_layout.orientacao, m, QPageLayout::Millimeter);
-        if (!m_disp.setPageLayout(pedido)) {
-            m_disp.setPageSize(QPageSize(m_layout.papel));
-            m_disp.setPageOrientation(m_layout.orientacao);
-        }
-        m_pxPorCm = m_disp.logicalDpiX() / 2.54;
-        const QSizeF papel = pedido.fullRect(QPageLayout::Millimeter).size() / 10.0;
-        const double larguraProjeto = px(papel.width() - m_layout.margens.left() - m_layout.margens.right());
-        const double alturaProjeto = px(papel.height() - m_layout.margens.top() - m_layout.margens.bottom());
-        const double largura = m_disp.width(), altura = m_disp.height();
-        m_escala = std::min({1.0, largura / larguraProjeto, altura / alturaProjeto});
-        m_largura = largura / m_escala;
-        m_altura = altura / m_escala;
-    }
-
     const QFont &fonte(const ElementoRelatorio &e)
     {
         auto it = m_fontes.find(&e);
@@ -91,181 +160,223 @@ private:
         f.setPointSizeF(e.fonte.tamanho);
         f.setBold(e.fonte.negrito);
         f.setItalic(e.fonte.italico);
-        // The same measures on screen, on paper and in the PDF.
         f.setHintingPreference(QFont::PreferNoHinting);
-        return *m_fontes.insert(&e, f);
+        return *m_fontes.insert(&e, QFont(f, &Medida()));
     }
 
-    BandaDisposta dispoe(const BandaRelatorio &banda)
+    // The band on the current rows.
+    std::shared_ptr<BandaDisposta> dispoe(const BandaRelatorio &banda)
     {
-        BandaDisposta d;
-        d.banda = &banda;
-        d.espacoApos = px(banda.espacoApos);
-        const double folgaX = banda.moldura ? px(0.08) : 0, folgaY = banda.moldura ? px(0.04) : 0;
-        double altura = px(banda.alturaMinima);
+        auto d = std::make_shared<BandaDisposta>();
+        d->banda = &banda;
+        d->espacoApos = unidades(banda.espacoApos);
+        const double folgaY = FolgaY(banda);
+        double altura = unidades(banda.alturaMinima);
+        double fixa = altura;
         for (const ElementoRelatorio &e : banda.elementos) {
             CelulaDisposta c;
             c.elemento = &e;
-            c.x = px(e.x);
-            c.y = px(e.y);
-            c.largura = px(e.largura);
+            c.x = unidades(e.x);
+            c.y = unidades(e.y);
+            c.largura = unidades(e.largura);
             if (e.tipo == ElementoRelatorio::Tipo::Regua) {
-                altura = std::max(altura, c.y + px(e.espessura));
-                d.celulas.push_back(std::move(c));
+                altura = std::max(altura, c.y + unidades(e.espessura));
+                fixa = std::max(fixa, altura);
+                d->celulas.push_back(std::move(c));
                 continue;
             }
-            QString texto = m_dados.texto(e.trechos, m_pagina);
-            texto.remove(QLatin1Char('\r'));
-            texto.replace(QLatin1Char('\n'), QChar::LineSeparator);
-            c.texto = std::make_unique<QTextLayout>(texto, fonte(e), &m_disp);
-            QTextOption opcao;
-            opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            switch (e.alinhamento) {
-            case AlinhamentoTexto::Esquerda: opcao.setAlignment(Qt::AlignLeft); break;
-            case AlinhamentoTexto::Centro: opcao.setAlignment(Qt::AlignHCenter); break;
-            case AlinhamentoTexto::Direita: opcao.setAlignment(Qt::AlignRight); break;
-            case AlinhamentoTexto::Justificado: opcao.setAlignment(Qt::AlignJustify); break;
+            c.texto = m_dados.texto(e.trechos, m_pagina);
+            c.texto.remove(QLatin1Char('\r'));
+            c.texto.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            c.fonte = fonte(e);
+            const auto layout = DispoeTexto(c, banda);
+            double base = folgaY;
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine l = layout->lineAt(i);
+                d->linhas.push_back({c.y + l.y(), c.y + l.y() + l.height()});
+                base = l.y() + l.height();
             }
-            c.texto->setTextOption(opcao);
-            c.texto->setCacheEnabled(true);
-            double y = folgaY;
-            c.texto->beginLayout();
-            for (QTextLine linha = c.texto->createLine(); linha.isValid(); linha = c.texto->createLine()) {
-                linha.setLineWidth(std::max(1.0, c.largura - 2 * folgaX));
-                linha.setPosition(QPointF(folgaX, y));
-                y += linha.height();
-            }
-            c.texto->endLayout();
-            altura = std::max(altura, c.y + y + folgaY);
-            d.celulas.push_back(std::move(c));
+            altura = std::max(altura, c.y + base + folgaY);
+            const double primeira = layout->lineCount() > 0 ? layout->lineAt(0).height() : 0;
+            fixa = std::max(fixa, c.y + primeira + 2 * folgaY);
+            d->celulas.push_back(std::move(c));
         }
-        d.altura = altura;
+        d->altura = altura;
+        d->alturaFixa = fixa;
         return d;
     }
 
-    // Where to end the part of a band that starts at `de` when the page has
-    // room down to `limite`: no line of text may straddle the cut.
-    double corte(const BandaDisposta &b, double de, double limite) const
+    // The lowest place at or above `limite` where the band can be cut with no
+    // line of text straddling the cut (no lower than the top of the line that
+    // straddles `limite`).
+    static double corte(const BandaDisposta &b, double limite)
     {
         double c = limite;
         for (bool mudou = true; mudou;) {
             mudou = false;
-            for (const CelulaDisposta &cel : b.celulas) {
-                if (!cel.texto)
-                    continue;
-                for (int i = 0; i < cel.texto->lineCount(); ++i) {
-                    const QTextLine l = cel.texto->lineAt(i);
-                    const double topo = cel.y + l.y(), base = topo + l.height();
-                    if (topo < c - kFolga && base > c + kFolga && topo > de + kFolga) {
-                        c = topo;
-                        mudou = true;
-                    }
+            for (const auto &[topo, base] : b.linhas) {
+                if (topo < c - kFolga && base > c + kFolga) {
+                    c = topo;
+                    mudou = true;
                 }
             }
         }
-        return c <= de + kFolga ? limite : c; // only a line taller than a page is cut
+        return c;
     }
 
-    // Paints the part [de, ate) of a band with its top at `topo` of the page.
-    void pinta(const BandaDisposta &b, double de, double ate, double topo)
+    void poe(const std::shared_ptr<BandaDisposta> &b, double de, double ate, double topo)
     {
-        const double altura = std::min(ate, b.altura) - de;
-        for (const CelulaDisposta &cel : b.celulas) {
-            if (!cel.texto) {
-                if (cel.y >= de - kFolga && cel.y < ate - kFolga) {
-                    const double y = topo + cel.y - de;
-                    m_pintor.fillRect(QRectF(cel.x, y, cel.largura, px(cel.elemento->espessura)), Qt::black);
-                }
-                continue;
-            }
-            m_pintor.setPen(Qt::black);
-            for (int i = 0; i < cel.texto->lineCount(); ++i) {
-                const QTextLine l = cel.texto->lineAt(i);
-                const double y = cel.y + l.y();
-                if (y >= de - kFolga && y + l.height() <= ate + kFolga)
-                    l.draw(&m_pintor, QPointF(cel.x, topo + cel.y - de));
-            }
-            if (b.banda->moldura) {
-                m_pintor.setPen(QPen(Qt::black, px(0.015)));
-                m_pintor.setBrush(Qt::NoBrush);
-                m_pintor.drawRect(QRectF(cel.x, topo, cel.largura, altura));
-            }
-        }
+        m_destino.m_paginas.back().push_back({b, de, ate, topo});
     }
 
-    void coloca(const BandaDisposta &b)
+    [[noreturn]] void naoCabe(const QString &oque, double altura) const
     {
+        throw EReportError(QStringLiteral("%1 of %2 needs %3 cm and page %4 has room for %5 cm: it can never fit")
+                               .arg(oque, m_layout.nome)
+                               .arg(cm(altura), 0, 'f', 2)
+                               .arg(m_pagina)
+                               .arg(cm(m_fimCorpo - m_inicioCorpo), 0, 'f', 2));
+    }
+
+    void coloca(const std::shared_ptr<BandaDisposta> &b)
+    {
+        const double corpo = m_fimCorpo - m_inicioCorpo;
+        if (b->alturaFixa > corpo + kFolga)
+            naoCabe(QStringLiteral("A band"), b->alturaFixa);
         double de = 0;
         for (;;) {
-            const double resto = b.altura - de;
+            const double resto = b->altura - de;
             const double livre = m_fimCorpo - m_y;
             if (resto <= livre + kFolga) {
-                pinta(b, de, b.altura, m_y);
-                m_y += resto + b.espacoApos;
+                poe(b, de, b->altura, m_y);
+                m_y += resto + b->espacoApos;
+                b->linhas = {};
                 return;
             }
+            const bool paginaVazia = m_y <= m_inicioCorpo + kFolga;
             // A band that fits on an empty page starts one rather than being split.
-            if (de == 0 && m_y > m_inicioCorpo + kFolga && b.altura <= m_fimCorpo - m_inicioCorpo + kFolga) {
-                novaPagina();
+            if (de == 0 && !paginaVazia && b->altura <= corpo + kFolga) {
+                iniciaPagina();
                 continue;
             }
-            const double c = corte(b, de, de + livre);
-            pinta(b, de, c, m_y);
-            novaPagina();
+            const double c = corte(*b, de + livre);
+            if (c <= de + kFolga) {
+                // Not even one more line fits here.
+                if (paginaVazia)
+                    naoCabe(QStringLiteral("A line of text"), b->altura - de);
+                iniciaPagina();
+                continue;
+            }
+            poe(b, de, c, m_y);
+            iniciaPagina();
             de = c;
         }
     }
 
-    void novaPagina()
-    {
-        if (!m_disp.newPage())
-            throw EReportError(QStringLiteral("Unable to start page %1 of %2").arg(m_pagina + 1).arg(m_layout.nome));
-        iniciaPagina();
-    }
-
     void iniciaPagina()
     {
+        m_destino.m_paginas.emplace_back();
         ++m_pagina;
         if (m_aoIniciar)
             m_aoIniciar(m_pagina);
         m_y = 0;
         for (const BandaRelatorio &b : m_layout.cabecalho) {
-            const BandaDisposta d = dispoe(b);
-            pinta(d, 0, d.altura, m_y);
-            m_y += d.altura + d.espacoApos;
+            const auto d = dispoe(b);
+            d->linhas = {};
+            poe(d, 0, d->altura, m_y);
+            m_y += d->altura + d->espacoApos;
         }
-        std::vector<BandaDisposta> rodape;
+        std::vector<std::shared_ptr<BandaDisposta>> rodape;
         double alturaRodape = 0;
         for (const BandaRelatorio &b : m_layout.rodape) {
             rodape.push_back(dispoe(b));
-            alturaRodape += rodape.back().altura + rodape.back().espacoApos;
+            rodape.back()->linhas = {};
+            alturaRodape += rodape.back()->altura + rodape.back()->espacoApos;
         }
         double y = m_altura - alturaRodape;
-        for (const BandaDisposta &d : rodape) {
-            pinta(d, 0, d.altura, y);
-            y += d.altura + d.espacoApos;
+        for (const auto &d : rodape) {
+            poe(d, 0, d->altura, y);
+            y += d->altura + d->espacoApos;
         }
         m_inicioCorpo = m_y;
         m_fimCorpo = m_altura - alturaRodape;
-        if (m_fimCorpo - m_inicioCorpo < px(0.5))
+        if (m_fimCorpo - m_inicioCorpo < unidades(0.5))
             throw EReportError(QStringLiteral("The header and footer of %1 leave no room on the page").arg(m_layout.nome));
     }
 
+    RelatorioDisposto &m_destino;
     const LayoutRelatorio &m_layout;
     DadosRelatorio &m_dados;
-    QPagedPaintDevice &m_disp;
     std::function<void(int)> m_aoIniciar;
-    QPainter m_pintor;
     QHash<const ElementoRelatorio *, QFont> m_fontes;
-    double m_pxPorCm = 1, m_escala = 1, m_largura = 0, m_altura = 0;
+    double m_altura = 0; // units between the top and bottom margins
     double m_y = 0, m_inicioCorpo = 0, m_fimCorpo = 0;
     int m_pagina = 0;
 };
+
+RelatorioDisposto::RelatorioDisposto(const LayoutRelatorio &layout, DadosRelatorio &dados,
+                                     const std::function<void(int)> &aoIniciarPagina)
+    : m_layout(layout)
+{
+    Disposicao(*this, dados, aoIniciarPagina).dispoe();
 }
 
-int DesenhaRelatorio(const LayoutRelatorio &layout, DadosRelatorio &dados, QPagedPaintDevice &dispositivo,
-                     const std::function<void(int)> &aoIniciarPagina)
+RelatorioDisposto::~RelatorioDisposto() = default;
+
+void RelatorioDisposto::pinta(QPagedPaintDevice &dispositivo, const std::function<void(int)> &aoIniciarPagina) const
 {
-    Desenhista d(layout, dados, dispositivo, aoIniciarPagina);
-    return d.desenha();
+    // A printer that refuses the margins keeps its own, and the pages are
+    // scaled down to fit what is left.
+    const QPageLayout pedido = PaginaDoLayout(m_layout);
+    if (!dispositivo.setPageLayout(pedido)) {
+        dispositivo.setPageSize(QPageSize(m_layout.papel));
+        dispositivo.setPageOrientation(m_layout.orientacao);
+    }
+    const QSizeF papel = pedido.fullRect(QPageLayout::Millimeter).size() / 10.0;
+    const double largura = unidades(papel.width() - m_layout.margens.left() - m_layout.margens.right());
+    const double altura = unidades(papel.height() - m_layout.margens.top() - m_layout.margens.bottom());
+    double ex = double(dispositivo.logicalDpiX()) / kPontosPorPolegada;
+    double ey = double(dispositivo.logicalDpiY()) / kPontosPorPolegada;
+    // A pixel of slack: the device rounds its page to whole pixels.
+    const double cabe = std::min({1.0, (dispositivo.width() + 1) / (largura * ex), (dispositivo.height() + 1) / (altura * ey)});
+    ex *= cabe;
+    ey *= cabe;
+
+    QPainter pintor;
+    if (!pintor.begin(&dispositivo))
+        throw EReportError(QStringLiteral("Unable to start printing %1").arg(m_layout.nome));
+    pintor.scale(ex, ey);
+    for (int p = 0; p < paginas(); ++p) {
+        if (p > 0 && !dispositivo.newPage())
+            throw EReportError(QStringLiteral("Unable to start page %1 of %2").arg(p + 1).arg(m_layout.nome));
+        if (aoIniciarPagina)
+            aoIniciarPagina(p + 1);
+        for (const Pedaco &pedaco : m_paginas[size_t(p)]) {
+            const BandaDisposta &b = *pedaco.banda;
+            const double de = pedaco.de, ate = pedaco.ate, topo = pedaco.topo;
+            const double alturaPedaco = std::min(ate, b.altura) - de;
+            for (const CelulaDisposta &cel : b.celulas) {
+                if (cel.elemento->tipo == ElementoRelatorio::Tipo::Regua) {
+                    if (cel.y >= de - kFolga && cel.y < ate - kFolga)
+                        pintor.fillRect(QRectF(cel.x, topo + cel.y - de, cel.largura, unidades(cel.elemento->espessura)),
+                                        Qt::black);
+                    continue;
+                }
+                pintor.setPen(Qt::black);
+                const auto texto = DispoeTexto(cel, *b.banda);
+                for (int i = 0; i < texto->lineCount(); ++i) {
+                    const QTextLine l = texto->lineAt(i);
+                    const double y = cel.y + l.y();
+                    if (y >= de - kFolga && y + l.height() <= ate + kFolga)
+                        l.draw(&pintor, QPointF(cel.x, topo + cel.y - de));
+                }
+                if (b.banda->moldura) {
+                    pintor.setPen(QPen(Qt::black, unidades(0.015)));
+                    pintor.setBrush(Qt::NoBrush);
+                    pintor.drawRect(QRectF(cel.x, topo, cel.largura, alturaPedaco));
+                }
+            }
+        }
+    }
+    pintor.end();
 }

@@ -1,16 +1,47 @@
 #pragma once
-// Lays out and paints a report on a paged device one page at a time: the
-// header at the top of every page, the footer at its bottom, the detail bands
-// of every row in between. A band grows with its texts; a band that does not
-// fit goes to the next page, and one taller than a page is split between two
-// lines of text, never across a line.
+// Lays out a report once and paints that layout on any paged device: the
+// preview, the printer and the PDF file get the same pages, the same line
+// breaks and the same page numbers whatever their resolution.
+//
+// The layout is made in device-independent units (fixed font metrics at
+// kPontosPorPolegada, never the device's): the header at the top of every
+// page, the footer at its bottom, the detail bands of every row in between. A
+// band grows with its texts; a band that does not fit goes to the next page,
+// and one taller than a page is split between two lines of text, never across
+// a line. A band that cannot fit on an empty page (a fixed part taller than
+// the room the header and footer leave, or one line of text taller than it)
+// is refused with EReportError instead of starting page after page.
 #include <functional>
+#include <memory>
+#include <vector>
 
 class DadosRelatorio;
 class QPagedPaintDevice;
 struct LayoutRelatorio;
 
-// Sets the device's page from the layout, paints every page and returns the
-// number of pages. `aoIniciarPagina` is told each page number as it begins.
-int DesenhaRelatorio(const LayoutRelatorio &layout, DadosRelatorio &dados, QPagedPaintDevice &dispositivo,
-                     const std::function<void(int pagina)> &aoIniciarPagina = {});
+inline constexpr int kPontosPorPolegada = 1200;
+
+class RelatorioDisposto {
+public:
+    // Lays out every page over the rows of `dados` (walking the detail once).
+    // `aoIniciarPagina` is told each page number as it begins.
+    RelatorioDisposto(const LayoutRelatorio &layout, DadosRelatorio &dados,
+                      const std::function<void(int pagina)> &aoIniciarPagina = {});
+    ~RelatorioDisposto();
+    RelatorioDisposto(const RelatorioDisposto &) = delete;
+    RelatorioDisposto &operator=(const RelatorioDisposto &) = delete;
+
+    int paginas() const { return int(m_paginas.size()); }
+
+    // Sets the device's page from the layout and paints every page, scaled to
+    // the device's resolution (and down, when a printer keeps margins wider
+    // than the layout's).
+    void pinta(QPagedPaintDevice &dispositivo, const std::function<void(int pagina)> &aoIniciarPagina = {}) const;
+
+    struct Pedaco; // a part of a laid-out band placed on a page
+
+private:
+    class Disposicao; // lays the pages out
+    const LayoutRelatorio &m_layout;
+    std::vector<std::vector<Pedaco>> m_paginas;
+};

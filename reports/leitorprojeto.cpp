@@ -3,17 +3,33 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRectF>
 #include <QXmlStreamReader>
+#include <limits>
 
 namespace {
-// A project error carries the file and the line so the person editing it finds the place.
-[[noreturn]] void falha(const QString &arquivo, const QXmlStreamReader &xml, const QString &motivo)
+// A project error carries the file, the report and the line so the person
+// editing it finds the place.
+[[noreturn]] void falha(const QString &arquivo, const QString &relatorio, const QXmlStreamReader &xml,
+                        const QString &motivo)
 {
-    throw EReportError(QStringLiteral("Report project %1, line %2: %3")
+    const QString onde = relatorio.isEmpty() ? QString() : QStringLiteral(", report %1").arg(relatorio);
+    throw EReportError(QStringLiteral("Report project %1, line %2%3: %4")
                            .arg(QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath()))
                            .arg(xml.lineNumber())
-                           .arg(motivo));
+                           .arg(onde, motivo));
 }
+
+// A measure as the file writes it (a decimal comma is accepted); NaN when it is not a number.
+double LeNumero(QString texto)
+{
+    bool ok = false;
+    const double v = texto.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok ? v : std::numeric_limits<double>::quiet_NaN();
+}
+
+// Non-finite values fail every comparison, so they are refused here too.
+bool Entre(double v, double minimo, double maximo) { return v >= minimo && v <= maximo; }
 
 class Leitor {
 public:
@@ -39,7 +55,7 @@ public:
     }
 
 private:
-    [[noreturn]] void erro(const QString &motivo) { falha(m_arquivo, m_xml, motivo); }
+    [[noreturn]] void erro(const QString &motivo) { falha(m_arquivo, m_relatorio, m_xml, motivo); }
 
     QString atributo(const char *nome, const QString &padrao = QString()) const
     {
@@ -48,15 +64,15 @@ private:
         return a.hasAttribute(n) ? a.value(n).toString() : padrao;
     }
 
+    // A measure in centimetres: a finite number from 0 to kMedidaMaxima.
     double numero(const char *nome, double padrao)
     {
         const QString t = atributo(nome).trimmed();
         if (t.isEmpty())
             return padrao;
-        bool ok = false;
-        const double v = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        if (!ok || v < 0)
-            erro(QStringLiteral("%1=\"%2\" is not a measure").arg(QLatin1String(nome), t));
+        const double v = LeNumero(t);
+        if (!Entre(v, 0, kMedidaMaxima))
+            erro(QStringLiteral("%1=\"%2\" is not a measure from 0 to %3 cm").arg(QLatin1String(nome), t).arg(kMedidaMaxima));
         return v;
     }
 
@@ -72,7 +88,15 @@ private:
     {
         FonteRelatorio f = base;
         f.familia = atributo("fonte", f.familia);
-        f.tamanho = numero("tamanho", f.tamanho);
+        const QString tamanho = atributo("tamanho").trimmed();
+        if (!tamanho.isEmpty()) {
+            f.tamanho = LeNumero(tamanho);
+            if (!Entre(f.tamanho, kFonteMinima, kFonteMaxima))
+                erro(QStringLiteral("tamanho=\"%1\" is not a font size from %2 to %3 points")
+                         .arg(tamanho)
+                         .arg(kFonteMinima)
+                         .arg(kFonteMaxima));
+        }
         f.negrito = sim("negrito", f.negrito);
         f.italico = sim("italico", f.italico);
         return f;
@@ -84,6 +108,7 @@ private:
         r.nome = atributo("nome").trimmed();
         if (r.nome.isEmpty())
             erro(QStringLiteral("a <relatorio> without nome"));
+        m_relatorio = r.nome;
         r.titulo = atributo("titulo", r.nome);
         const QString papel = atributo("papel", QStringLiteral("A4")).trimmed().toUpper();
         if (papel == QLatin1String("A4"))
@@ -106,12 +131,17 @@ private:
             erro(QStringLiteral("margens takes four measures: left top right bottom"));
         double v[4];
         for (int i = 0; i < 4; ++i) {
-            bool ok = false;
-            v[i] = QString(m[i]).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-            if (!ok || v[i] < 0)
-                erro(QStringLiteral("margens: %1 is not a measure").arg(m[i]));
+            v[i] = LeNumero(m[i]);
+            if (!Entre(v[i], 0, kMedidaMaxima))
+                erro(QStringLiteral("margens=\"%1\": %2 is not a measure from 0 to %3 cm")
+                         .arg(atributo("margens"), m[i])
+                         .arg(kMedidaMaxima));
         }
         r.margens = QMarginsF(v[0], v[1], v[2], v[3]);
+        const QSizeF papelCm =
+            QPageLayout(QPageSize(r.papel), r.orientacao, QMarginsF()).fullRect(QPageLayout::Millimeter).size() / 10.0;
+        if (papelCm.width() - v[0] - v[2] < 1 || papelCm.height() - v[1] - v[3] < 1)
+            erro(QStringLiteral("margens=\"%1\" leave no room on the paper").arg(atributo("margens")));
         r.fonte = fonte(FonteRelatorio{});
 
         while (m_xml.readNextStartElement()) {
@@ -132,6 +162,7 @@ private:
                 erro(QStringLiteral("unexpected <%1> in a report").arg(nome));
             }
         }
+        m_relatorio.clear();
         return r;
     }
 
@@ -194,6 +225,7 @@ private:
     }
 
     QString m_arquivo;
+    QString m_relatorio; // the report being read, for the messages
     QXmlStreamReader m_xml;
 };
 }
@@ -252,6 +284,18 @@ QList<TrechoTexto> InterpretaTexto(const QString &texto)
             t.tipo = TrechoTexto::Tipo::Pagina;
         } else {
             fechaLiteral();
+            // Menor(conexao.COLUNA) / Maior(conexao.COLUNA)
+            const int parentese = ref.indexOf(QLatin1Char('('));
+            if (parentese > 0 && ref.endsWith(QLatin1Char(')'))) {
+                const QString funcao = ref.left(parentese).trimmed();
+                if (funcao.compare(QLatin1String("Menor"), Qt::CaseInsensitive) == 0)
+                    t.agregado = TrechoTexto::Agregado::Menor;
+                else if (funcao.compare(QLatin1String("Maior"), Qt::CaseInsensitive) == 0)
+                    t.agregado = TrechoTexto::Agregado::Maior;
+                else
+                    throw EReportError(QStringLiteral("{%1}: unknown function %2 (Menor, Maior)").arg(ref, funcao));
+                ref = ref.mid(parentese + 1, ref.size() - parentese - 2).trimmed();
+            }
             const int ponto = ref.indexOf(QLatin1Char('.'));
             if (ponto <= 0 || ponto == ref.size() - 1)
                 throw EReportError(QStringLiteral("{%1}: a field is written {connection.COLUMN}").arg(ref));

@@ -13,13 +13,22 @@
 //
 // A band holds <texto x= y= largura= alinhamento= tamanho= negrito= italico= fonte=>
 // and <regua x= y= largura= espessura=>. Inside a text, {rvdsLivroSC.DATA:dd/mm/yyyy}
-// is a column with an optional pattern, {rvdsDadosGer.CIDADE|______} a column with
-// what prints when it is empty, {Pagina} the page number, {/} a line break,
-// {{ and }} the braces.
+// is a column with an optional pattern, {rvdsDadosGer.CGC:99.999.999/9999-99} a
+// text column's digits put into a mask, {rvdsDadosGer.CIDADE|______} a column with
+// what prints when it is empty, {Menor(rvdsLivroSC.DATA)} and {Maior(...)} the
+// smallest and largest value of a column over all rows of its connection,
+// {Pagina} the page number, {/} a line break, {{ and }} the braces.
+//
+// Measures are centimetres from 0 to kMedidaMaxima and font sizes points from
+// kFonteMinima to kFonteMaxima: anything else (nan, inf, 1e9) is refused.
 #include "reports/modelorelatorio.h"
 
+inline constexpr double kMedidaMaxima = 100; // cm: more than any paper
+inline constexpr double kFonteMinima = 1, kFonteMaxima = 200; // points
+
 // `arquivo` is the local path. A missing file or a malformed project raises
-// EReportError naming the file's full path.
+// EReportError naming the file's full path (and the report and the attribute
+// when one is at fault).
 ProjetoRelatorios LeProjetoRelatorios(const QString &arquivo);
 
 // The pieces of a text with references (also used for a title).

@@ -20,13 +20,16 @@ struct FonteRelatorio {
 };
 
 // A piece of a text: literal text, a column of a data connection, or the
-// page number.
+// page number. A column may stand for the smallest or largest value it holds
+// over all rows of its connection (the first and last date of the book).
 struct TrechoTexto {
     enum class Tipo { Literal, Campo, Pagina } tipo = Tipo::Literal;
+    enum class Agregado { Nenhum, Menor, Maior } agregado = Agregado::Nenhum;
     QString texto;      // the literal
     QString conexao;    // "rvdsLivroSC"
     QString coluna;     // "NUMERO"
-    QString formato;    // date or number pattern; empty: the value as it reads
+    QString formato;    // date or number pattern, or a digit mask for a text
+                        // (99.999.999/9999-99); empty: the value as it reads
     QString substituto; // printed when the value is empty
 };
 

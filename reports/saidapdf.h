@@ -7,7 +7,11 @@
 class QPagedPaintDevice;
 struct SaidaPdf;
 
-// Writes the pages `desenha` paints into `arquivo`, at the PDF output's
-// resolution. A file that cannot be written raises EInOutError naming it.
+// Writes the pages `desenha` paints into `arquivo` as PDF/A-1b (the book is
+// kept for years), at the PDF output's resolution. The pages go to a
+// temporary file beside `arquivo`, readable by its owner only (the book holds
+// patients' names and prescriptions), which replaces `arquivo` only once
+// complete: an error while painting leaves an earlier file as it was and no
+// partial one. A file that cannot be written raises EInOutError naming it.
 void GravaPdf(const QString &arquivo, const QString &titulo, const SaidaPdf &configuracao,
               const std::function<void(QPagedPaintDevice &)> &desenha);

@@ -10,6 +10,8 @@
 #include "reports/desenhorelatorio.h"
 #include "reports/leitorprojeto.h"
 #include "reports/saidapdf.h"
+#include <QScopeGuard>
+#include <utility>
 
 struct ProjetoRelatorio::Conteudo {
     ProjetoRelatorios projeto;
@@ -41,10 +43,23 @@ bool ProjetoRelatorio::executa(const QString &nome, const Saida &saida)
     const LayoutRelatorio *layout = conteudo->projeto.procura(nome);
     if (!layout)
         return false;
+    const auto restaura = qScopeGuard([this, anterior = std::exchange(m_emExecucao, nome)] { m_emExecucao = anterior; });
 
-    // Opening the data may fail: the command ends before any preview.
+    // Opening the data may fail: the command ends before any preview. The
+    // pages are laid out once, before any output: the preview, the printer
+    // and the PDF file paint the same pages, and a layout refused while the
+    // pages are made leaves no preview and no file.
     DadosRelatorio dados(*layout, {&m_rm.rvdsDadosGer, &m_rm.rvdsLivroSC});
     InterfaceUsuario &ui = m_rm.ui();
+    const auto status = [&ui](int pagina) { ui.statusRelatorio(pagina); };
+    std::unique_ptr<RelatorioDisposto> paginas;
+    try {
+        paginas = std::make_unique<RelatorioDisposto>(*layout, dados, status);
+    } catch (...) {
+        ui.statusRelatorioFim();
+        throw;
+    }
+    ui.statusRelatorioFim();
     // The preview paints from inside the toolkit; an error there ends the
     // painting and is raised once the preview has closed.
     std::exception_ptr falha;
@@ -52,7 +67,7 @@ bool ProjetoRelatorio::executa(const QString &nome, const Saida &saida)
         if (falha)
             return;
         try {
-            DesenhaRelatorio(*layout, dados, dispositivo, [&ui](int pagina) { ui.statusRelatorio(pagina); });
+            paginas->pinta(dispositivo, status);
         } catch (...) {
             falha = std::current_exception();
         }

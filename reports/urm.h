@@ -57,6 +57,9 @@ public:
     // The same execution straight into a PDF file instead of the preview (the
     // command-line front end, tests). False when the name is absent: no file.
     bool ExecuteReportPdf(const QString &nome, const QString &arquivoPdf);
+    // The report being executed now (the preview names its file after it);
+    // empty when none is.
+    const QString &relatorioEmExecucao() const { return m_emExecucao; }
 
 private:
     using Saida = std::function<void(const std::function<void(QPagedPaintDevice &)> &desenha)>;
@@ -64,6 +67,7 @@ private:
 
     TRM &m_rm;
     bool m_carregado = false;
+    QString m_emExecucao;
     struct Conteudo;
     std::shared_ptr<Conteudo> m_conteudo;
 };
@@ -89,8 +93,13 @@ private:
 // The book query shared by every caller that executes a book report: close
 // DM.SQLqryLivroSC, clear its statement, set it to the store's lines with the
 // ending "' ORDER BY CODLIVRO,NUMERO,DATA" (porCodigo) or "' ORDER BY Numero",
-// open it.
+// open it. The general data is pointed at the store's row as well, so that
+// every page of the book carries the store's own header.
 void ExecutaConsultaLivro(TDM &dm, bool porCodigo);
+// Points DM.DadosGer at the store's DADOSGER row (CGC = CnpjLoja), closed, for
+// the report connection to open; a row being edited (the configuration panel,
+// which holds the store's row) is left as it is.
+void SelecionaDadosGerDaLoja(TDM &dm);
 // The ending chosen by OrdenarPorCodLivro.
 bool OrdenaPorCodigoLivro();
 

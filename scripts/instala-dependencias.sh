@@ -7,6 +7,7 @@ pacotes=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   googletest libgtest-dev
+  qt6-translations-l10n
   poppler-utils xvfb fonts-dejavu-core
 )
 faltam=()

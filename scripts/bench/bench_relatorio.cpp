@@ -1,12 +1,14 @@
 // The book report straight into a PDF file: 10,000 book lines with
-// prescriptions of every length up to the column's 1,500 characters. Pages
-// are laid out and written one at a time, so memory stays near the dataset's
-// own size whatever the number of pages. Beside it, the toolkit's own limit: a
-// bare loop that paints the same lines' texts in the same cells, fonts and
-// frames on the same landscape A4 pages, with nothing of the engine.
+// prescriptions of every length up to the column's 1,500 characters. Every
+// page is laid out once and then painted, so memory grows with the laid-out
+// pages as well as with the dataset.
+// Beside it, the toolkit's own limit: a bare loop that lays out and paints
+// the same lines' texts in the same cells, fonts and frames on landscape A4
+// pages, with nothing of the engine.
 #include "bench.h"
 #include "config/globais.h"
 #include "config/interfaceusuario.h"
+#include "data/tabelas.h"
 #include "data/udm.h"
 #include "reports/urm.h"
 #include <QDir>
@@ -112,6 +114,7 @@ void LivroPdf(int linhas)
     const QString raiz = RaizTemporaria();
     QDir().mkpath(raiz + QStringLiteral("/rpt"));
     QFile::copy(QStringLiteral(RMG_FONTE_DIR "/rpt/rptTombario.rav"), raiz + QStringLiteral("/rpt/rptTombario.rav"));
+    AtribuiCamposConstantes();
     InterfaceSilenciosa ui;
     TDM dm(ui);
     dm.DataModuleCreate();

@@ -5,6 +5,7 @@
 #include "app/janelateste.h"
 #include "config/caminhos.h"
 #include "config/textos.h"
+#include "data/tabelas.h"
 
 #include <QAction>
 #include <QDir>
@@ -34,8 +35,8 @@ protected:
         t.ambiente.executa(QStringLiteral("INSERT INTO DADOSGER (CGC, CODIGOLIVRO, NUMEROINICIAL, QDEFOLHAS, REGISTRO, FIRMA, "
                                           "FARMACIA, FARMACEUTICO, ENDERECO, NUMERO, CIDADE, ESTADO, INSCRICAOEST, ESTADOEXT, "
                                           "NUMEROJUNTA, DIADESPACHO, MESDESPACHO, ANODESPACHO) VALUES ('%1', '007', 1, %4, "
-                                          "'de Receituário Médico Geral', '%2', '%3', 'Dra. Inês Conceição', 'Rua São João', "
-                                          "'1234', 'Belo Horizonte', 'MG', '062.123.456.0078', 'de Minas Gerais', "
+                                          "'Receituário Médico Geral', '%2', '%3', 'Dra. Inês Conceição', 'Rua São João', "
+                                          "'1234', 'Belo Horizonte', 'MG', '062.123.456.0078', 'Minas Gerais', "
                                           "'31200012345', 12, 'março', 2019)")
                                .arg(cgc, EscapaSql(firma), EscapaSql(farmacia))
                                .arg(folhas));
@@ -86,10 +87,15 @@ public:
     OrdemDoLivro() : ComandosRelatorio(QString::fromUtf8(GetParam().ordenar), QString::fromUtf8(GetParam().farmaciaDeMinas)) {}
 };
 
-// Lines (book, number): CARLA (002, 1), BEATRIZ (001, 5), ANA (001, 3).
+// Lines (book, number): CARLA (002, 1), BEATRIZ (001, 5), ANA (001, 3). The
+// general data left on another store's row: the header is still the store's.
 TEST_P(OrdemDoLivro, MostrarNaTelaLeAsLinhasDaLojaNaOrdemDoFinal)
 {
+    loja(kOutraLoja, QStringLiteral("Firma Outra"), QStringLiteral("Farmácia Outra"));
     loja(kLoja, QStringLiteral("Firma Açaí Ltda"), QStringLiteral("Farmácia Ipê"));
+    t.dm->SQLDS_DadosGer.CommandText = QStringLiteral("Select ") + CamposDadosGer
+                                       + QStringLiteral(" from DADOSGER where CGC = '") + kOutraLoja + QLatin1Char('\'');
+    t.dm->DadosGer.Open();
     linha(QStringLiteral("002"), 1, QStringLiteral("CARLA"));
     linha(QStringLiteral("001"), 5, QStringLiteral("BEATRIZ"));
     linha(QStringLiteral("001"), 3, QStringLiteral("ANA"));
@@ -98,6 +104,9 @@ TEST_P(OrdemDoLivro, MostrarNaTelaLeAsLinhasDaLojaNaOrdemDoFinal)
     const QString texto = ultimo();
     EXPECT_TRUE(texto.contains(QString::fromUtf8(GetParam().titulo))) << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("OUTRA LOJA")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Firma Açaí Ltda")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("CNPJ 11.222.333/0001-81")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Outra")));
     const QList<int> p = posicoes(texto, GetParam().ordem);
     for (int i = 0; i < p.size(); ++i) {
         EXPECT_GE(p[i], 0) << GetParam().ordem[i].toStdString();
@@ -127,7 +136,7 @@ TEST_F(ComandosRelatorio, LinhaDoLivroTrazTodasAsColunasEAcentos)
     const QString texto = ultimo();
     for (const char *parte : {"Farmácia Ipê", "Firma Açaí Ltda", "JOSÉ D'ÁVILA", "07/03/2025", "Av. Afonso Pena 10",
                               "(31) 3333-4444", "Fluoxetina 20mg", "Dr. Antônio Sá", "CRM-MG 12345", "01.123-1",
-                              "Livro 007", "Folha 0001"})
+                              "Livro 007", "Folha 0001", "Período dos registros: 07/03/2025 a 07/03/2025"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte << "\n" << texto.toStdString();
 }
 
@@ -188,7 +197,7 @@ struct CasoTermo {
     const char *nome;
     QAction *TFormLivros::*acao;
     const char *titulo;
-    const char *verbo;
+    const char *inicio; // how the term's text begins
 };
 
 class Termos : public ComandosRelatorio, public ::testing::WithParamInterface<CasoTermo> {
@@ -204,12 +213,16 @@ TEST_P(Termos, PreenchidoComALinhaDaLoja)
     executa();
     const QString texto = ultimo();
     EXPECT_EQ(t.ui.relatorios.last().paginas, 1);
-    const QString termo = QStringLiteral("Este livro que contém 150 páginas numeradas e %1 para Registro de Receituário Médico Geral")
-                              .arg(QString::fromUtf8(GetParam().verbo));
+    const QString termo = QString::fromUtf8(GetParam().inicio)
+                          + QStringLiteral(" para o registro de Receituário Médico Geral da empresa Firma Açaí Ltda, nome "
+                                           "fantasia Farmácia Ipê, estabelecida na Rua São João, nº 1234, na cidade de Belo "
+                                           "Horizonte, MG, inscrita no CNPJ sob o nº 11.222.333/0001-81");
     EXPECT_TRUE(texto.simplified().contains(termo)) << texto.toStdString();
-    for (const char *parte : {GetParam().titulo, "Firma Açaí Ltda", "Farmácia Ipê", "Dra. Inês Conceição", "Rua São João",
-                              "1234", "Belo Horizonte", "MG", "062.123.456.0078", "31200012345", "12 de março de 2019",
-                              "Farmacêutico Responsável", "Autoridade Sanitária"})
+    for (const char *parte : {GetParam().titulo, "Inscrição Estadual sob o nº 062.123.456.0078",
+                              "Junta Comercial do Estado de Minas Gerais sob o nº 31200012345",
+                              "por despacho em sessão de 12 de março de 2019",
+                              "sob a responsabilidade técnica de Dra. Inês Conceição", "Farmacêutico Responsável",
+                              "Autoridade Sanitária"})
         EXPECT_TRUE(texto.simplified().contains(QString::fromUtf8(parte))) << parte;
     EXPECT_FALSE(t.dm->DadosGer.Active()); // opened for the report, closed after
 }
@@ -226,25 +239,64 @@ TEST_P(Termos, SalvaAEdicaoDoPainelDeConfiguracaoAntes)
     EXPECT_TRUE(ultimo().contains(QStringLiteral("Firma Nova São José")));
     EXPECT_EQ(t.ambiente.valor(QStringLiteral("select FIRMA from DADOSGER where CGC = '%1'").arg(kLoja)),
               QStringLiteral("Firma Nova São José"));
-    EXPECT_FALSE(t.dm->DadosGer.Active());
+    // The panel, still open, goes on editing the store's row as saved.
+    EXPECT_EQ(t.dm->DadosGer.State(), EstadoDataSet::Edicao);
+}
+
+// Typed into the panel's fields, as a user does, with the focus still in a
+// number field when the term is chosen: the term saves it, the fields show the
+// saved values, and what is typed afterwards is saved by "Sair".
+TEST_P(Termos, DigitarDepoisDoTermoContinuaGravando)
+{
+    loja(kLoja, QStringLiteral("Firma Antiga"), QStringLiteral("Farmácia Ipê"));
+    j.Configurao2->trigger();
+    j.DBEdit31->setFocus(Qt::MouseFocusReason);
+    j.DBEdit31->selectAll();
+    QTest::keyClicks(j.DBEdit31, QStringLiteral("Firma do Termo"));
+    j.DBEdit29->setFocus(Qt::MouseFocusReason); // a number: in the row only once the field is left
+    j.DBEdit29->selectAll();
+    QTest::keyClicks(j.DBEdit29, QStringLiteral("321"));
+    executa();
+    const QString termo = ultimo().simplified();
+    EXPECT_TRUE(termo.contains(QStringLiteral("Firma do Termo")));
+    EXPECT_TRUE(termo.contains(QStringLiteral("contém 321 folhas")));
+    EXPECT_TRUE(j.PainelConfigLivro->isVisible());
+    EXPECT_EQ(t.dm->DadosGer.State(), EstadoDataSet::Edicao);
+    EXPECT_EQ(j.DBEdit31->text(), QStringLiteral("Firma do Termo"));
+    EXPECT_EQ(j.DBEdit29->text(), QStringLiteral("321"));
+    EXPECT_EQ(j.DBEdit32->text(), QStringLiteral("Farmácia Ipê"));
+
+    j.DBEdit33->setFocus(Qt::MouseFocusReason);
+    j.DBEdit33->selectAll();
+    QTest::keyClicks(j.DBEdit33, QStringLiteral("Dr. Depois"));
+    QTest::mouseClick(j.BitBtn36, Qt::LeftButton);
+    EXPECT_FALSE(j.PainelConfigLivro->isVisible());
+    EXPECT_TRUE(t.ui.textos().isEmpty()) << t.ui.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(t.ambiente.linhas(QStringLiteral("select QDEFOLHAS, FIRMA, FARMACEUTICO from DADOSGER where CGC = '%1'")
+                                    .arg(kLoja)),
+              QStringList{QStringLiteral("321|Firma do Termo|Dr. Depois")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Comandos, Termos,
-                         ::testing::Values(CasoTermo{"abertura", &TFormLivros::ermoAbertura1, "TERMO DE ABERTURA", "servirá"},
+                         ::testing::Values(CasoTermo{"abertura", &TFormLivros::ermoAbertura1, "TERMO DE ABERTURA",
+                                                     "Este livro contém 150 folhas, numeradas de 1 a 150, e servirá"},
                                            CasoTermo{"encerramento", &TFormLivros::ermoEncerramento1,
-                                                     "TERMO DE ENCERRAMENTO", "serviu"}),
+                                                     "TERMO DE ENCERRAMENTO",
+                                                     "Fica encerrado este livro, que contém 150 folhas, numeradas de 1 a "
+                                                     "150, e que serviu"}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
-TEST_F(ComandosRelatorio, EncerramentoAntesDeQualquerSelecaoLeTodasAsLinhas)
+// Before any selection the general data holds every store's rows: the closing
+// term is still the store's only.
+TEST_F(ComandosRelatorio, EncerramentoSoDaLojaMesmoAntesDeQualquerSelecao)
 {
-    loja(kLoja, QStringLiteral("Firma Um"), QStringLiteral("Farmácia Um"));
     loja(kOutraLoja, QStringLiteral("Firma Dois"), QStringLiteral("Farmácia Dois"));
+    loja(kLoja, QStringLiteral("Firma Um"), QStringLiteral("Farmácia Um"));
     j.ermoEncerramento1->trigger();
     const QString texto = ultimo();
-    EXPECT_EQ(t.ui.relatorios.last().paginas, 2);
+    EXPECT_EQ(t.ui.relatorios.last().paginas, 1);
     EXPECT_TRUE(texto.contains(QStringLiteral("Firma Um")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("Firma Dois")));
-    // The opening term selects the store's row; the closing term keeps that selection.
+    EXPECT_FALSE(texto.contains(QStringLiteral("Firma Dois")));
     j.ermoAbertura1->trigger();
     j.ermoEncerramento1->trigger();
     EXPECT_EQ(t.ui.relatorios.last().paginas, 1);

@@ -3,6 +3,8 @@
 #include "app/janelateste.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <optional>
 #include <QPushButton>
 #include <QRadioButton>
@@ -192,6 +194,101 @@ TEST_F(ConfigLivro, GravacaoRecusadaMantemOPainel)
     EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("A|100|50|Aceita")});
     EXPECT_EQ(t.ambiente.valor(QStringLiteral("select REGISTRO from DADOSGER where CGC = '%1'").arg(kLoja)),
               QStringLiteral("Receitas"));
+}
+
+// The database refuses the row at every try: the first "Sair" reports its
+// reason and keeps what was typed; the second leaves, saying that the typed
+// values were not saved, and the row is read again from the database.
+struct CasoRecusa {
+    const char *nome;
+    bool gatilho;           // a trigger refuses; otherwise another connection changed the row
+    const char *motivo;     // in the message of the refusal
+};
+void PrintTo(const CasoRecusa &c, std::ostream *os) { *os << c.nome; }
+
+class Recusa : public ConfigLivro, public ::testing::WithParamInterface<CasoRecusa> {};
+
+TEST_P(Recusa, SegundoSairSaiDizendoQueNaoGravou)
+{
+    const CasoRecusa &c = GetParam();
+    linha(kLoja, QStringLiteral("A"), QStringLiteral("Firma"));
+    if (c.gatilho)
+        t.ambiente.executa({QStringLiteral("CREATE EXCEPTION RECUSA 'Alteração recusada pelo banco'"),
+                            QStringLiteral("CREATE TRIGGER DG_BU FOR DADOSGER BEFORE UPDATE AS BEGIN EXCEPTION RECUSA; END")});
+    abre();
+    if (!c.gatilho) // another program changes the row while the panel shows it
+        t.ambiente.executa(QStringLiteral("UPDATE DADOSGER SET FIRMA = 'Outro Programa' WHERE CGC = '%1'").arg(kLoja));
+    digita(j.DBEdit30, QStringLiteral("Receitas"));
+    digita(j.DBEdit31, QStringLiteral("Digitada"));
+    const QStringList antes = dados(kLoja);
+
+    sair();
+    ASSERT_EQ(t.ui.textos(), QStringList{t.ui.textos(QStringLiteral("erro")).value(0)});
+    EXPECT_TRUE(t.ui.textos().first().contains(QString::fromUtf8(c.motivo))) << t.ui.textos().first().toStdString();
+    EXPECT_TRUE(j.PainelConfigLivro->isVisible());
+    EXPECT_EQ(j.DBEdit30->text(), QStringLiteral("Receitas"));
+    EXPECT_EQ(j.DBEdit31->text(), QStringLiteral("Digitada"));
+    EXPECT_EQ(dados(kLoja), antes);
+
+    sair();
+    EXPECT_FALSE(j.PainelConfigLivro->isVisible());
+    EXPECT_FALSE(DM->DadosGer.Active());
+    ASSERT_EQ(t.ui.textos(QStringLiteral("mensagem")).size(), 1);
+    const QString aviso = t.ui.textos(QStringLiteral("mensagem")).first();
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("Os valores digitados não foram gravados."))) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QString::fromUtf8(c.motivo))) << aviso.toStdString();
+    EXPECT_EQ(dados(kLoja), antes);
+
+    // Opened again, the panel shows the row as the database holds it, and
+    // "Sair" leaves at once.
+    abre();
+    EXPECT_EQ(j.DBEdit31->text(), c.gatilho ? QStringLiteral("Firma") : QStringLiteral("Outro Programa"));
+    EXPECT_TRUE(j.DBEdit30->text().isEmpty());
+    sair();
+    EXPECT_FALSE(j.PainelConfigLivro->isVisible());
+    EXPECT_EQ(t.ui.textos().size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Recusa,
+    ::testing::Values(CasoRecusa{"Gatilho", true, "Alteração recusada pelo banco"},
+                      CasoRecusa{"LinhaAlteradaPorOutraConexao", false, "changed by another user"}),
+    [](const ::testing::TestParamInfo<CasoRecusa> &i) { return std::string(i.param.nome); });
+
+// The keyboard alone: F10 opens the first menu, its access key chooses the
+// item; Alt and a menu's letter open that menu.
+TEST_F(ConfigLivro, MenuPeloTeclado)
+{
+    QTest::keyClick(&j, Qt::Key_F10);
+    ASSERT_EQ(QApplication::activePopupWidget(), j.Arquivo1);
+    QTest::keyClick(j.Arquivo1, Qt::Key_C);
+    EXPECT_FALSE(j.Arquivo1->isVisible());
+    EXPECT_TRUE(j.PainelConfigLivro->isVisible());
+    EXPECT_EQ(JanelaTeste::foco(), QStringLiteral("DBEdit29"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(j.PainelConfigLivro->isVisible());
+
+    const QList<QPair<Qt::Key, QMenu *>> menus = {
+        {Qt::Key_A, j.Arquivo1}, {Qt::Key_L, j.CapasLivro1}, {Qt::Key_U, j.Utilitarios1}};
+    for (const auto &[letra, menu] : menus) {
+        QTest::keyClick(&j, letra, Qt::AltModifier);
+        EXPECT_EQ(QApplication::activePopupWidget(), menu) << menu->title().toStdString();
+        // Esc closes the menu, and Esc again leaves the menu bar.
+        if (QWidget *aberto = QApplication::activePopupWidget())
+            QTest::keyClick(aberto, Qt::Key_Escape);
+        QTest::keyClick(j.mm1, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+    // Alt alone puts the keyboard on the menu bar; Down opens the menu there.
+    QTest::keyClick(&j, Qt::Key_Alt);
+    EXPECT_EQ(j.mm1->activeAction(), j.Arquivo1->menuAction());
+    QTest::keyClick(j.mm1, Qt::Key_Right);
+    QTest::keyClick(j.mm1, Qt::Key_Down);
+    EXPECT_EQ(QApplication::activePopupWidget(), j.CapasLivro1);
+    if (QWidget *aberto = QApplication::activePopupWidget())
+        QTest::keyClick(aberto, Qt::Key_Escape);
+    QTest::keyClick(j.mm1, Qt::Key_Escape);
+    EXPECT_TRUE(t.ui.textos().isEmpty()) << t.ui.textos().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ConfigLivro, ExclusaoRecusadaMantemOPainel)

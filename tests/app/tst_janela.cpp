@@ -4,6 +4,8 @@
 #include "comum/ambiente.h"
 #include "comum/interfaceteste.h"
 #include "config/configuracao.h"
+#include "config/erros.h"
+#include "config/falhas.h"
 #include "config/globais.h"
 #include "config/regional.h"
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -201,7 +204,11 @@ TEST(Janela, CorInvalidaVaiAoRelatorioGeralEAJanelaSegue)
               {QStringLiteral("PROGRAMA FARMACIA DE MINAS?"), QStringLiteral("S")}});
     TFormLivros &w = j.cria();
     EXPECT_FALSE(w.encerrarPrograma());
-    EXPECT_EQ(j.ui.textos(QStringLiteral("erro")), QStringList{QStringLiteral("'azul' is not a valid integer value")});
+    const QStringList erros = j.ui.textos(QStringLiteral("erro"));
+    ASSERT_EQ(erros.size(), 1);
+    // The conversion's message, then where: the file and the line.
+    EXPECT_TRUE(erros[0].startsWith(QStringLiteral("'azul' is not a valid integer value (")));
+    EXPECT_TRUE(erros[0].endsWith(QStringLiteral("TORVENIA.INI, linha 1)"))) << s(erros[0]);
     EXPECT_EQ(w.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
     EXPECT_EQ(s(ProgramaFarmaciaDeMinas), "N"); // the lines after it were not read
     w.show();
@@ -210,16 +217,61 @@ TEST(Janela, CorInvalidaVaiAoRelatorioGeralEAJanelaSegue)
     EXPECT_EQ(w.PainelLivro->palette().color(QPalette::Window), QColor(0, 0, 0)); // FormShow applies CorFundo 0
 }
 
+TEST(Janela, AvisaQueAExecucaoAnteriorTerminouEmErro)
+{
+    // The mark a crash leaves beside the error log.
+    Janela j;
+    QFile marca(CaminhoMarcaDeFalha());
+    ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
+    marca.write("12/12/2026 10:00:00");
+    marca.close();
+    j.mostra();
+    ASSERT_EQ(j.ui.textos().size(), 1);
+    EXPECT_EQ(s(j.ui.textos().first()),
+              s(QStringLiteral("A execução anterior do programa terminou com um erro em 12/12/2026 10:00:00. "
+                               "O relatório está em %1.")
+                    .arg(QDir::toNativeSeparators(CaminhoLogErros()))));
+    EXPECT_FALSE(QFile::exists(CaminhoMarcaDeFalha()));
+}
+
 TEST(Janela, MenuTemOsItensDoSistema)
 {
     Janela j;
     TFormLivros &w = j.cria();
     QStringList menus;
+    // The captions without their access-key marks.
+    const auto legenda = [](const QAction *a) { return QString(a->text()).remove(QLatin1Char('&')); };
     for (QAction *a : w.mm1->actions())
-        menus << a->text();
+        menus << legenda(a);
     EXPECT_EQ(menus, (QStringList{QStringLiteral("Arquivo"), QStringLiteral("Livro"), QStringLiteral("Utilitários"),
                                   QStringLiteral("Sair")}));
-    EXPECT_EQ(s(w.Preparar1->text()), s(QStringLiteral("Preparar Livro - Manter Núm. Fórmulas")));
-    EXPECT_EQ(s(w.PrepararLivroLimparNmFrmulas1->text()), s(QStringLiteral("Preparar Livro - Renumerar Fórmulas")));
+    EXPECT_EQ(s(legenda(w.Preparar1)), s(QStringLiteral("Preparar Livro - Manter Núm. Fórmulas")));
+    EXPECT_EQ(s(legenda(w.PrepararLivroLimparNmFrmulas1)), s(QStringLiteral("Preparar Livro - Renumerar Fórmulas")));
     EXPECT_TRUE(w.Configurao2->shortcut().isEmpty());
+    // Every caption has an access key, one letter per menu.
+    for (QWidget *menu : {static_cast<QWidget *>(w.mm1), static_cast<QWidget *>(w.Arquivo1),
+                          static_cast<QWidget *>(w.CapasLivro1), static_cast<QWidget *>(w.Utilitarios1)}) {
+        QSet<QChar> letras;
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QString t = a->text();
+            const qsizetype i = t.indexOf(QLatin1Char('&'));
+            ASSERT_TRUE(i >= 0 && i + 1 < t.size()) << s(t);
+            EXPECT_FALSE(letras.contains(t.at(i + 1).toLower())) << s(t);
+            letras.insert(t.at(i + 1).toLower());
+        }
+    }
+}
+
+// While the login panel is up there is no menu bar for the keyboard to reach.
+TEST(Janela, SemMenuDuranteOLoginTecladoNaoAbreMenu)
+{
+    Janela j;
+    TFormLivros &w = j.mostra();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_F10);
+    QTest::keyClick(&w, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(w.PainelLogin->isVisible());
 }

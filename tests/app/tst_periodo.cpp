@@ -4,6 +4,7 @@
 #include "app/interfacejanela.h"
 #include "app/utombario.h"
 #include "app/janelateste.h"
+#include "book/iniciopreparacao.h"
 #include "book/mascaradata.h"
 #include "comum/cenariolivro.h"
 #include "config/globais.h"
@@ -184,7 +185,8 @@ TEST_F(PainelPeriodoTeste, CancelarGuardaOPeriodoAnterior)
 TEST_F(PainelPeriodoTeste, ConfirmarGuardaApagaERoda)
 {
     const QString outra = QStringLiteral("99888777000166");
-    cenario.pedido(QStringLiteral("05"), 1, QDate(2023, 1, 1)).formula(1)
+    cenario.loja(kLoja, QStringLiteral("A01"), 1)
+        .pedido(QStringLiteral("05"), 1, QDate(2023, 1, 1)).formula(1)
         .componente(QString(QLatin1String("")), 1, QStringLiteral("g"))
         .componente(QStringLiteral("Fica"), 1, QStringLiteral("g"))
         .insere(QStringLiteral("LIVROSC"), {{QStringLiteral("LOJA"), kLoja}, {QStringLiteral("CODLIVRO"), QStringLiteral("A01")}, {QStringLiteral("NUMERO"), 1}})
@@ -208,7 +210,34 @@ TEST_F(PainelPeriodoTeste, ConfirmarGuardaApagaERoda)
     // The run found no order in March: its two messages.
     ASSERT_EQ(ui.mensagens.size(), 2);
     EXPECT_EQ(ui.mensagens[0].titulo, QStringLiteral("Tombario: Não há pedidos neste período!!!"));
-    EXPECT_TRUE(ui.mensagens[1].texto.contains(QStringLiteral("between '03/01/24' and '03/31/24'")));
+    EXPECT_TRUE(ui.mensagens[1].texto.contains(QStringLiteral("between '03/01/2024' and '03/31/2024'")));
+}
+
+// What must hold before the confirmation deletes anything: the panel stays
+// open with the focus on the field to correct, and nothing is deleted.
+TEST_F(PainelPeriodoTeste, ConfirmarSemLivroConfiguradoOuPeriodoInvertidoNaoApagaNada)
+{
+    cenario.insere(QStringLiteral("LIVROSC"), {{QStringLiteral("LOJA"), kLoja}, {QStringLiteral("CODLIVRO"), QStringLiteral("A01")}, {QStringLiteral("NUMERO"), 1}})
+        .grava();
+    struct Caso { const char *inicio, *fim; bool configurado; QString mensagem; const char *foco; };
+    for (const Caso &c : {Caso{"01032024", "31032024", false, kMsgLivroNaoConfigurado, "DBEditDataInicial5"},
+                          Caso{"31032024", "01032024", true, kMsgPeriodoInvertido, "DBEditDataFinal5"}}) {
+        ambiente.executa(QStringLiteral("delete from DADOSGER"));
+        if (c.configurado)
+            ambiente.executa(QStringLiteral("insert into DADOSGER (CGC, CODIGOLIVRO, NUMEROINICIAL) values ('%1', 'A01', 1)").arg(kLoja));
+        ui.mensagens.clear();
+        abrePainel();
+        digita(janela->DBEditDataInicial5, QLatin1String(c.inicio));
+        digita(janela->DBEditDataFinal5, QLatin1String(c.fim));
+        digita(janela->DBEditNPed, QStringLiteral("1"));
+        digita(janela->DBEditNForm, QStringLiteral("1"));
+        QTest::mouseClick(janela->BotDesfPrep, Qt::LeftButton);
+        EXPECT_EQ(ui.textos(), QStringList{c.mensagem});
+        EXPECT_TRUE(janela->PainelPeriodo5->isVisible());
+        EXPECT_EQ(foco(), QLatin1String(c.foco));
+        EXPECT_EQ(ambiente.valor(QStringLiteral("select count(*) from LIVROSC")), QStringLiteral("1"));
+        QTest::mouseClick(janela->BotCancelaDesfazer, Qt::LeftButton);
+    }
 }
 
 TEST_F(PainelPeriodoTeste, SemBancoDeInterfaceOPainelNaoAparece)
@@ -285,6 +314,11 @@ TEST_F(PreparacaoPelaJanelaTeste, DoLoginAoLivro)
     EXPECT_TRUE(ui.relatorios[0].texto.contains(QStringLiteral("Fluoxetina 20mg"))) << ui.relatorios[0].texto.toStdString();
     EXPECT_TRUE(ui.relatorios[0].texto.contains(QStringLiteral("Cafeína 50mg")));
     EXPECT_EQ(ui.titulosProgresso, (QStringList{QStringLiteral("Preparando Livro"), QStringLiteral("Montando Livro")}));
+    // The summary comes when the preview is closed, with the book's check.
+    ASSERT_EQ(ui.resumos.size(), 1);
+    EXPECT_TRUE(ui.resumos[0].contains(QStringLiteral("Fórmulas numeradas nesta preparação: 2 (nº 200 a 201)")))
+        << ui.resumos[0].toStdString();
+    EXPECT_TRUE(ui.resumos[0].contains(QStringLiteral("Verificação do livro:")));
 }
 
 // The progress panel as the runs drive it through the window.

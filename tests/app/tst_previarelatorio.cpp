@@ -6,14 +6,22 @@
 #include "config/textos.h"
 #include "reports/urm.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QGraphicsItem>
+#include <QGraphicsView>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QPrinter>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {
+std::string s(const QString &q) { return q.toStdString(); }
 const QString kLoja = QStringLiteral("11222333000181");
 
 // Opens the window's preview instead of writing a PDF, and lets the test look
@@ -123,6 +131,116 @@ TEST_F(Previa, AbreMaximizadaEmZoom100ComNavegacaoEStatus)
     EXPECT_TRUE(texto.contains(QStringLiteral("Folha %1").arg(paginas, 4, 10, QLatin1Char('0'))));
     EXPECT_FALSE(m.dm->DadosGer.Active()); // opened for the report, closed when the preview closed
     EXPECT_TRUE(ui.mensagens.isEmpty());
+}
+
+// Where the top edge of a page is in the view (pixels from the view's top).
+int TopoDaPagina(PreviaRelatorio &p, int pagina)
+{
+    auto *vista = p.previa()->findChild<QGraphicsView *>();
+    QList<QGraphicsItem *> paginas;
+    for (QGraphicsItem *i : vista->scene()->items())
+        if (!i->parentItem())
+            paginas << i;
+    std::sort(paginas.begin(), paginas.end(), [](auto *a, auto *b) { return a->sceneBoundingRect().top() < b->sceneBoundingRect().top(); });
+    return vista->mapFromScene(paginas.at(pagina - 1)->sceneBoundingRect().topLeft()).y();
+}
+
+// A one-page term opens showing its title, at the top of the page.
+TEST_F(Previa, TermoAbreNoTopoDaPagina)
+{
+    ui.aoAbrir = [&](PreviaRelatorio &p) {
+        QApplication::processEvents(); // the queued layouts after showing
+        ASSERT_EQ(p.totalPaginas(), 1);
+        const int topo = TopoDaPagina(p, 1);
+        EXPECT_GE(topo, 0);
+        EXPECT_LE(topo, 20);
+        EXPECT_EQ(p.textoZoom(), QStringLiteral("100%"));
+        EXPECT_EQ(rm.rvpj1.relatorioEmExecucao(), QStringLiteral("rpt_TermoAbertura")); // names the saved file
+    };
+    m.dm->SQLDS_DadosGer.CommandText = QStringLiteral("select * from DADOSGER where CGC = '%1'").arg(kLoja);
+    rm.rvpj1.ExecuteReport(QStringLiteral("rpt_TermoAbertura"));
+    EXPECT_TRUE(rm.rvpj1.relatorioEmExecucao().isEmpty());
+    EXPECT_TRUE(ui.mensagens.isEmpty());
+}
+
+TEST_F(Previa, TecladoEZoomEmUso)
+{
+    ui.aoAbrir = [&](PreviaRelatorio &p) {
+        QApplication::processEvents();
+        const int paginas = p.totalPaginas();
+        ASSERT_GE(paginas, 3);
+        auto *vista = p.previa()->findChild<QGraphicsView *>();
+        EXPECT_EQ(QApplication::focusWidget(), vista);
+
+        // Ctrl+End and Ctrl+Home: the last and the first page, from their tops.
+        QTest::keyClick(vista, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(p.paginaAtual(), paginas);
+        EXPECT_EQ(p.findChild<QSpinBox *>(QStringLiteral("paginaPrevia"))->value(), paginas);
+        QTest::keyClick(vista, Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(p.paginaAtual(), 1);
+        EXPECT_LE(TopoDaPagina(p, 1), 20);
+        EXPECT_GE(TopoDaPagina(p, 1), 0);
+
+        // Page Down and Page Up scroll through the pages.
+        const int inicio = vista->verticalScrollBar()->value();
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(vista, Qt::Key_PageDown);
+        EXPECT_GT(vista->verticalScrollBar()->value(), inicio);
+        EXPECT_GT(p.paginaAtual(), 1);
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(vista, Qt::Key_PageUp);
+        EXPECT_EQ(vista->verticalScrollBar()->value(), inicio);
+
+        // The zoom box shows the zoom the fitting modes chose.
+        auto *barra = p.findChild<QToolBar *>(QStringLiteral("barraPrevia"));
+        for (const QString &modo : {QStringLiteral("Página inteira"), QStringLiteral("Largura da página")}) {
+            QAction *acao = nullptr;
+            for (QAction *a : barra->actions())
+                if (a->text() == modo)
+                    acao = a;
+            ASSERT_NE(acao, nullptr);
+            acao->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(p.textoZoom(), QStringLiteral("%1%").arg(qRound(p.previa()->zoomFactor() * 100))) << s(modo);
+            EXPECT_NE(p.textoZoom(), QStringLiteral("100%")) << s(modo);
+        }
+        // A zoom typed into the box.
+        auto *zoom = p.findChild<QComboBox *>(QStringLiteral("zoomPrevia"));
+        zoom->lineEdit()->selectAll();
+        QTest::keyClicks(zoom->lineEdit(), QStringLiteral("150"));
+        QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(p.previa()->zoomFactor(), 1.5);
+        EXPECT_EQ(p.textoZoom(), QStringLiteral("150%"));
+    };
+    ExecutaConsultaLivro(*m.dm, false);
+    rm.rvpj1.ExecuteReport(QStringLiteral("rpt_LivroRMG"));
+    EXPECT_TRUE(ui.mensagens.isEmpty());
+}
+
+// "Salvar PDF" proposes the report's and the book's name in the documents
+// folder the user's settings name, and says where the file went.
+TEST_F(Previa, SalvarPdfNaPastaDeDocumentos)
+{
+    const QString documentos = m.ambiente.caminho(QStringLiteral("Meus Documentos"));
+    QDir().mkpath(documentos);
+    QDir().mkpath(m.ambiente.caminho(QStringLiteral("config")));
+    QFile dirs(m.ambiente.caminho(QStringLiteral("config/user-dirs.dirs")));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write(QStringLiteral("XDG_DOCUMENTS_DIR=\"%1\"\n").arg(documentos).toUtf8());
+    dirs.close();
+    const QByteArray configAnterior = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", m.ambiente.caminho(QStringLiteral("config")).toUtf8());
+    ui.aoAbrir = [&](PreviaRelatorio &p) {
+        p.defineNomeArquivo(QStringLiteral("Livro-001-2026-11.pdf"));
+        EXPECT_EQ(p.arquivoProposto(), QDir(documentos).filePath(QStringLiteral("Livro-001-2026-11.pdf")));
+        p.salvaPdfInformando(p.arquivoProposto());
+    };
+    ExecutaConsultaLivro(*m.dm, false);
+    rm.rvpj1.ExecuteReport(QStringLiteral("rpt_LivroRMG"));
+    qputenv("XDG_CONFIG_HOME", configAnterior);
+    const QString arquivo = QDir(documentos).filePath(QStringLiteral("Livro-001-2026-11.pdf"));
+    EXPECT_GE(PaginasDoPdf(arquivo), 3);
+    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("Relatório gravado em %1").arg(QDir::toNativeSeparators(arquivo))});
 }
 
 TEST_F(Previa, PdfEmPastaInexistenteFalhaComOCaminho)

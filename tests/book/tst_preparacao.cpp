@@ -2,6 +2,9 @@
 // which rows are marked, the state programme's item lines, the messages.
 #include "comum/cenariolivro.h"
 #include "config/globais.h"
+#include "book/montagem.h"
+#include "book/preparacao.h"
+#include "book/resumopreparacao.h"
 #include "data/udm.h"
 #include <gtest/gtest.h>
 
@@ -92,7 +95,9 @@ TEST_F(PreparacaoTeste, ManterNumerosNumeraAsSemNumeroNaOrdemDoPercurso)
 
 // The second run counts again from NUMEROINICIAL: its number repeats one of the
 // first run, the book refuses that line, and the assembly goes on without it.
-TEST_F(PreparacaoTeste, SegundaExecucaoRepeteNumerosEALinhaRecusadaEDescartada)
+// A second run over the period counts again from the first number, but skips
+// the numbers the period's formulas already carry in this book.
+TEST_F(PreparacaoTeste, SegundaExecucaoNaoRepeteNumeros)
 {
     cenario.loja(kLoja, QStringLiteral("A01"), 100)
         .pedido(QStringLiteral("01"), 1, QDate(2024, 3, 2)).formula(1).componente(QStringLiteral("A"), 1, QStringLiteral("g"))
@@ -110,13 +115,10 @@ TEST_F(PreparacaoTeste, SegundaExecucaoRepeteNumerosEALinhaRecusadaEDescartada)
     prepara(kInicio, kFim);
 
     EXPECT_EQ(formula(QStringLiteral("01"), 1, 1), QStringLiteral("A01|100"));
-    EXPECT_EQ(formula(QStringLiteral("01"), 3, 1), QStringLiteral("A01|100"));
-    // 01.3.1 (number 100 again) is refused; the line after it is still written.
+    EXPECT_EQ(formula(QStringLiteral("01"), 3, 1), QStringLiteral("A01|102"));
     EXPECT_EQ(livro(), (QStringList{QStringLiteral("100|01.1.1"), QStringLiteral("101|01.2.1"),
-                                    QStringLiteral("300|01.4.1")}));
-    EXPECT_EQ(ui.textos(), QStringList{QStringLiteral(
-                               "Erro tentando salvar registro no LIVRO DE RECEITUÁRIO.\rSugestão: Confira os campos "
-                               "\"LIVRO\" e \"Nº ULT. FÓRMULA\"\rna tela ARQUIVO/CONFIGURAÇÃO DO LIVRO deste módulo.")});
+                                    QStringLiteral("102|01.3.1"), QStringLiteral("300|01.4.1")}));
+    EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(relatorioPedido());
 }
 
@@ -137,7 +139,7 @@ TEST_F(PreparacaoTeste, RenumerarLimpaSoOLaboratorioDaLoja)
         .formula(1, com(QStringLiteral("Lab Central"), 50)).componente(QStringLiteral("A"), 1, QStringLiteral("g"))
         .formula(2, com(QStringLiteral("Amoxarifado"), 52)).componente(QStringLiteral("B"), 1, QStringLiteral("g"))
         .formula(3, com(QVariant(), 53)).componente(QStringLiteral("C"), 1, QStringLiteral("g"))
-        // Cleared by the database's upper-casing, but not the store's laboratory to the letter.
+        // Not the store's laboratory to the letter: the walk leaves it, so the clear does too.
         .formula(4, com(QStringLiteral("LAB CENTRAL"), 51)).componente(QStringLiteral("D"), 1, QStringLiteral("g"))
         .pedido(QStringLiteral("01"), 2, QDate(2024, 3, 3))
         .formula(1, com(QStringLiteral("Outro Lab"), 54)).componente(QStringLiteral("E"), 1, QStringLiteral("g"))
@@ -152,14 +154,14 @@ TEST_F(PreparacaoTeste, RenumerarLimpaSoOLaboratorioDaLoja)
     EXPECT_EQ(formula(QStringLiteral("01"), 1, 1), QStringLiteral("A01|100"));
     EXPECT_EQ(formula(QStringLiteral("01"), 1, 2), QStringLiteral("A01|52"));
     EXPECT_EQ(formula(QStringLiteral("01"), 1, 3), QStringLiteral("A01|53"));
-    EXPECT_EQ(formula(QStringLiteral("01"), 1, 4), QStringLiteral("nulo|nulo"));
+    EXPECT_EQ(formula(QStringLiteral("01"), 1, 4), QStringLiteral("A01|51"));
     EXPECT_EQ(formula(QStringLiteral("01"), 2, 1), QStringLiteral("A01|54"));
     EXPECT_EQ(formula(QStringLiteral("01"), 3, 1), QStringLiteral("A01|55"));
     EXPECT_EQ(marcaPedido(QStringLiteral("01"), 1), QStringLiteral("S"));
     EXPECT_EQ(marcaPedido(QStringLiteral("01"), 2), QString());
     EXPECT_EQ(amb.valor(QStringLiteral("select JANOLIVRO from COMPEDID where COMPONENTE = 'E'")), QString());
     // The book: the other laboratory's formula is in it too, with the number it had.
-    EXPECT_EQ(livro(), (QStringList{QStringLiteral("52|01.1.2"), QStringLiteral("53|01.1.3"),
+    EXPECT_EQ(livro(), (QStringList{QStringLiteral("51|01.1.4"), QStringLiteral("52|01.1.2"), QStringLiteral("53|01.1.3"),
                                     QStringLiteral("54|01.2.1"), QStringLiteral("100|01.1.1")}));
 }
 
@@ -264,7 +266,7 @@ TEST_F(PreparacaoTeste, SemPedidosNoPeriodoDuasMensagensENadaMais)
               QStringLiteral("Não há pedidos válidos neste período para a montagem do Livro de Receituário Médico Geral"));
     EXPECT_EQ(ui.mensagens[1].texto,
               QStringLiteral("Select * from PEDIDOS where ((TIPOPEDIDO = 'Pedido') or (TIPOPEDIDO = 'Repos')) and "
-                             "(DATAPEDIDO between '03/01/24' and '03/31/24')and (CONSELHOPROFISSIONAL is not null) and "
+                             "(DATAPEDIDO between '03/01/2024' and '03/31/2024')and (CONSELHOPROFISSIONAL is not null) and "
                              "(REPLACE(CONSELHOPROFISSIONAL,' ','') <> '') and (MEDICO <> '') and (MEDICO is not NULL) "
                              "order by DATAPEDIDO, ESTACAO, NPEDIDO"));
     EXPECT_TRUE(livro().isEmpty());
@@ -374,5 +376,111 @@ TEST_F(FarmaciaDeMinasTeste, LinhaRecusadaEDescartadaEAsSeguintesTentam)
     EXPECT_EQ(ui.textos(), esperadas);
     EXPECT_TRUE(livro().isEmpty());
     EXPECT_TRUE(relatorioPedido(QStringLiteral("' ORDER BY Numero"), QStringLiteral("PROGRAMA FARMÁCIA DE MINAS")));
+}
+// Renumbering keeps the numbers of the "Amoxarifado" and NULL-laboratory
+// formulas; the formulas numbered afresh skip them.
+TEST_F(PreparacaoTeste, RenumerarPulaOsNumerosMantidos)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 100)
+        .laboratorio(kLoja, QStringLiteral("Lab Central"))
+        .pedido(QStringLiteral("01"), 1, QDate(2024, 3, 2))
+        .formula(1, {{QStringLiteral("LIVRO"), QStringLiteral("A01")}, {QStringLiteral("CODLIVRO"), 100}, {QStringLiteral("LABORATORIO"), QStringLiteral("Amoxarifado")}})
+        .componente(QStringLiteral("A"), 1, QStringLiteral("g"))
+        .formula(2, {{QStringLiteral("LIVRO"), QStringLiteral("A01")}, {QStringLiteral("CODLIVRO"), 101}, {QStringLiteral("LABORATORIO"), QVariant()}})
+        .componente(QStringLiteral("B"), 1, QStringLiteral("g"))
+        .formula(3, {{QStringLiteral("LIVRO"), QStringLiteral("A01")}, {QStringLiteral("CODLIVRO"), 102}, {QStringLiteral("LABORATORIO"), QStringLiteral("Lab Central")}})
+        .componente(QStringLiteral("C"), 1, QStringLiteral("g"))
+        .formula(4, {{QStringLiteral("LABORATORIO"), QStringLiteral("Lab Central")}})
+        .componente(QStringLiteral("D"), 1, QStringLiteral("g"))
+        .grava();
+    prepara(kInicio, kFim, true);
+    EXPECT_EQ(livro(), (QStringList{QStringLiteral("100|01.1.1"), QStringLiteral("101|01.1.2"),
+                                    QStringLiteral("102|01.1.3"), QStringLiteral("103|01.1.4")}));
+    EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join(QLatin1Char('\n')).toStdString();
+}
+
+// A formula left without components takes no number, so the book has no gap;
+// a later run numbers it once it has components.
+TEST_F(PreparacaoTeste, FormulaSemComponentesNaoRecebeNumero)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 100)
+        .pedido(QStringLiteral("01"), 1, QDate(2024, 3, 2))
+        .formula(1)
+        .formula(2).componente(QStringLiteral("B"), 1, QStringLiteral("g"))
+        .grava();
+    prepara(kInicio, kFim);
+    EXPECT_EQ(formula(QStringLiteral("01"), 1, 1), QStringLiteral("nulo|nulo"));
+    EXPECT_EQ(livro(), QStringList{QStringLiteral("100|01.1.2")});
+
+    amb.executa(QStringLiteral("insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, COMPONENTEDIG, QDEDIG, "
+                               "UNIDDIG) values ('01', 1, 1, 'A', 'A', 1, 'g')"));
+    amb.executa(QStringLiteral("delete from LIVROSC"));
+    prepara(kInicio, kFim);
+    EXPECT_EQ(livro(), (QStringList{QStringLiteral("100|01.1.2"), QStringLiteral("101|01.1.1")}));
+}
+
+// The numbers stop at the largest the book can hold: the run ends with a
+// message instead of going on with negative numbers.
+TEST_F(PreparacaoTeste, NumeracaoNaoPassaDoMaiorInteiro)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 2147483646);
+    for (int n = 1; n <= 3; ++n)
+        cenario.pedido(QStringLiteral("01"), n, QDate(2024, 3, n)).formula(1).componente(QStringLiteral("A"), 1, QStringLiteral("g"));
+    cenario.grava();
+    prepara(kInicio, kFim);
+    EXPECT_EQ(formula(QStringLiteral("01"), 1, 1), QStringLiteral("A01|2147483646"));
+    EXPECT_EQ(formula(QStringLiteral("01"), 2, 1), QStringLiteral("A01|2147483647"));
+    EXPECT_EQ(formula(QStringLiteral("01"), 3, 1), QStringLiteral("nulo|nulo"));
+    ASSERT_EQ(ui.textos().size(), 1);
+    EXPECT_TRUE(ui.textos()[0].contains(QStringLiteral("2147483647")));
+    EXPECT_TRUE(ui.relatorios.isEmpty());
+    EXPECT_FALSE(ui.progressoVisivel);
+}
+
+// Four-digit years reach the statements: a period in 1926 is not 2026, and a
+// period ending in 2099 finds its orders.
+TEST_F(PreparacaoTeste, PeriodoComAnoDeQuatroDigitos)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 100)
+        .pedido(QStringLiteral("01"), 1, QDate(2026, 11, 5)).formula(1).componente(QStringLiteral("A"), 1, QStringLiteral("g"))
+        .pedido(QStringLiteral("01"), 2, QDate(1926, 11, 5)).formula(1).componente(QStringLiteral("B"), 1, QStringLiteral("g"))
+        .pedido(QStringLiteral("01"), 3, QDate(2099, 12, 31)).formula(1).componente(QStringLiteral("C"), 1, QStringLiteral("g"))
+        .grava();
+    prepara(QDate(1926, 11, 1), QDate(1926, 11, 30));
+    EXPECT_EQ(livro(), QStringList{QStringLiteral("100|01.2.1")});
+    amb.executa(QStringLiteral("delete from LIVROSC"));
+    prepara(QDate(2099, 12, 1), QDate(2099, 12, 31));
+    EXPECT_EQ(livro(), QStringList{QStringLiteral("100|01.3.1")}); // another period: counted from the first number again
+}
+
+// What the pharmacist reads at the end of a run.
+TEST_F(PreparacaoTeste, ResumoDaPreparacao)
+{
+    SoEnderecoCompleto = QStringLiteral("S");
+    cenario.loja(kLoja, QStringLiteral("A01"), 100)
+        .pedido(QStringLiteral("01"), 1, QDate(2024, 3, 2)).formula(1).componente(QStringLiteral("A"), 1, QStringLiteral("g"))
+        .formula(2, {{QStringLiteral("LIVRO"), QStringLiteral("A01")}, {QStringLiteral("CODLIVRO"), 40}}).componente(QStringLiteral("B"), 1, QStringLiteral("g"))
+        .pedido(QStringLiteral("01"), 2, QDate(2024, 3, 3)).formula(1).componente(QStringLiteral("C"), 1, QStringLiteral("g"))
+        .pedido(QStringLiteral("01"), 3, QDate(2024, 3, 4), {{QStringLiteral("ENDER1"), QStringLiteral("R")}})
+        .formula(1).componente(QStringLiteral("D"), 1, QStringLiteral("g"))
+        .grava();
+    ResumoPreparacao resumo;
+    PreparaLivros(*dm, *rm, ui, kInicio, kFim, false,
+                  [&](const QDate &i, const QDate &f) { MontaLivrosPorPeriodo(*dm, *rm, ui, i, f, &resumo); }, &resumo);
+    EXPECT_TRUE(resumo.concluida);
+    EXPECT_EQ(resumo.formulasNumeradas, 2);
+    EXPECT_EQ(resumo.primeiroNumeroDado, 100);
+    EXPECT_EQ(resumo.ultimoNumeroDado, 101);
+    EXPECT_EQ(resumo.linhasGravadas, 3);
+    EXPECT_EQ(resumo.primeiroNumeroLivro, 40);
+    EXPECT_EQ(resumo.ultimoNumeroLivro, 101);
+    EXPECT_EQ(resumo.pedidosSemEndereco, 1);
+    EXPECT_EQ(resumo.linhasRecusadas, 0);
+    EXPECT_EQ(resumo.clientesNaoEncontrados, 3);
+    const QString texto = resumo.texto();
+    for (const char *trecho : {"Fórmulas numeradas nesta preparação: 2 (nº 100 a 101)",
+                               "Linhas gravadas no livro: 3 (nº 40 a 101)",
+                               "Pedidos deixados de fora por endereço incompleto: 1"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << texto.toStdString();
 }
 } // namespace

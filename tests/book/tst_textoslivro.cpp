@@ -49,11 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ComRegionais, DataDosComandosMesDiaAnoComOSeparadorRegional)
 {
-    EXPECT_EQ(DataSql(QDate(2024, 3, 5)), QStringLiteral("03/05/24"));
+    EXPECT_EQ(DataSql(QDate(2024, 3, 5)), QStringLiteral("03/05/2024"));
+    EXPECT_EQ(DataSql(QDate(1926, 11, 1)), QStringLiteral("11/01/1926"));
     EXPECT_EQ(DataLivro(QDate(2024, 3, 5)), QStringLiteral("05/03/24"));
     EXPECT_EQ(DataLivro(QDate()), QString());
     DefineRegionais(Regional(QStringLiteral("dd-mm-yyyy"), QLatin1Char('-')));
-    EXPECT_EQ(DataSql(QDate(2024, 3, 5)), QStringLiteral("03-05-24"));
+    EXPECT_EQ(DataSql(QDate(2024, 3, 5)), QStringLiteral("03-05-2024"));
 }
 
 struct CasoComponente {

@@ -1,16 +1,55 @@
 // The command `livro`, end to end: the real program on fixture databases.
 #include "comum/ambiente.h"
 #include "comum/interfaceteste.h"
+#include "comum/servidorteste.h"
+#include "config/erros.h"
+#include "config/falhas.h"
+#include "data/firebird.h"
+#include "data/udm.h"
 #include "config/senha.h"
 #include <QDir>
 #include <QFile>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <csignal>
+#include <functional>
+#include <iostream>
 #include <gtest/gtest.h>
 
 namespace {
 std::string s(const QString &q) { return q.toStdString(); }
 
 const QString kCnpj = QStringLiteral("12345678000190");
+constexpr QFile::Permissions kDeOutros = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+
+// True once the process handles `sinal` (SigCgt) or keeps it blocked for a
+// thread of its own (SigBlk), as /proc tells: a signal sent before that
+// would meet the default action.
+bool SinalPreparado(qint64 pid, const char *mascara, int sinal)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith(mascara))
+            return (l.mid(int(qstrlen(mascara))).trimmed().toULongLong(nullptr, 16) >> (sinal - 1)) & 1;
+    return false;
+}
+
+bool Espera(const std::function<bool()> &condicao, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condicao()) {
+        if (t.elapsed() > ms)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
 
 struct Execucao {
     int saida = -1;
@@ -54,9 +93,9 @@ protected:
         });
     }
 
-    Execucao livro(const QStringList &args, const QByteArray &senha = "abc")
+    // Starts the program; without a password it waits for one on standard input.
+    void inicia(QProcess &p, const QStringList &args, const QByteArray &senha = "abc")
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TORVENIA_DIR"), amb.raiz());
         if (!senha.isNull())
@@ -65,6 +104,13 @@ protected:
             env.remove(QStringLiteral("LIVRO_SENHA"));
         p.setProcessEnvironment(env);
         p.start(programa, args);
+        p.waitForStarted(30000);
+    }
+
+    Execucao livro(const QStringList &args, const QByteArray &senha = "abc")
+    {
+        QProcess p;
+        inicia(p, args, senha);
         p.closeWriteChannel();
         p.waitForFinished(300000);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -84,6 +130,11 @@ protected:
 
 TEST_F(Livro, PrepararGravaAsLinhasEOPdf)
 {
+    // A log left readable by everyone by an earlier version.
+    QFile antigo(amb.caminho(QStringLiteral("ErrosLivro.txt")));
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.close();
+    antigo.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     const Execucao e = preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
     EXPECT_EQ(e.saida, 0) << s(e.err);
     EXPECT_TRUE(e.out.contains(QStringLiteral("Relatório gravado em"))) << s(e.out);
@@ -95,6 +146,37 @@ TEST_F(Livro, PrepararGravaAsLinhasEOPdf)
     const QString texto = TextoDoPdf(pdf(QStringLiteral("livro.pdf")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Fluoxetina 20mg"))) << s(texto);
     EXPECT_TRUE(texto.contains(QStringLiteral("Maria Souza")));
+    // The log of failed look-ups names patients: its owner alone reads it.
+    EXPECT_EQ(QFile::permissions(amb.caminho(QStringLiteral("ErrosLivro.txt"))) & kDeOutros, QFile::Permissions());
+}
+
+// The summary goes to standard error and does not count as a failure.
+TEST_F(Livro, PrepararEscreveOResumo)
+{
+    const Execucao e = preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("Resumo: Preparação do livro 001 concluída."))) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("Linhas gravadas no livro: 1 (nº 100 a 100)"))) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("Verificação do livro: nenhum problema encontrado."))) << s(e.err);
+}
+
+// Refused before anything is deleted, numbered or marked.
+TEST_F(Livro, PrepararRecusaAntesDeApagar)
+{
+    amb.executa(QStringLiteral("insert into LIVROSC (LOJA, CODLIVRO, NUMERO) values ('%1', '001', 7)").arg(kCnpj));
+    struct Caso { const char *atualiza, *inicio, *fim; int saida; const char *mensagem; };
+    for (const Caso &c : {Caso{"update DADOSGER set CODIGOLIVRO = null", "01/03/2024", "31/03/2024", 3, "não está configurado"},
+                          Caso{"delete from DADOSGER", "01/03/2024", "31/03/2024", 3, "não está configurado"},
+                          Caso{"", "31/03/2024", "01/03/2024", 2, "anterior à Data Inicial"}}) {
+        if (*c.atualiza)
+            amb.executa(QString::fromUtf8(c.atualiza));
+        const Execucao e = preparar(QLatin1String(c.inicio), QLatin1String(c.fim));
+        EXPECT_EQ(e.saida, c.saida) << c.atualiza;
+        EXPECT_TRUE(e.err.contains(QString::fromUtf8(c.mensagem))) << s(e.err);
+        EXPECT_EQ(s(amb.valor(QStringLiteral("select count(*) from LIVROSC"))), "1");
+        EXPECT_EQ(s(amb.valor(QStringLiteral("select count(*) from PEDIFORM where CODLIVRO is not null"))), "0");
+        EXPECT_EQ(s(amb.valor(QStringLiteral("select count(*) from PEDIDOS where JANOLIVRO = 'S'"))), "0");
+    }
 }
 
 TEST_F(Livro, RenumerarContraManterNumeros)
@@ -123,7 +205,7 @@ TEST_F(Livro, ConsultaDeClienteRecusadaVaiAoAvisoESai1)
     amb.executa(QStringLiteral("alter table CLIENTES drop CONTATO"));
     const Execucao e = preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
     EXPECT_EQ(e.saida, 1);
-    EXPECT_TRUE(e.err.contains(QStringLiteral("INSERIR NOME DO CLIENTE NO LIVRO"))) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("Aviso: INSERIR NOME DO CLIENTE NO LIVRO \n"))) << s(e.err); // its final blank kept
     EXPECT_TRUE(e.err.contains(QStringLiteral("Maria Souza - Pedido: 01.1- Fórmula 1"))) << s(e.err);
 }
 
@@ -152,7 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoUso{"subcomando_desconhecido", {"imprimir"}, 2, "Subcomando desconhecido: imprimir"},
         CasoUso{"sem_pdf", {"termo-abertura", "--usuario", "ana"}, 2, "--pdf"},
         CasoUso{"sem_usuario", {"mostrar", "--pdf", "x.pdf"}, 2, "--usuario"},
-        CasoUso{"usuario_desconhecido", {"mostrar", "--pdf", "x.pdf", "--usuario", "bia"}, 3, "Usuário bia não autorizado"}),
+        CasoUso{"usuario_desconhecido", {"mostrar", "--pdf", "x.pdf", "--usuario", "bia"}, 3, "Usuário bia não autorizado"},
+        CasoUso{"verificar_data_invalida", {"verificar", "--fim", "32/03/2024", "--usuario", "ana"}, 2, "data inválida"},
+        CasoUso{"verificar_periodo_invertido", {"verificar", "--inicio", "31/03/2024", "--fim", "01/03/2024", "--usuario", "ana"}, 2, "--inicio depois de --fim"},
+        CasoUso{"verificar_usuario_desconhecido", {"verificar", "--usuario", "bia"}, 3, "Usuário bia não autorizado"}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(Livro, SenhaErradaSai3)
@@ -197,7 +282,8 @@ TEST_F(Livro, TermosEMostrar)
     Execucao e = livro({QStringLiteral("termo-abertura"), QStringLiteral("--pdf"), pdf(QStringLiteral("abertura.pdf")),
                         QStringLiteral("--usuario"), QStringLiteral("ana")});
     EXPECT_EQ(e.saida, 0) << s(e.err);
-    EXPECT_TRUE(TextoDoPdf(pdf(QStringLiteral("abertura.pdf"))).contains(QStringLiteral("Farmácia Boa Saúde")));
+    // A justified paragraph: the name may wrap.
+    EXPECT_TRUE(TextoDoPdf(pdf(QStringLiteral("abertura.pdf"))).simplified().contains(QStringLiteral("Farmácia Boa Saúde")));
     e = livro({QStringLiteral("termo-encerramento"), QStringLiteral("--pdf"), pdf(QStringLiteral("enc.pdf")),
                QStringLiteral("--usuario"), QStringLiteral("ana")});
     EXPECT_EQ(e.saida, 0) << s(e.err);
@@ -209,6 +295,62 @@ TEST_F(Livro, TermosEMostrar)
     EXPECT_TRUE(TextoDoPdf(pdf(QStringLiteral("mostrar.pdf"))).contains(QStringLiteral("Fluoxetina 20mg")));
 }
 
+// Another store's general data in the table: `livro` prints the store's own
+// header and closing term, into PDF/A files that only their owner can read.
+TEST_F(Livro, PaginasDaLojaEmPdfDoDono)
+{
+    amb.executa(QStringLiteral("insert into DADOSGER (CGC, CODIGOLIVRO, FARMACIA, FIRMA) values "
+                               "('99888777000166', 'X01', 'Farmácia Vizinha', 'Vizinha Ltda')"));
+    const QString enc = pdf(QStringLiteral("enc.pdf"));
+    {
+        QFile anterior(enc);
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        anterior.write("termo anterior");
+    }
+    QFile::setPermissions(enc, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    Execucao e = livro({QStringLiteral("termo-encerramento"), QStringLiteral("--pdf"), enc, QStringLiteral("--usuario"),
+                        QStringLiteral("ana")});
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    EXPECT_EQ(PaginasDoPdf(enc), 1);
+    EXPECT_FALSE(TextoDoPdf(enc).contains(QStringLiteral("Vizinha")));
+    EXPECT_EQ(QFile::permissions(enc), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    ASSERT_EQ(preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")).saida, 0);
+    const QString livroPdf = pdf(QStringLiteral("mostrar.pdf"));
+    e = livro({QStringLiteral("mostrar"), QStringLiteral("--pdf"), livroPdf, QStringLiteral("--usuario"), QStringLiteral("ana")});
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    const QString texto = TextoDoPdf(livroPdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("CNPJ 12.345.678/0001-90"))) << s(texto);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Período dos registros: 05/03/2024 a 05/03/2024"))) << s(texto);
+    EXPECT_FALSE(texto.contains(QStringLiteral("Vizinha")));
+    EXPECT_EQ(QFile::permissions(livroPdf), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QFile arquivo(livroPdf);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = arquivo.readAll();
+    EXPECT_TRUE(conteudo.contains("pdfaid:part=\"1\"") && conteudo.contains("pdfaid:conformance=\"B\""));
+}
+
+// The check of the prepared book: clean (0), then a line without the
+// patient's name (1), listed as a table.
+TEST_F(Livro, VerificarSai0SemProblemasE1ComProblemas)
+{
+    ASSERT_EQ(preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")).saida, 0);
+    Execucao e = livro({QStringLiteral("verificar"), QStringLiteral("--usuario"), QStringLiteral("ana")});
+    EXPECT_EQ(e.saida, 0) << s(e.err) << s(e.out);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Período: 05/03/2024 a 05/03/2024"))) << s(e.out);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Nenhum problema encontrado no livro.")));
+
+    amb.executa(QStringLiteral("update LIVROSC set NOMECLIENTE = null"));
+    e = livro({QStringLiteral("verificar"), QStringLiteral("--inicio"), QStringLiteral("01/03/2024"), QStringLiteral("--fim"),
+               QStringLiteral("31/03/2024"), QStringLiteral("--usuario"), QStringLiteral("ana")});
+    EXPECT_EQ(e.saida, 1) << s(e.err);
+    const QStringList linhas = e.out.split(QLatin1Char('\n'));
+    const qsizetype cabecalho = linhas.indexOf(QRegularExpression(QStringLiteral("^Problema +Nº +Pedido +Data +Descrição$")));
+    ASSERT_GE(cabecalho, 0) << s(e.out);
+    EXPECT_TRUE(linhas.value(cabecalho + 1).contains(QRegularExpression(
+        QStringLiteral("^Linha incompleta +100 +01\\.1\\.1 +05/03/2024 +Linha sem nome do paciente\\.$"))))
+        << s(e.out);
+}
+
 TEST_F(Livro, MarcadorDispensaOLogin)
 {
     QFile f(amb.caminho(QStringLiteral("SaltaLiv.db")));
@@ -218,4 +360,158 @@ TEST_F(Livro, MarcadorDispensaOLogin)
     EXPECT_EQ(e.saida, 0) << s(e.err);
     EXPECT_TRUE(QFile::exists(amb.caminho(QStringLiteral("ULTATIV.LLF"))));
     EXPECT_TRUE(e.out.contains(QStringLiteral("Loja: ..")));
+}
+
+TEST_F(Livro, BancoDeInterfaceQueNaoAbreSai3AntesDeGravar)
+{
+    amb.executa(QStringLiteral("insert into LIVROSC (LOJA, CODLIVRO, NUMERO) values ('%1', '001', 7)").arg(kCnpj));
+    ASSERT_TRUE(QFile::remove(amb.caminho(QStringLiteral("Interfac01/torvenia.bd"))));
+    const Execucao e = preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
+    EXPECT_EQ(e.saida, 3);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("Não foi possível abrir o banco de dados de interface"))) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("Interfac01"))) << s(e.err);
+    // Nothing deleted, nothing numbered.
+    EXPECT_EQ(amb.linhas(QStringLiteral("select NUMERO from LIVROSC")), QStringList{QStringLiteral("7")});
+    EXPECT_EQ(s(amb.valor(QStringLiteral("select CODLIVRO from PEDIFORM"))), "");
+}
+
+TEST_F(Livro, FalhaFatalDeixaRelatorioEOProximoInicioAvisa)
+{
+    // Without LIVRO_SENHA the program waits for the password on standard input.
+    QProcess p;
+    inicia(p, {QStringLiteral("configurar"), QStringLiteral("--usuario"), QStringLiteral("ana")}, QByteArray());
+    ASSERT_EQ(p.state(), QProcess::Running);
+    ASSERT_TRUE(Espera([&] { return SinalPreparado(p.processId(), "SigCgt:", SIGSEGV); }, 30000));
+    ::kill(pid_t(p.processId()), SIGSEGV);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+
+    const QString caminhoLog = amb.caminho(QStringLiteral("ErrosReceituario.log"));
+    QFile f(caminhoLog);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString log = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(log.contains(QStringLiteral("Erro fatal: sinal SIGSEGV"))) << s(log);
+    EXPECT_TRUE(log.contains(QStringLiteral("Programa: livro ") + VersaoPrograma())) << s(log);
+    EXPECT_TRUE(log.contains(QStringLiteral("Pilha de chamadas:"))) << s(log);
+    EXPECT_EQ(f.permissions() & kDeOutros, QFile::Permissions());
+
+    Execucao e = livro({QStringLiteral("configurar"), QStringLiteral("--usuario"), QStringLiteral("ana")});
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("A execução anterior do programa terminou com um erro"))) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QDir::toNativeSeparators(caminhoLog))) << s(e.err);
+    e = livro({QStringLiteral("configurar"), QStringLiteral("--usuario"), QStringLiteral("ana")});
+    EXPECT_FALSE(e.err.contains(QStringLiteral("execução anterior"))) << s(e.err); // said once
+}
+
+struct CasoSinal {
+    const char *nome;
+    int sinal;
+    int saida;
+};
+
+class LivroInterrompido : public Livro, public ::testing::WithParamInterface<CasoSinal> {};
+
+// A big book is being drawn when the signal comes: the run stops at the page
+// it is on, and no partial PDF stays in the folder.
+TEST_P(LivroInterrompido, DesenhandoOLivroParaSemDeixarPdf)
+{
+    amb.executa(QStringLiteral(
+        "execute block as declare i integer = 1; begin while (i <= 20000) do begin "
+        "insert into LIVROSC (LOJA, CODLIVRO, NUMERO, DATA, NOMECLIENTE, ENDERECO, COMPLEMENTO, PRESCRICOES, MEDICO, "
+        "CRM, NPEDIDO, CONFERIDO, CONTROLADO) values ('%1', '001', :i, '2024-03-05', 'Maria Souza', 'Rua A, 10', "
+        "'Fone: 3333-0000', 'Fluoxetina 20mg, Lactose QSP. Qde Cáps:30. Posologia: 1 ao dia', 'Dr. João', "
+        "'CRM: 12345 - MG', '01.1.1', 'S', ' '); i = i + 1; end end")
+                    .arg(kCnpj));
+    const QString pasta = amb.caminho(QStringLiteral("saida"));
+    QDir().mkpath(pasta);
+    const auto arquivos = [&] { return QDir(pasta).entryList(QDir::Files | QDir::Hidden); };
+    QProcess p;
+    inicia(p, {QStringLiteral("mostrar"), QStringLiteral("--pdf"), pasta + QStringLiteral("/livro.pdf"),
+               QStringLiteral("--usuario"), QStringLiteral("ana")});
+    p.closeWriteChannel();
+    ASSERT_TRUE(Espera([&] { return !arquivos().isEmpty() || p.state() == QProcess::NotRunning; }, 120000));
+    ASSERT_EQ(p.state(), QProcess::Running) << "the book was drawn before the signal: " << p.readAllStandardError().toStdString();
+    QElapsedTimer t;
+    t.start();
+    ::kill(pid_t(p.processId()), GetParam().sinal);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    std::cout << "[ medida ] " << GetParam().nome << " desenhando: saiu em " << t.elapsed() << " ms\n";
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), GetParam().saida);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("interrompido por %1; a operação em andamento foi abandonada")
+                                 .arg(QLatin1String(GetParam().nome))))
+        << s(err);
+    EXPECT_EQ(arquivos(), QStringList());
+    EXPECT_FALSE(QFile::exists(amb.caminho(QStringLiteral("ErrosReceituario.log")))); // a stop is not an error
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabela, LivroInterrompido,
+                         ::testing::Values(CasoSinal{"SIGTERM", SIGTERM, 143}, CasoSinal{"SIGINT", SIGINT, 130}),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+// Through a real server: another program holds an uncommitted change of the
+// order the run must mark, so the run waits on the lock until SIGTERM comes.
+TEST_F(Livro, EsperandoUmBloqueioParaComSigterm)
+{
+    const QString principal = QStringLiteral("C:\\torvenia\\dados\\torvenia.bd");
+    ServidorTeste servidor({{principal, amb.bancoPrincipal()},
+                            {QStringLiteral("C:\\torvenia\\Interfac01\\torvenia.bd"),
+                             amb.caminho(QStringLiteral("Interfac01/torvenia.bd"))}});
+    ASSERT_TRUE(servidor.ativo()) << s(servidor.erro());
+    amb.escreveIni({{QStringLiteral("CONTEUDO DO LIVRO DE RECEITUARIO MEDICO"), QStringLiteral("COMPLETO")},
+                    {QStringLiteral("LABORATORIO PADRAO"), QStringLiteral("Lab Central")},
+                    {QStringLiteral("IP DO SERVIDOR CENTRAL"), servidor.servidor()}});
+    const QString banco = servidor.servidor() + QLatin1Char(':') + principal;
+
+    // The other program: isql with an update it does not commit.
+    QProcess outro;
+    outro.setProcessChannelMode(QProcess::MergedChannels);
+    outro.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                                           QStringLiteral("-password"), QStringLiteral("quartzine"), banco});
+    ASSERT_TRUE(outro.waitForStarted(30000));
+    outro.write("update PEDIDOS set NOME = NOME where NPEDIDO = 1;\nselect 'travado' from RDB$DATABASE;\n");
+    ASSERT_TRUE(Espera([&] { outro.waitForReadyRead(50); return outro.peek(4096).contains("travado"); }, 30000));
+
+    QProcess p;
+    inicia(p, {QStringLiteral("preparar"), QStringLiteral("--inicio"), QStringLiteral("01/03/2024"),
+               QStringLiteral("--fim"), QStringLiteral("31/03/2024"), QStringLiteral("--pdf"),
+               pdf(QStringLiteral("livro.pdf")), QStringLiteral("--usuario"), QStringLiteral("ana")});
+    p.closeWriteChannel();
+    // The run's update of that order is waiting on the lock.
+    ConexaoFirebird monitor(QStringLiteral("monitor"));
+    DefineParametrosPadrao(monitor);
+    monitor.defineParametro(QStringLiteral("RoleName"), QString());
+    monitor.defineParametro(QStringLiteral("Database"), banco);
+    const auto esperando = [&] {
+        return monitor
+                   .consulta(QStringLiteral("select 1 from MON$STATEMENTS where MON$STATE = 1 "
+                                            "and MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                            "and upper(MON$SQL_TEXT) containing 'UPDATE PEDIDOS'"))
+                   .linhas.size()
+               > 0;
+    };
+    ASSERT_TRUE(Espera([&] { return esperando() || p.state() == QProcess::NotRunning; }, 120000));
+    ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
+    QElapsedTimer t;
+    t.start();
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    std::cout << "[ medida ] SIGTERM num bloqueio: saiu em " << t.elapsed() << " ms\n";
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(p.exitCode(), 143);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("interrompido por SIGTERM; a operação em andamento foi abandonada"))) << s(err);
+    EXPECT_FALSE(err.contains(QStringLiteral("Erro:"))) << s(err);
+    EXPECT_FALSE(QFile::exists(pdf(QStringLiteral("livro.pdf"))));
+    // The run's connection is gone: only the monitor and the other program remain.
+    EXPECT_EQ(monitor.consulta(QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0 "
+                                              "and MON$ATTACHMENT_ID <> CURRENT_CONNECTION"))
+                  .linhas.value(0)
+                  .value(0)
+                  .toInt(),
+              1);
+    outro.kill();
+    outro.waitForFinished(10000);
 }

@@ -36,6 +36,8 @@ void InterfaceTeste::progressoMostra(const QString &titulo, int maximo)
 void InterfaceTeste::apresentaRelatorio(const QString &titulo,
                                         const std::function<void(QPagedPaintDevice &)> &desenha)
 {
+    if (aoRelatorio)
+        aoRelatorio();
     RelatorioRegistrado r;
     r.titulo = titulo;
     r.pdf = m_dir.filePath(QStringLiteral("relatorio%1.pdf").arg(relatorios.size() + 1));

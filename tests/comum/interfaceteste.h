@@ -25,6 +25,7 @@ public:
     void mostraMensagem(const QString &texto) override;
     void mostraErro(const QString &texto) override;
     void mostraAviso(const QString &titulo, const QString &texto) override;
+    void mostraResumo(const QString &texto) override { resumos << texto; }
     void processaMensagensPendentes() override { ++eventosProcessados; }
     void progressoMostra(const QString &titulo, int maximo) override;
     void progressoPosicao(int posicao) override { progresso << posicao; }
@@ -40,6 +41,7 @@ public:
 
     QList<MensagemRegistrada> mensagens;
     QList<RelatorioRegistrado> relatorios;
+    QStringList resumos; // the summaries of finished preparations
     QStringList titulosProgresso;
     QList<int> maximosProgresso;
     QList<int> progresso;
@@ -49,6 +51,8 @@ public:
     int configuracoesImpressora = 0;
     // Called when a message is shown (a test may act while the box is "open").
     std::function<void(const MensagemRegistrada &)> aoMostrar;
+    // Called when a report is about to be shown.
+    std::function<void()> aoRelatorio;
 
 private:
     QTemporaryDir m_dir;

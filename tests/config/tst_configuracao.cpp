@@ -4,6 +4,7 @@
 #include "config/erros.h"
 #include "config/globais.h"
 #include "config/textos.h"
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -137,8 +138,11 @@ TEST_P(CorTeste, CorDeFundoEParadaDaLeitura)
             LeArquivoConfiguracao(a.ui, a.dir.path());
             ADD_FAILURE() << "no error for " << GetParam().valor;
         } catch (const EConvertError &e) {
+            // The conversion's own message, then the file and the line.
             EXPECT_EQ(s(e.mensagem()),
-                      s(QStringLiteral("'%1' is not a valid integer value").arg(TiraEspacos(QString::fromLatin1(GetParam().valor)))));
+                      s(QStringLiteral("'%1' is not a valid integer value (%2, linha 2)")
+                            .arg(TiraEspacos(QString::fromLatin1(GetParam().valor)),
+                                 QDir::toNativeSeparators(a.dir.filePath(QStringLiteral("TORVENIA.INI"))))));
         }
         // Reading stopped at that line.
         EXPECT_EQ(CorFundo, 0);
@@ -150,6 +154,7 @@ TEST_P(CorTeste, CorDeFundoEParadaDaLeitura)
 INSTANTIATE_TEST_SUITE_P(Tabela, CorTeste,
                          ::testing::Values(CasoCor{"$00FF0000", true, 0x00FF0000}, CasoCor{"16711680", true, 0x00FF0000},
                                            CasoCor{"-16777201", true, -16777201}, CasoCor{"  255  ", true, 255},
+                                           CasoCor{"$FF00000F", true, -16777201}, CasoCor{"$FFFFFFFF0", false, 0},
                                            CasoCor{"azul", false, 0}, CasoCor{"", false, 0}));
 
 TEST(Configuracao, ArquivoAusenteMostraAMensagemENaoLe)
@@ -178,4 +183,42 @@ TEST(Configuracao, TextoWindows1252)
     Arquivo a({linha(QStringLiteral("LABORATORIO PADRAO"), QStringLiteral("Laboratório São João"))});
     a.le();
     EXPECT_EQ(s(LaboratorioPadrao), s(QStringLiteral("Laboratório São João")));
+}
+
+TEST(Configuracao, MarcaDeOrdemDeBytesEFinsDeLinhaSoComCR)
+{
+    // A file saved as "UTF-8 with signature", with lines ended by CR alone,
+    // LF alone and CR LF: every line is read, the first label included.
+    ReiniciaGlobais();
+    QTemporaryDir dir;
+    InterfaceTeste ui;
+    QFile f(dir.filePath(QStringLiteral("TORVENIA.INI")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF" + ParaWin1252(linha(kIp, QStringLiteral("192.168.0.10")) + QStringLiteral("\r")
+                                        + linha(QStringLiteral("LABORATORIO PADRAO"), QStringLiteral("Lab"))
+                                        + QStringLiteral("\n") + linha(kProg, QStringLiteral("S")) + QStringLiteral("\r\n")
+                                        + linha(QStringLiteral("COR DE FUNDO DAS TELAS"), QStringLiteral("$FF00000F"))));
+    f.close();
+    ASSERT_TRUE(LeArquivoConfiguracao(ui, dir.path()));
+    EXPECT_EQ(s(IpServidorCentral), "192.168.0.10");
+    EXPECT_EQ(s(LaboratorioPadrao), "Lab");
+    EXPECT_EQ(s(ProgramaFarmaciaDeMinas), "S");
+    EXPECT_EQ(CorFundo, -16777201);
+}
+
+TEST(Configuracao, ErroDeConversaoDizALinhaContadaComFinsSoComCR)
+{
+    Arquivo a({});
+    QFile f(a.dir.filePath(QStringLiteral("TORVENIA.INI")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ParaWin1252(linha(kIp, QStringLiteral("a")) + QStringLiteral("\r\r")
+                        + linha(QStringLiteral("COR DE FUNDO DAS TELAS"), QStringLiteral("azul")) + QStringLiteral("\r")));
+    f.close();
+    try {
+        LeArquivoConfiguracao(a.ui, a.dir.path());
+        ADD_FAILURE() << "no error";
+    } catch (const EConvertError &e) {
+        EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("'azul' is not a valid integer value"))) << s(e.mensagem());
+        EXPECT_TRUE(e.mensagem().endsWith(QStringLiteral("TORVENIA.INI, linha 3)"))) << s(e.mensagem());
+    }
 }

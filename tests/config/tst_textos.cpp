@@ -40,7 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoInteiro{"+7", true, 7}, CasoInteiro{"x1F", true, 31}, CasoInteiro{"X1f", true, 31},
                       CasoInteiro{"0x10", true, 16}, CasoInteiro{"0X10", true, 16}, CasoInteiro{"-$10", true, -16},
                       CasoInteiro{"2147483647", true, 2147483647}, CasoInteiro{"-2147483648", true, -2147483647 - 1},
-                      CasoInteiro{"2147483648", false, 0}, CasoInteiro{"$FF00000F", false, 0},
+                      CasoInteiro{"2147483648", false, 0}, CasoInteiro{"$FF00000F", true, -16777201},
+                      CasoInteiro{"0xFFFFFFFF", true, -1}, CasoInteiro{"$100000000", false, 0},
+                      CasoInteiro{"-$FF00000F", false, 0}, CasoInteiro{"4278190095", false, 0},
                       CasoInteiro{"", false, 0}, CasoInteiro{"   ", false, 0}, CasoInteiro{"12 ", false, 0},
                       CasoInteiro{"azul", false, 0}, CasoInteiro{"$", false, 0}, CasoInteiro{"1.5", false, 0},
                       CasoInteiro{"0x", false, 0}, CasoInteiro{"+-1", false, 0}));

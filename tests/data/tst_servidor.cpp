@@ -2,6 +2,7 @@
 // own database strings ("localhost/<port>:C:\torvenia\dados\torvenia.bd")
 // reach the test databases through the server's aliases; connection, hooks,
 // posts and the server's refusals go over the network.
+#include "book/iniciopreparacao.h"
 #include "comum/modulosteste.h"
 #include "comum/servidorteste.h"
 #include "config/erros.h"
@@ -58,6 +59,32 @@ protected:
     std::unique_ptr<ModulosTeste> m;
 };
 
+// Two stations of one store through the server: the second preparation is
+// refused at once, before anything is deleted; another store goes on beside
+// it; a station whose connection ends leaves no lock behind.
+TEST_F(ServidorReal, UmaPreparacaoPorLojaPeloServidor)
+{
+    const QString outra = QStringLiteral("99888777000166");
+    TDM &dm = *m->dm;
+    dm.sqlcon1.executa(QStringLiteral("delete from DADOSGER"));
+    dm.sqlcon1.executa(QStringLiteral("insert into DADOSGER (CGC, CODIGOLIVRO, NUMEROINICIAL) values ('%1', 'A01', 1)").arg(kLoja));
+    dm.sqlcon1.executa(QStringLiteral("insert into DADOSGER (CGC, CODIGOLIVRO, NUMEROINICIAL) values ('%1', 'B01', 1)").arg(outra));
+    TDM estacao2(m->ui);
+    estacao2.DataModuleCreate();
+    const QDate inicio(2024, 3, 1), fim(2024, 3, 31);
+
+    TravaPreparacao primeira(dm);
+    ASSERT_EQ(primeira.inicia(inicio, fim), QString());
+    TravaPreparacao segunda(estacao2);
+    EXPECT_EQ(segunda.inicia(inicio, fim), kMsgOutraEstacaoPreparando);
+    CnpjLoja = outra;
+    EXPECT_EQ(segunda.inicia(inicio, fim), QString());
+    CnpjLoja = kLoja;
+
+    dm.sqlcon1.desconecta(); // the first station's run dies
+    estacao2.sqlcon1.liberaRetida();
+    EXPECT_EQ(segunda.inicia(inicio, fim), QString());
+}
 } // namespace
 
 TEST_F(ServidorReal, ConexaoPelaStringDoSistema)

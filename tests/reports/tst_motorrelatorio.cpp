@@ -313,6 +313,143 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoTexto{"colunaEmMinusculas", "{rvdsLivroSC.nomecliente}", "Zé"},
                       CasoTexto{"pagina", "Folha {Pagina:000}", "Folha 007"},
                       CasoTexto{"quebraDeLinha", "a{/}b", "a\nb"},
-                      CasoTexto{"chavesLiterais", "{{x}}", "{x}"}),
+                      CasoTexto{"chavesLiterais", "{{x}}", "{x}"},
+                      CasoTexto{"mascaraDeDigitos", "CNPJ {rvdsLivroSC.LOJA:99.999.999/9999-99}", "CNPJ 11.222.333/0001-81"},
+                      // A mask that does not match the value's digits leaves the value alone.
+                      CasoTexto{"mascaraQueNaoCabe", "{rvdsLivroSC.NOMECLIENTE:99.999}", "Zé"},
+                      CasoTexto{"menorDeUmaLinha", "{Menor(rvdsLivroSC.DATA):dd/mm/yyyy}", "07/03/2025"}),
     [](const auto &info) { return std::string(info.param.nome); });
+
+// The first and last date of the book's lines, whatever their order, and the
+// detail still starting at its first row.
+TEST_F(MotorRelatorio, MenorEMaiorPercorremTodasAsLinhas)
+{
+    m.ambiente.executa(QStringList{
+        QStringLiteral("INSERT INTO LIVROSC (LOJA, CODLIVRO, NUMERO, DATA, NOMECLIENTE) VALUES ('%1', '001', 1, '2025-03-07', 'ANA')").arg(kLoja),
+        QStringLiteral("INSERT INTO LIVROSC (LOJA, CODLIVRO, NUMERO, DATA, NOMECLIENTE) VALUES ('%1', '001', 2, NULL, 'BIA')").arg(kLoja),
+        QStringLiteral("INSERT INTO LIVROSC (LOJA, CODLIVRO, NUMERO, DATA, NOMECLIENTE) VALUES ('%1', '001', 3, '2025-02-01', 'CAIO')").arg(kLoja),
+        QStringLiteral("INSERT INTO LIVROSC (LOJA, CODLIVRO, NUMERO, DATA, NOMECLIENTE) VALUES ('%1', '001', 4, '2025-03-31', 'DIVA')").arg(kLoja)});
+    ExecutaConsultaLivro(*m.dm, false);
+    escreveProjeto(projeto(QStringLiteral(R"(<texto x="0" largura="9">{rvdsLivroSC.NOMECLIENTE}</texto>)"), QString(),
+                           QStringLiteral(R"(<texto x="0" y="0.6" largura="19">Período {Menor(rvdsLivroSC.DATA):dd/mm/yyyy} a {Maior(rvdsLivroSC.DATA):dd/mm/yyyy} {Menor(rvdsLivroSC.NOMECLIENTE)}</texto>)")));
+    const QString texto = executa();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Período 01/02/2025 a 31/03/2025 ANA"))) << texto.toStdString();
+    const QList<int> p{texto.indexOf(QStringLiteral("ANA\n")), texto.indexOf(QStringLiteral("BIA")),
+                       texto.indexOf(QStringLiteral("CAIO")), texto.indexOf(QStringLiteral("DIVA"))};
+    for (int i = 1; i < p.size(); ++i)
+        EXPECT_LT(p[i - 1], p[i]) << i;
+}
+
+struct CasoMedida {
+    const char *nome;
+    const char *banda;    // attributes of the detail band
+    const char *elemento; // the detail's text
+    const char *atributo; // what the message names
+};
+
+class MedidaRecusada : public MotorRelatorio, public ::testing::WithParamInterface<CasoMedida> {};
+
+// Measures that would make pages without end are refused when the project is
+// read, naming the file, the report and the attribute.
+TEST_P(MedidaRecusada, AoLerOProjeto)
+{
+    linha(1, QStringLiteral("ANA"));
+    ExecutaConsultaLivro(*m.dm, false);
+    escreveProjeto(QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<projeto><relatorio nome="rpt_Teste" margens="%1">
+  <detalhe conexao="rvdsLivroSC"><banda %2>%3</banda></detalhe>
+</relatorio></projeto>)")
+                       .arg(QString::fromUtf8(GetParam().nome) == QLatin1String("margens") ? QStringLiteral("1 nan 1 1")
+                                                                                         : QStringLiteral("1 1 1 1"),
+                            QString::fromUtf8(GetParam().banda), QString::fromUtf8(GetParam().elemento)));
+    EXPECT_FALSE(ExecutaComando(m.ui, [&] { executa(); }));
+    EXPECT_TRUE(m.ui.relatorios.isEmpty());
+    ASSERT_EQ(m.ui.textos(QStringLiteral("erro")).size(), 1);
+    const QString erro = m.ui.textos(QStringLiteral("erro")).first();
+    for (const QString &parte : {QDir::toNativeSeparators(m.ambiente.caminho(QStringLiteral("rpt/rptTombario.rav"))),
+                                 QStringLiteral("report rpt_Teste"), QString::fromUtf8(GetParam().atributo)})
+        EXPECT_TRUE(erro.contains(parte)) << erro.toStdString() << "\n" << parte.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, MedidaRecusada,
+    ::testing::Values(CasoMedida{"alturaNan", R"(altura="nan")", R"(<texto x="0" largura="5">x</texto>)", R"(altura="nan")"},
+                      CasoMedida{"espacoInf", R"(espacoApos="inf")", R"(<texto x="0" largura="5">x</texto>)", R"(espacoApos="inf")"},
+                      CasoMedida{"alturaEnorme", R"(altura="1e9")", R"(<texto x="0" largura="5">x</texto>)", R"(altura="1e9")"},
+                      CasoMedida{"yInfinito", "", R"(<texto x="0" y="inf" largura="5">x</texto>)", R"(y="inf")"},
+                      CasoMedida{"larguraNegativa", "", R"(<texto x="0" largura="-3">x</texto>)", R"(largura="-3")"},
+                      CasoMedida{"reguaNan", "", R"(<regua x="0" largura="5" espessura="nan"/>)", R"(espessura="nan")"},
+                      CasoMedida{"fonteInfinita", "", R"(<texto x="0" largura="5" tamanho="inf">x</texto>)", R"(tamanho="inf")"},
+                      CasoMedida{"fonteZero", "", R"(<texto x="0" largura="5" tamanho="0">x</texto>)", R"(tamanho="0")"},
+                      CasoMedida{"margens", "", R"(<texto x="0" largura="5">x</texto>)", R"(margens="1 nan 1 1")"}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+struct CasoNaoCabe {
+    const char *nome;
+    const char *relatorio; // attributes of the report
+    const char *banda;     // attributes of the detail band
+    const char *elemento;
+};
+
+class BandaQueNuncaCabe : public MotorRelatorio, public ::testing::WithParamInterface<CasoNaoCabe> {};
+
+// Measures within range that still cannot fit on a page: the drawing ends
+// with an error instead of adding pages, and no file is written.
+TEST_P(BandaQueNuncaCabe, TerminaComErro)
+{
+    for (int i = 1; i <= 3; ++i)
+        linha(i, QStringLiteral("ANA"));
+    ExecutaConsultaLivro(*m.dm, false);
+    escreveProjeto(QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<projeto><relatorio nome="rpt_Teste" %1>
+  <cabecalho><banda><texto x="0" largura="5">Folha {Pagina}</texto></banda></cabecalho>
+  <detalhe conexao="rvdsLivroSC"><banda %2>%3</banda></detalhe>
+</relatorio></projeto>)")
+                       .arg(QString::fromUtf8(GetParam().relatorio), QString::fromUtf8(GetParam().banda),
+                            QString::fromUtf8(GetParam().elemento)));
+    const QString pdf = m.ambiente.caminho(QStringLiteral("nunca.pdf"));
+    try {
+        rm.rvpj1.Close();
+        rm.rvpj1.ExecuteReportPdf(QStringLiteral("rpt_Teste"), pdf);
+        ADD_FAILURE() << "no error";
+    } catch (const EReportError &e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("rpt_Teste"))) << e.what();
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("can never fit"))) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, BandaQueNuncaCabe,
+    ::testing::Values(CasoNaoCabe{"alturaMaiorQueAPagina", "", R"(altura="50")", R"(<texto x="0" largura="5">x</texto>)"},
+                      CasoNaoCabe{"textoAbaixoDaPagina", "", "", R"(<texto x="0" y="40" largura="5">x</texto>)"},
+                      CasoNaoCabe{"reguaAbaixoDaPagina", "", "", R"(<regua x="0" y="35" largura="5"/>)"},
+                      // One line of 150 points on a page with 4 cm of room.
+                      CasoNaoCabe{"linhaMaiorQueAPagina", R"(orientacao="paisagem" margens="1 8 1 8")", "",
+                                  R"(<texto x="0" largura="20" tamanho="150">ABC</texto>)"}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+// The shipped layouts read as a register: bound on the left with room for the
+// binding, body text a person can read, the CNPJ written as 99.999.999/9999-99.
+TEST(ProjetoEntregue, MargemDeEncadernacaoFonteLegivelECnpjFormatado)
+{
+    const ProjetoRelatorios projeto = LeProjetoRelatorios(QStringLiteral(RMG_FONTE_DIR "/rpt/rptTombario.rav"));
+    QStringList nomes;
+    for (const LayoutRelatorio &r : projeto.relatorios) {
+        nomes << r.nome;
+        EXPECT_GE(r.margens.left(), 2.0) << r.nome.toStdString();
+        for (const auto *parte : {&r.cabecalho, &r.rodape, &r.detalhe, &r.semLinhas})
+            for (const BandaRelatorio &b : *parte)
+                for (const ElementoRelatorio &e : b.elementos) {
+                    if (e.tipo != ElementoRelatorio::Tipo::Texto)
+                        continue;
+                    EXPECT_GE(e.fonte.tamanho, 8.0) << r.nome.toStdString();
+                    for (const TrechoTexto &t : e.trechos)
+                        if (t.coluna.compare(QLatin1String("CGC"), Qt::CaseInsensitive) == 0)
+                            EXPECT_EQ(t.formato, QStringLiteral("99.999.999/9999-99")) << r.nome.toStdString();
+                }
+    }
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("rpt_LivroRMG"), QStringLiteral("rpt_LivroFarmaciaDeMinas"),
+                                  QStringLiteral("rpt_TermoAbertura"), QStringLiteral("rpt_TermoEncerramento")}));
+}
 }

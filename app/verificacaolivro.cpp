@@ -1,0 +1,16 @@
+// "Verificar Livro": the book check over the store's assembled book, the
+// period being that of its lines (as `livro verificar` without dates).
+#include "app/utombario.h"
+#include "book/verificacao.h"
+#include "config/interfaceusuario.h"
+#include "data/udm.h"
+
+void TFormLivros::VerificarLivro1Click()
+{
+    const QList<ProblemaLivro> problemas = VerificaLivro(*DM, std::nullopt, std::nullopt);
+    if (problemas.isEmpty())
+        ui().mostraMensagem(TabelaProblemas(problemas).trimmed());
+    else
+        ui().mostraTabela(QStringLiteral("Verificar Livro: %1 problema(s) encontrado(s)").arg(problemas.size()),
+                          TabelaProblemas(problemas));
+}

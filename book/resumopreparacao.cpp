@@ -1,0 +1,50 @@
+#include "book/resumopreparacao.h"
+#include <QStringList>
+
+namespace {
+QString Faixa(int quantos, qint64 primeiro, qint64 ultimo)
+{
+    if (quantos == 0)
+        return QString::number(quantos);
+    return QStringLiteral("%1 (nº %2 a %3)").arg(quantos).arg(primeiro).arg(ultimo);
+}
+} // namespace
+
+void ResumoPreparacao::numeroDado(qint64 numero)
+{
+    if (formulasNumeradas++ == 0)
+        primeiroNumeroDado = numero;
+    ultimoNumeroDado = numero;
+}
+
+void ResumoPreparacao::linhaGravada(qint64 numero)
+{
+    if (linhasGravadas++ == 0) {
+        primeiroNumeroLivro = ultimoNumeroLivro = numero;
+        return;
+    }
+    primeiroNumeroLivro = qMin(primeiroNumeroLivro, numero);
+    ultimoNumeroLivro = qMax(ultimoNumeroLivro, numero);
+}
+
+QString ResumoPreparacao::texto() const
+{
+    QStringList l;
+    l << QStringLiteral("Preparação do livro %1 concluída.").arg(codigoLivro);
+    if (!farmaciaDeMinas)
+        l << QStringLiteral("Fórmulas numeradas nesta preparação: ")
+                 + Faixa(formulasNumeradas, primeiroNumeroDado, ultimoNumeroDado);
+    l << QStringLiteral("Linhas gravadas no livro: ") + Faixa(linhasGravadas, primeiroNumeroLivro, ultimoNumeroLivro);
+    l << QStringLiteral("Pedidos deixados de fora por endereço incompleto: %1").arg(pedidosSemEndereco);
+    l << QStringLiteral("Linhas recusadas: %1").arg(linhasRecusadas);
+    if (!farmaciaDeMinas) {
+        l << QStringLiteral("Clientes não encontrados (usado o endereço do pedido): %1").arg(clientesNaoEncontrados);
+        l << QStringLiteral("Consultas de cliente recusadas (ErrosLivro.txt): %1").arg(consultasRecusadas);
+    }
+    if (problemas >= 0)
+        l << (problemas == 0 ? QStringLiteral("Verificação do livro: nenhum problema encontrado.")
+                             : QStringLiteral("Verificação do livro: %1 problema(s) encontrado(s); veja "
+                                              "Livro > Verificar Livro.")
+                                   .arg(problemas));
+    return l.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,28 @@
+#pragma once
+// What a preparation did, told to the pharmacist at its end: the window shows
+// it, `livro preparar` writes it to standard error.
+#include <QString>
+#include <QtGlobal>
+
+struct ResumoPreparacao {
+    bool concluida = false;      // the run reached its end (orders found, no stop)
+    bool farmaciaDeMinas = false; // item lines instead of numbered formulas
+    QString codigoLivro;
+
+    int formulasNumeradas = 0;
+    qint64 primeiroNumeroDado = 0, ultimoNumeroDado = 0;
+    int pedidosSemEndereco = 0; // passed over by the complete-address rule
+
+    int linhasGravadas = 0;
+    qint64 primeiroNumeroLivro = 0, ultimoNumeroLivro = 0;
+    int linhasRecusadas = 0;
+    int clientesNaoEncontrados = 0; // not exactly one customer: the order's address was used
+    int consultasRecusadas = 0;     // look-ups the database refused (ErrosLivro.txt)
+
+    int problemas = -1; // found by the book's check after the run; -1: not checked
+
+    void numeroDado(qint64 numero);
+    void linhaGravada(qint64 numero);
+
+    QString texto() const;
+};

@@ -1,0 +1,401 @@
+#include "book/verificacao.h"
+#include "book/leituras.h"
+#include "book/regraslivro.h"
+#include "book/textoslivro.h"
+#include "config/globais.h"
+#include "config/regional.h"
+#include "config/textos.h"
+#include "data/udm.h"
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <algorithm>
+
+namespace {
+
+QString Aspas(const QString &texto) { return QLatin1Char('\'') + EscapaSql(texto) + QLatin1Char('\''); }
+
+// A date as the statements take it, four-digit year, between quotes.
+QString DataEntreAspas(const QDate &data) { return QLatin1Char('\'') + DataSql(data) + QLatin1Char('\''); }
+
+QString DataTexto(const QDate &data) { return data.isValid() ? FormataData(data, QStringLiteral("dd/mm/yyyy")) : QString(); }
+
+QString Txt(const QVariant &v) { return v.isValid() ? v.toString() : QString(); }
+
+struct Linha {
+    QString codigo;
+    int numero = 0;
+    QDate data;
+    QString nome, medico, crm, pedido;
+};
+
+struct Formula {
+    QString pedido; // ESTACAO.NPEDIDO.NFORMULA
+    QString livro;
+    std::optional<int> numero; // CODLIVRO; nothing when NULL
+    QString laboratorio;
+    bool controlada = false;
+    QDate data;
+    QString ender1, ender2;
+    int componentes = 0;
+};
+
+QString Referencia(const QVariant &estacao, const QVariant &npedido, const QVariant &nformula)
+{
+    return Txt(estacao) + QLatin1Char('.') + Txt(npedido) + QLatin1Char('.') + Txt(nformula);
+}
+
+QList<Linha> LeLinhas(TDM &dm)
+{
+    const ResultadoConsulta r = dm.sqlcon1.consulta(
+        QStringLiteral("select CODLIVRO, NUMERO, DATA, NOMECLIENTE, MEDICO, CRM, NPEDIDO from LIVROSC where LOJA = ")
+        + Aspas(CnpjLoja) + QStringLiteral(" order by CODLIVRO, NUMERO, DATA, NPEDIDO"));
+    QList<Linha> linhas;
+    for (const QList<QVariant> &c : r.linhas)
+        linhas << Linha{Txt(c[0]), c[1].toInt(), c[2].toDate(), Txt(c[3]), Txt(c[4]), Txt(c[5]), Txt(c[6])};
+    return linhas;
+}
+
+QString CodigoDoLivro(TDM &dm)
+{
+    const ResultadoConsulta r = dm.sqlcon1.consulta(QStringLiteral("select CODIGOLIVRO from DADOSGER where CGC = ")
+                                                    + Aspas(CnpjLoja));
+    return r.linhas.isEmpty() ? QString() : Txt(r.linhas.first().value(0));
+}
+
+// The formulas of the orders the preparation selects: type Pedido or Repos, a
+// prescriber, a council that is not blank, dated in the period.
+QList<Formula> LeFormulasDoPeriodo(TDM &dm, const QDate &inicio, const QDate &fim)
+{
+    const QString mesmaFormula = QStringLiteral(
+        "from COMPEDID C where C.ESTACAO = F.ESTACAO and C.NPEDIDO = F.NPEDIDO and C.NFORMULA = F.NFORMULA "
+        "and C.COMPONENTE <> ''");
+    const ResultadoConsulta r = dm.sqlcon1.consulta(
+        QStringLiteral("select F.ESTACAO, F.NPEDIDO, F.NFORMULA, F.LIVRO, F.CODLIVRO, F.LABORATORIO, "
+                       "F.USASUBSTCONTR, P.DATAPEDIDO, P.ENDER1, P.ENDER2, (select count(*) ")
+        + mesmaFormula + QStringLiteral("), (select count(*) ") + mesmaFormula
+        + QStringLiteral(" and C.CONTROLADA starting with 'S') "
+                         "from PEDIDOS P join PEDIFORM F on F.ESTACAO = P.ESTACAO and F.NPEDIDO = P.NPEDIDO "
+                         "where (P.TIPOPEDIDO = 'Pedido' or P.TIPOPEDIDO = 'Repos') and (P.MEDICO <> '') "
+                         "and (P.MEDICO is not null) and (P.CONSELHOPROFISSIONAL is not null) "
+                         "and (REPLACE(P.CONSELHOPROFISSIONAL, ' ', '') <> '') and P.DATAPEDIDO between ")
+        + DataEntreAspas(inicio) + QStringLiteral(" and ") + DataEntreAspas(fim)
+        + QStringLiteral(" order by P.DATAPEDIDO, F.ESTACAO, F.NPEDIDO, F.NFORMULA"));
+    QList<Formula> formulas;
+    for (const QList<QVariant> &c : r.linhas) {
+        Formula f;
+        f.pedido = Referencia(c[0], c[1], c[2]);
+        f.livro = Txt(c[3]);
+        if (c[4].isValid())
+            f.numero = c[4].toInt();
+        f.laboratorio = Txt(c[5]);
+        f.data = c[7].toDate();
+        f.ender1 = Txt(c[8]);
+        f.ender2 = Txt(c[9]);
+        f.componentes = int(c[10].toDouble());
+        // Controlled as the preparation marks it: the formula's mark or a component's.
+        f.controlada = Txt(c[6]) == QLatin1String("S") || c[11].toDouble() > 0;
+        formulas << f;
+    }
+    return formulas;
+}
+
+// The council number inside a line's CRM text: "CRM: 12345 - MG" or "12345".
+QString NumeroDoConselho(const QString &crm)
+{
+    QString numero = crm;
+    if (const qsizetype dois = numero.indexOf(QStringLiteral(": ")); dois >= 0) {
+        numero = numero.mid(dois + 2);
+        if (const qsizetype traco = numero.lastIndexOf(QStringLiteral(" - ")); traco >= 0)
+            numero = numero.left(traco);
+    }
+    return numero.trimmed();
+}
+
+QString Junta(const QStringList &partes)
+{
+    if (partes.size() < 2)
+        return partes.join(QString());
+    return partes.mid(0, partes.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + partes.last();
+}
+
+class Verificacao {
+public:
+    Verificacao(TDM &dm) : dm(dm) {}
+    QList<ProblemaLivro> executa(std::optional<QDate> inicio, std::optional<QDate> fim);
+
+private:
+    void sequencia();
+    void linhasIncompletas();
+    void repeticoes();
+    void numerosAnteriores(const QDate &inicio);
+    void formulasSemLinha();
+    void formulasSemNumero();
+    void anota(TipoProblemaLivro tipo, int numero, const QString &pedido, const QDate &data, const QString &texto)
+    {
+        problemas << ProblemaLivro{tipo, numero, pedido, data, texto};
+    }
+    bool temLinha(const Formula &f) const;
+
+    TDM &dm;
+    QString codigo;
+    QList<Linha> linhas;
+    QSet<QString> chavesDasLinhas; // "code|number|reference" of every line
+    QList<Formula> formulas;
+    QMap<int, QList<const Formula *>> numeradas; // the period's formulas with a number of this book
+    QList<ProblemaLivro> problemas;
+};
+
+QList<ProblemaLivro> Verificacao::executa(std::optional<QDate> inicio, std::optional<QDate> fim)
+{
+    codigo = CodigoDoLivro(dm);
+    linhas = LeLinhas(dm);
+    for (const Linha &l : linhas)
+        chavesDasLinhas.insert(l.codigo + QLatin1Char('|') + QString::number(l.numero) + QLatin1Char('|') + l.pedido);
+    if (const auto periodo = PeriodoDasLinhas(dm); periodo) {
+        if (!inicio)
+            inicio = periodo->first;
+        if (!fim)
+            fim = periodo->second;
+    }
+    // The period's formulas are numbered only in the general book with a book code.
+    const bool semCodigo = TiraEspacos(codigo).isEmpty();
+    const bool numeraFormulas = !semCodigo && MaiusculasAZ(ProgramaFarmaciaDeMinas) == QLatin1String("N");
+    const bool verificaFormulas = numeraFormulas && inicio && fim;
+    if (verificaFormulas) {
+        LeLaboratorioDaLoja(dm);
+        formulas = LeFormulasDoPeriodo(dm, *inicio, *fim);
+        for (const Formula &f : formulas)
+            if (f.livro == codigo && f.numero && *f.numero > 0)
+                numeradas[*f.numero] << &f;
+    }
+
+    if (semCodigo)
+        anota(TipoProblemaLivro::LivroNaoConfigurado, 0, QString(), QDate(),
+              QStringLiteral("A loja não tem livro configurado: preencha \"Livro\" e \"Nº Últ. Fórm.\" na "
+                             "Configuração do Livro."));
+    sequencia();
+    if (verificaFormulas) {
+        repeticoes();
+        numerosAnteriores(*inicio);
+        formulasSemLinha();
+        formulasSemNumero();
+    }
+    linhasIncompletas();
+    return problemas;
+}
+
+// Gaps between consecutive numbers of the lines of one book code, and numbers
+// that several lines carry (a table without its key allows it). A number that
+// several formulas of the period carry is listed once, with the formulas.
+void Verificacao::sequencia()
+{
+    for (int i = 1; i < linhas.size(); ++i) {
+        const Linha &antes = linhas[i - 1];
+        const Linha &depois = linhas[i];
+        if (antes.codigo != depois.codigo)
+            continue;
+        const QString doLivro = antes.codigo != codigo ? QStringLiteral(" do livro %1").arg(antes.codigo) : QString();
+        if (depois.numero == antes.numero) {
+            if (antes.codigo != codigo || numeradas.value(depois.numero).size() < 2)
+                anota(TipoProblemaLivro::NumeroRepetido, depois.numero, depois.pedido, depois.data,
+                      QStringLiteral("Número também na linha de %1%2.").arg(antes.pedido, doLivro));
+            continue;
+        }
+        if (qint64(depois.numero) - antes.numero <= 1)
+            continue;
+        const int primeiro = antes.numero + 1, ultimo = depois.numero - 1;
+        const QString texto = primeiro == ultimo
+                                  ? QStringLiteral("Falta o número %1").arg(primeiro)
+                                  : QStringLiteral("Faltam os números %1 a %2").arg(primeiro).arg(ultimo);
+        anota(TipoProblemaLivro::NumeroFaltando, primeiro, QString(), QDate(),
+              texto + QStringLiteral(", entre a linha %1 (%2) e a linha %3 (%4)%5.")
+                          .arg(antes.numero)
+                          .arg(antes.pedido)
+                          .arg(depois.numero)
+                          .arg(depois.pedido, doLivro));
+    }
+}
+
+bool Verificacao::temLinha(const Formula &f) const
+{
+    // The reference is cut as the line keeps it.
+    return chavesDasLinhas.contains(codigo + QLatin1Char('|') + QString::number(*f.numero) + QLatin1Char('|')
+                                    + Corta(f.pedido, 12));
+}
+
+// One number of the book given to more than one formula of the period: only one
+// of them can have the line.
+void Verificacao::repeticoes()
+{
+    for (auto it = numeradas.cbegin(); it != numeradas.cend(); ++it) {
+        if (it->size() < 2)
+            continue;
+        QStringList pedidos;
+        const Formula *semLinha = nullptr;
+        for (const Formula *f : *it) {
+            pedidos << f->pedido;
+            if (!semLinha && !temLinha(*f))
+                semLinha = f;
+        }
+        if (!semLinha)
+            semLinha = it->at(1);
+        anota(TipoProblemaLivro::NumeroRepetido, it.key(), semLinha->pedido, semLinha->data,
+              QStringLiteral("Número dado a %1 fórmulas do período: %2.").arg(it->size()).arg(Junta(pedidos)));
+    }
+}
+
+// Numbers of this book that formulas of earlier orders already carry: the
+// book was started again at a number already used.
+void Verificacao::numerosAnteriores(const QDate &inicio)
+{
+    // The book's numbers: its lines and the period's numbered formulas, with
+    // the formulas that carry them here (a line dated before a period given
+    // by hand is not its own earlier use).
+    QMap<int, QPair<QString, QDate>> doLivro; // number -> reference and date in this book
+    QHash<int, QSet<QString>> proprias;
+    for (auto it = numeradas.cbegin(); it != numeradas.cend(); ++it) {
+        doLivro.insert(it.key(), {it->first()->pedido, it->first()->data});
+        for (const Formula *f : *it)
+            proprias[it.key()] << Corta(f->pedido, 12);
+    }
+    for (const Linha &l : linhas)
+        if (l.codigo == codigo) {
+            doLivro.insert(l.numero, {l.pedido, l.data});
+            proprias[l.numero] << l.pedido;
+        }
+    if (doLivro.isEmpty())
+        return;
+
+    const ResultadoConsulta r = dm.sqlcon1.consulta(
+        QStringLiteral("select F.CODLIVRO, F.ESTACAO, F.NPEDIDO, F.NFORMULA, P.DATAPEDIDO "
+                       "from PEDIFORM F join PEDIDOS P on P.ESTACAO = F.ESTACAO and P.NPEDIDO = F.NPEDIDO "
+                       "where F.LIVRO = ")
+        + Aspas(codigo) + QStringLiteral(" and F.CODLIVRO between %1 and %2 and P.DATAPEDIDO < ")
+                              .arg(doLivro.firstKey())
+                              .arg(doLivro.lastKey())
+        + DataEntreAspas(inicio) + QStringLiteral(" order by F.CODLIVRO, P.DATAPEDIDO, F.ESTACAO, F.NPEDIDO, F.NFORMULA"));
+    QMap<int, QStringList> anteriores; // number -> "01.900.1 de 15/10/2026"
+    for (const QList<QVariant> &c : r.linhas) {
+        const int numero = c[0].toInt();
+        const QString referencia = Referencia(c[1], c[2], c[3]);
+        if (doLivro.contains(numero) && !proprias.value(numero).contains(Corta(referencia, 12)))
+            anteriores[numero] << referencia + QStringLiteral(" de ") + DataTexto(c[4].toDate());
+    }
+    for (auto it = anteriores.cbegin(); it != anteriores.cend(); ++it) {
+        const auto &[pedido, data] = doLivro.value(it.key());
+        anota(TipoProblemaLivro::NumeroJaUsado, it.key(), pedido, data,
+              QStringLiteral("Número já dado antes do período (%1): o \"Nº Últ. Fórm.\" não foi avançado.")
+                  .arg(Junta(*it)));
+    }
+}
+
+// Numbered formulas the assembly books (number of this book, components) whose
+// line is missing. A repeated number is listed once, as a repetition.
+void Verificacao::formulasSemLinha()
+{
+    for (auto it = numeradas.cbegin(); it != numeradas.cend(); ++it) {
+        if (it->size() > 1)
+            continue;
+        const Formula &f = *it->first();
+        if (f.componentes > 0 && !temLinha(f))
+            anota(TipoProblemaLivro::FormulaSemLinha, it.key(), f.pedido, f.data,
+                  QStringLiteral("A fórmula tem o número %1 do livro %2, mas o livro montado não tem a sua linha.")
+                      .arg(it.key())
+                      .arg(codigo));
+    }
+}
+
+// Formulas the preparation would number (the store's laboratory, the book
+// content, the complete-address rule, with components) that have none yet: the
+// period was not prepared since they were recorded. Formulas cleared by an
+// earlier run (book code empty, number 0) were left out on purpose and are not
+// listed.
+void Verificacao::formulasSemNumero()
+{
+    for (const Formula &f : formulas) {
+        if (f.numero || f.componentes == 0 || !LaboratorioDaLoja(f.laboratorio) || !ConteudoNumera(f.controlada)
+            || !PedidoParticipa(f.ender1, f.ender2))
+            continue;
+        anota(TipoProblemaLivro::FormulaSemNumero, 0, f.pedido, f.data,
+              QStringLiteral("Fórmula do laboratório da loja ainda sem número no livro: prepare o livro do período."));
+    }
+}
+
+// What the register requires of every line: the patient, the prescriber and
+// the prescriber's council number.
+void Verificacao::linhasIncompletas()
+{
+    for (const Linha &l : linhas) {
+        QStringList faltam;
+        if (l.nome.trimmed().isEmpty())
+            faltam << QStringLiteral("nome do paciente");
+        if (l.medico.trimmed().isEmpty())
+            faltam << QStringLiteral("prescritor");
+        if (NumeroDoConselho(l.crm).isEmpty())
+            faltam << QStringLiteral("número do conselho");
+        if (!faltam.isEmpty())
+            anota(TipoProblemaLivro::LinhaIncompleta, l.numero, l.pedido, l.data,
+                  QStringLiteral("Linha sem %1.").arg(Junta(faltam)));
+    }
+}
+
+} // namespace
+
+QString NomeProblema(TipoProblemaLivro tipo)
+{
+    switch (tipo) {
+    case TipoProblemaLivro::LivroNaoConfigurado: return QStringLiteral("Livro não configurado");
+    case TipoProblemaLivro::NumeroFaltando: return QStringLiteral("Número faltando");
+    case TipoProblemaLivro::NumeroRepetido: return QStringLiteral("Número repetido");
+    case TipoProblemaLivro::NumeroJaUsado: return QStringLiteral("Número já usado");
+    case TipoProblemaLivro::FormulaSemLinha: return QStringLiteral("Fórmula sem linha");
+    case TipoProblemaLivro::FormulaSemNumero: return QStringLiteral("Fórmula sem número");
+    case TipoProblemaLivro::LinhaIncompleta: return QStringLiteral("Linha incompleta");
+    }
+    return QString();
+}
+
+std::optional<QPair<QDate, QDate>> PeriodoDasLinhas(TDM &dm)
+{
+    const ResultadoConsulta r = dm.sqlcon1.consulta(
+        QStringLiteral("select min(DATA), max(DATA) from LIVROSC where LOJA = ") + Aspas(CnpjLoja));
+    if (r.linhas.isEmpty() || !r.linhas.first().value(0).isValid())
+        return std::nullopt;
+    return QPair<QDate, QDate>(r.linhas.first()[0].toDate(), r.linhas.first()[1].toDate());
+}
+
+QList<ProblemaLivro> VerificaLivro(TDM &dm, std::optional<QDate> inicio, std::optional<QDate> fim)
+{
+    return Verificacao(dm).executa(inicio, fim);
+}
+
+QString TabelaProblemas(const QList<ProblemaLivro> &problemas)
+{
+    if (problemas.isEmpty())
+        return QStringLiteral("Nenhum problema encontrado no livro.\n");
+    QList<QStringList> tabela{{QStringLiteral("Problema"), QStringLiteral("Nº"), QStringLiteral("Pedido"),
+                               QStringLiteral("Data"), QStringLiteral("Descrição")}};
+    for (const ProblemaLivro &p : problemas)
+        tabela << QStringList{NomeProblema(p.tipo), p.numero ? QString::number(p.numero) : QString(), p.pedido,
+                              DataTexto(p.data), p.descricao};
+    QList<qsizetype> larguras(tabela.first().size(), 0);
+    for (const QStringList &linha : tabela)
+        for (int c = 0; c < linha.size(); ++c)
+            larguras[c] = std::max(larguras[c], linha[c].size());
+    QString texto;
+    for (const QStringList &linha : tabela) {
+        QString l;
+        for (int c = 0; c < linha.size(); ++c) {
+            // Numbers to the right, the rest to the left; the last column is not padded.
+            if (c == 1)
+                l += linha[c].rightJustified(larguras[c]);
+            else
+                l += c + 1 < linha.size() ? linha[c].leftJustified(larguras[c]) : linha[c];
+            if (c + 1 < linha.size())
+                l += QStringLiteral("  ");
+        }
+        texto += l + QLatin1Char('\n');
+    }
+    return texto;
+}

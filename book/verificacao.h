@@ -1,0 +1,45 @@
+#pragma once
+// The book check: reads the store's assembled book (its LIVROSC lines) and the
+// period's formulas and lists what would make the register untrustworthy to
+// the sanitary inspection. It changes nothing.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class TDM;
+
+enum class TipoProblemaLivro {
+    LivroNaoConfigurado, // the store has no book code in DADOSGER
+    NumeroFaltando,      // a gap in the numbers of the book's lines
+    NumeroRepetido,      // one number of the book given to several formulas of the period
+    NumeroJaUsado,       // the number was given before the period ("Nº Últ. Fórm." not advanced)
+    FormulaSemLinha,     // a numbered formula that qualifies for the book has no line
+    FormulaSemNumero,    // a formula of the store's laboratory that the book takes has no number yet
+    LinhaIncompleta,     // a line without patient, prescriber or council number
+};
+
+struct ProblemaLivro {
+    TipoProblemaLivro tipo;
+    int numero = 0;    // the number in the book; 0 when there is none
+    QString pedido;    // ESTACAO.NPEDIDO.NFORMULA, empty when it names no formula
+    QDate data;        // date of the order or line; invalid when none
+    QString descricao; // what is wrong, in Portuguese
+};
+
+// Heading of a kind in the table ("Número faltando", ...).
+QString NomeProblema(TipoProblemaLivro tipo);
+
+// First and last DATA of the store's lines; nothing when the book has no dated line.
+std::optional<QPair<QDate, QDate>> PeriodoDasLinhas(TDM &dm);
+
+// Checks the book of the store `CnpjLoja` (the login value) over a period of
+// order dates. A missing end is taken from the store's lines (first and last
+// DATA); when the book has no line either, the period's formulas are not
+// checked. The book code is the store's CODIGOLIVRO; the store's laboratory,
+// the book content and the complete-address rule are those of the preparation.
+QList<ProblemaLivro> VerificaLivro(TDM &dm, std::optional<QDate> inicio, std::optional<QDate> fim);
+
+// The problems as a plain-text table with aligned columns and Portuguese
+// headings, one problem per line; a sentence saying so when there is none.
+QString TabelaProblemas(const QList<ProblemaLivro> &problemas);

@@ -1,0 +1,226 @@
+#include "config/falhas.h"
+#include "config/arquivoprivado.h"
+#include "config/caminhos.h"
+#include "config/erros.h"
+#include "config/textos.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Everything the signal handler needs is prepared at installation: inside
+// the handler only async-signal-safe calls are made (open, write, close,
+// backtrace_symbols_fd, raise), no allocation and no locale.
+char g_log[4096];
+char g_marca[4096];
+char g_programa[256];       // "Programa: livro 1.0", Windows-1252
+long g_deslocamentoUtc = 0; // seconds east of UTC when installed
+volatile std::sig_atomic_t g_registrando = 0;
+
+struct SinalFatal {
+    int numero;
+    const char *nome;
+    const char *descricao; // ASCII: the handler cannot convert text
+};
+
+const SinalFatal kSinais[] = {
+    {SIGSEGV, "SIGSEGV", "acesso invalido a memoria"},
+    {SIGBUS, "SIGBUS", "erro de barramento"},
+    {SIGFPE, "SIGFPE", "erro aritmetico"},
+    {SIGILL, "SIGILL", "instrucao ilegal"},
+    {SIGABRT, "SIGABRT", "programa abortado"},
+};
+
+void copia(char *destino, size_t tamanho, const QByteArray &origem)
+{
+    const size_t n = std::min(size_t(origem.size()), tamanho - 1);
+    std::memcpy(destino, origem.constData(), n);
+    destino[n] = '\0';
+}
+
+void escreve(int fd, const char *texto, size_t n)
+{
+    while (n > 0) {
+        const ssize_t r = ::write(fd, texto, n);
+        if (r <= 0)
+            return;
+        texto += r;
+        n -= size_t(r);
+    }
+}
+
+void escreve(int fd, const char *texto) { escreve(fd, texto, std::strlen(texto)); }
+
+void doisDigitos(char *p, long v)
+{
+    p[0] = char('0' + v / 10 % 10);
+    p[1] = char('0' + v % 10);
+}
+
+// "dd/mm/aaaa hh:mm:ss" of the local time, computed by hand (localtime is
+// not safe in a signal handler).
+void dataHora(char saida[20])
+{
+    long long t = static_cast<long long>(::time(nullptr)) + g_deslocamentoUtc;
+    long long dias = t / 86400;
+    long segundos = long(t % 86400);
+    if (segundos < 0) {
+        segundos += 86400;
+        --dias;
+    }
+    // Civil date from days since 1970-01-01 (proleptic Gregorian).
+    dias += 719468;
+    const long long era = (dias >= 0 ? dias : dias - 146096) / 146097;
+    const long long doe = dias - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    long long ano = yoe + era * 400;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    const long dia = long(doy - (153 * mp + 2) / 5 + 1);
+    const long mes = long(mp < 10 ? mp + 3 : mp - 9);
+    if (mes <= 2)
+        ++ano;
+    doisDigitos(saida, dia);
+    saida[2] = '/';
+    doisDigitos(saida + 3, mes);
+    saida[5] = '/';
+    doisDigitos(saida + 6, long(ano / 100));
+    doisDigitos(saida + 8, long(ano % 100));
+    saida[10] = ' ';
+    doisDigitos(saida + 11, segundos / 3600);
+    saida[13] = ':';
+    doisDigitos(saida + 14, segundos / 60 % 60);
+    saida[16] = ':';
+    doisDigitos(saida + 17, segundos % 60);
+    saida[19] = '\0';
+}
+
+// Appends the report (what happened, then the stack) and leaves the mark.
+void registra(const char *oQue)
+{
+    char quando[20];
+    dataHora(quando);
+    const int fd = ::open(g_log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        escreve(fd, "\r\n");
+        escreve(fd, quando);
+        escreve(fd, " Erro fatal: ");
+        escreve(fd, oQue);
+        escreve(fd, "\r\n");
+        escreve(fd, g_programa);
+        escreve(fd, "\r\nPilha de chamadas:\r\n");
+        void *quadros[64];
+        const int n = ::backtrace(quadros, 64);
+        ::backtrace_symbols_fd(quadros, n, fd);
+        ::close(fd);
+    }
+    const int marca = ::open(g_marca, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (marca >= 0) {
+        escreve(marca, quando);
+        ::close(marca);
+    }
+}
+
+extern "C" void aoSinalFatal(int sinal)
+{
+    if (!g_registrando) {
+        g_registrando = 1;
+        char texto[128] = "sinal ";
+        for (const SinalFatal &s : kSinais)
+            if (s.numero == sinal) {
+                std::strcat(texto, s.nome);
+                std::strcat(texto, " (");
+                std::strcat(texto, s.descricao);
+                std::strcat(texto, ")");
+            }
+        registra(texto);
+    }
+    // The default action ends the process as the signal would have.
+    ::signal(sinal, SIG_DFL);
+    ::raise(sinal);
+}
+
+[[noreturn]] void aoTerminar()
+{
+    QString erro = QStringLiteral("término sem exceção");
+    if (const std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const EErro &x) {
+            erro = x.classe() + QStringLiteral(": ") + x.mensagem();
+        } catch (const std::exception &x) {
+            erro = QString::fromUtf8(x.what());
+        } catch (...) {
+            erro = QStringLiteral("exceção desconhecida");
+        }
+    }
+    if (!g_registrando) {
+        g_registrando = 1;
+        registra(ParaWin1252(QStringLiteral("erro não tratado: ") + erro).constData());
+    }
+    ::signal(SIGABRT, SIG_DFL);
+    std::abort();
+}
+
+} // namespace
+
+QString VersaoPrograma() { return QStringLiteral(RMG_VERSAO); }
+
+QString CaminhoMarcaDeFalha()
+{
+    return CaminhoLocal(QStringLiteral("c:\\torvenia\\ErrosReceituario.falha"));
+}
+
+void InstalaRegistroDeFalhas(const QString &programa)
+{
+    copia(g_log, sizeof g_log, QFile::encodeName(CaminhoLogErros()));
+    copia(g_marca, sizeof g_marca, QFile::encodeName(CaminhoMarcaDeFalha()));
+    copia(g_programa, sizeof g_programa,
+          ParaWin1252(QStringLiteral("Programa: %1 %2").arg(programa, VersaoPrograma())));
+    g_deslocamentoUtc = QDateTime::currentDateTime().offsetFromUtc();
+    // The first backtrace loads the unwinder; in the handler it must not.
+    void *quadro[1];
+    ::backtrace(quadro, 1);
+
+    std::set_terminate(aoTerminar);
+
+    // A stack overflow is reported from a stack of its own.
+    static char pilha[64 * 1024];
+    stack_t alternativa{};
+    alternativa.ss_sp = pilha;
+    alternativa.ss_size = sizeof pilha;
+    ::sigaltstack(&alternativa, nullptr);
+    struct sigaction acao {};
+    acao.sa_handler = aoSinalFatal;
+    sigemptyset(&acao.sa_mask);
+    acao.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    for (const SinalFatal &s : kSinais)
+        ::sigaction(s.numero, &acao, nullptr);
+}
+
+QString AvisoDeFalhaAnterior()
+{
+    QFile marca(CaminhoMarcaDeFalha());
+    if (!marca.exists())
+        return QString();
+    QString quando;
+    if (marca.open(QIODevice::ReadOnly))
+        quando = DeWin1252(marca.read(64)).trimmed();
+    marca.close();
+    marca.remove();
+    const QString log = QDir::toNativeSeparators(CaminhoLogErros());
+    return quando.isEmpty()
+               ? QStringLiteral("A execução anterior do programa terminou com um erro. O relatório está em %1.").arg(log)
+               : QStringLiteral("A execução anterior do programa terminou com um erro em %1. O relatório está em %2.")
+                     .arg(quando, log);
+}

@@ -1,0 +1,272 @@
+#!/usr/bin/env bash
+# confiabilidade.sh [PASTA_DO_BUILD]
+#
+# Reliability figures of the book runs of `livro` against a private Firebird
+# server on 127.0.0.1 (its own root folder, port, lock folder and security
+# database; the system's own server and configuration are left alone), over
+# the demo pharmacy. Not part of CI: it takes minutes and prints what it
+# measured, one line per figure, without judging.
+#
+#   1. the server killed in the middle of a preparation, started again, and
+#      the run repeated: exit statuses, book lines against booked formulas,
+#      numbers used twice;
+#   2. two stations of one store preparing the same period at once, and two
+#      stations of different stores;
+#   3. a row of the period locked by another program during a preparation:
+#      how long until the run ends and what it says;
+#   4. SIGTERM while a big book is drawn: time to exit, exit status, files
+#      left beside the PDF.
+#
+# FORMULAS (default 2000) sets the size of the demo pharmacy; LIMITE (default
+# 120) the seconds a run may wait on the lock before the script stops it.
+set -uo pipefail
+
+fonte="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$fonte/build}" && pwd)"
+formulas="${FORMULAS:-2000}"
+limite="${LIMITE:-120}"
+instalacao=/usr/lib/x86_64-linux-gnu/firebird/3.0
+configuracao=/etc/firebird/3.0
+seguranca=/var/lib/firebird/3.0/system/security3.fdb
+
+for f in /usr/sbin/firebird "$instalacao" "$seguranca" "$build/livro" "$build/db/criabancos" "$build/db/geradados"; do
+  [ -e "$f" ] || { echo "confiabilidade: falta $f" >&2; exit 2; }
+done
+command -v isql-fb >/dev/null || { echo "confiabilidade: falta isql-fb" >&2; exit 2; }
+
+trabalho="$(mktemp -d)"
+raiz="$trabalho/torvenia"   # the platform root the databases live in
+fb="$trabalho/servidor"     # the private server's root
+programa="$trabalho/programa"
+servidor_pid=""
+outro_pid=""
+
+encerra() {
+  [ -n "$outro_pid" ] && kill -9 "$outro_pid" 2>/dev/null
+  [ -n "$servidor_pid" ] && kill "$servidor_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$trabalho"
+}
+trap encerra EXIT
+
+agora_ms() { local t="${EPOCHREALTIME/[.,]/}"; echo $((t / 1000)); }
+figura() { printf '%-58s %s\n' "$1" "$2"; }
+
+# --- the server -------------------------------------------------------------
+porta=3051
+while (echo >"/dev/tcp/127.0.0.1/$porta") 2>/dev/null; do porta=$((porta + 1)); done
+mkdir -p "$fb"/{data,lock,tmp,intl}
+for p in firebird.msg plugins UDF lib; do ln -s "$instalacao/$p" "$fb/$p"; done
+# The character sets module must be a file of this root, not a link.
+cp "$instalacao/intl/libfbintl.so" "$fb/intl/"
+cp "$configuracao"/{firebird.conf,plugins.conf,fbintl.conf} "$fb/"
+cp "$configuracao/fbintl.conf" "$fb/intl/"
+cp "$seguranca" "$fb/data/security3.fdb"
+chmod 600 "$fb/data/security3.fdb"
+cat >>"$fb/firebird.conf" <<EOF
+
+RemoteServicePort = $porta
+RemoteBindAddress = 127.0.0.1
+SecurityDatabase = $fb/data/security3.fdb
+GuardianOption = 0
+EOF
+{
+  echo "C:\\torvenia\\dados\\torvenia.bd = $raiz/dados/torvenia.bd"
+  for e in 01 02 03; do echo "C:\\torvenia\\Interfac$e\\torvenia.bd = $raiz/Interfac$e/torvenia.bd"; done
+} >"$fb/databases.conf"
+FIREBIRD="$fb" FIREBIRD_LOCK="$fb/lock" FIREBIRD_TMP="$fb/tmp" isql-fb -q -user SYSDBA "$fb/data/security3.fdb" >/dev/null <<'EOF'
+create or alter user SYSDBA password 'quartzine' using plugin Srp;
+commit;
+exit;
+EOF
+
+inicia_servidor() {
+  # Started directly (not through a function), so that $! is the server itself.
+  FIREBIRD="$fb" FIREBIRD_LOCK="$fb/lock" FIREBIRD_TMP="$fb/tmp" /usr/sbin/firebird >>"$trabalho/servidor.log" 2>&1 &
+  servidor_pid=$!
+  local i
+  for i in $(seq 1 300); do
+    (echo >"/dev/tcp/127.0.0.1/$porta") 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "confiabilidade: o servidor não abriu a porta $porta" >&2
+  exit 2
+}
+
+# SIGTERM, and SIGKILL when the server has not ended within ten seconds.
+para_servidor() {
+  [ -n "$servidor_pid" ] || return 0
+  kill "$servidor_pid" 2>/dev/null
+  local i
+  for i in $(seq 1 100); do
+    [ "$(ps -o stat= -p "$servidor_pid" 2>/dev/null | cut -c1)" = Z ] && break
+    kill -0 "$servidor_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  { kill -9 "$servidor_pid"; wait "$servidor_pid"; } 2>/dev/null
+  servidor_pid=""
+}
+
+# Every scenario starts from the same demo data.
+guarda_bancos() { cp -a "$raiz" "$trabalho/original"; }
+restaura_bancos() {
+  para_servidor
+  rm -rf "$raiz"
+  cp -a "$trabalho/original" "$raiz"
+  inicia_servidor
+}
+
+# --- the demo pharmacy --------------------------------------------------------
+"$build/db/criabancos" "$raiz" 01 02 03 || exit 2
+geracao="$("$build/db/geradados" --raiz "$raiz" --formulas "$formulas" --semente 2026)" || exit 2
+echo "Farmácia de demonstração: $geracao"
+inicio="$(grep -o '[0-9][0-9]/[0-9][0-9]/[0-9]\{4\}' <<<"$geracao" | sed -n 1p)"
+fim="$(grep -o '[0-9][0-9]/[0-9][0-9]/[0-9]\{4\}' <<<"$geracao" | sed -n 2p)"
+mkdir -p "$raiz/rpt"
+cp "$fonte/rpt/rptTombario.rav" "$raiz/rpt/"
+rm -f "$raiz/SaltaLiv.db"
+mkdir -p "$programa"
+cp "$build/livro" "$programa/"
+sed "s|^\(IP DO SERVIDOR CENTRAL\.*:\).*|\1 localhost/$porta|" "$fonte/scripts/TORVENIA.INI.demo" >"$programa/TORVENIA.INI"
+export TORVENIA_DIR="$raiz"
+guarda_bancos
+inicia_servidor
+
+banco="localhost/$porta:C:\\torvenia\\dados\\torvenia.bd"
+# One value from the main database through the server.
+valor() {
+  printf 'set heading off;\n%s;\n' "$1" | isql-fb -q -user SYSDBA -password quartzine "$banco" 2>&1 |
+    tr -s ' \n' ' ' | sed 's/^ *//; s/ *$//'
+}
+livro_codigo="$(valor "select CODIGOLIVRO from DADOSGER where CGC = (select CNPJ from ESTACOES where ESTACAO = '01')")"
+loja1="$(valor "select CNPJ from ESTACOES where ESTACAO = '01'")"
+# Runs one block (statements separated by ";" inside) and commits.
+bloco() {
+  printf 'set term ^ ;\n%s^\nset term ; ^\ncommit;\n' "$1" | isql-fb -q -user SYSDBA -password quartzine "$banco" 2>&1
+}
+repetidos() {
+  valor "select count(*) from (select CODLIVRO from PEDIFORM where LIVRO = '$livro_codigo' and CODLIVRO > 0 group by CODLIVRO having count(*) > 1)"
+}
+numerados() { valor "select count(*) from PEDIFORM where LIVRO = '$livro_codigo' and CODLIVRO > 0"; }
+linhas_livro() { valor "select count(*) from LIVROSC where LOJA = '$1'"; }
+
+# livro USUARIO SENHA SAIDA ARGS...: runs in the background; sets ultimo_pid.
+livro() {
+  local usuario="$1" senha="$2" saida="$3"
+  shift 3
+  LIVRO_SENHA="$senha" "$programa/livro" "$@" --usuario "$usuario" >"$saida.out" 2>"$saida.err" &
+  ultimo_pid=$!
+}
+preparar() { livro "$1" "$2" "$3" preparar --inicio "$inicio" --fim "$fim" --pdf "$3.pdf" "${@:4}"; }
+resumo_err() { tr '\n' ' ' <"$1.err" | cut -c1-160; }
+
+echo "Período: $inicio a $fim; livro $livro_codigo da loja $loja1; servidor 127.0.0.1:$porta"
+echo
+
+# --- 1. the server killed in the middle of a preparation ----------------------
+echo "1. Servidor derrubado no meio da preparação, preparação repetida"
+antes="$(numerados)"
+preparar DEMO 1234 "$trabalho/s1"
+pid=$ultimo_pid
+# The server goes down once the run has given QUEDA numbers (default 150).
+while kill -0 "$pid" 2>/dev/null && [ "$(numerados)" -lt $((antes + ${QUEDA:-150})) ] 2>/dev/null; do sleep 0.05; done
+kill -0 "$pid" 2>/dev/null || echo "  (a execução terminou antes da queda do servidor)"
+numerados_na_queda="$(numerados)"
+{ kill -9 "$servidor_pid"; wait "$servidor_pid"; } 2>/dev/null
+servidor_pid=""
+t0=$(agora_ms)
+wait "$pid"
+status=$?
+figura "  saída da execução interrompida" "$status em $(($(agora_ms) - t0)) ms após a queda; $(resumo_err "$trabalho/s1")"
+inicia_servidor
+figura "  fórmulas numeradas: antes / na queda / após" "$antes / $numerados_na_queda / $(numerados)"
+preparar DEMO 1234 "$trabalho/s1b"
+wait "$ultimo_pid"
+status=$?
+figura "  saída da execução repetida" "$status"
+figura "  linhas do livro / fórmulas numeradas" "$(linhas_livro "$loja1") / $(numerados)"
+figura "  números usados mais de uma vez" "$(repetidos)"
+echo
+
+# --- 2. two stations at once -------------------------------------------------
+echo "2. Duas estações da mesma loja ao mesmo tempo"
+restaura_bancos
+preparar DEMO 1234 "$trabalho/s2a" --renumerar
+pa=$ultimo_pid
+preparar ANA ANA123 "$trabalho/s2b" --renumerar
+pb=$ultimo_pid
+wait "$pa"
+sa=$?
+wait "$pb"
+sb=$?
+figura "  estação 01: saída" "$sa; $(resumo_err "$trabalho/s2a")"
+figura "  estação 02: saída" "$sb; $(resumo_err "$trabalho/s2b")"
+figura "  linhas do livro / fórmulas numeradas" "$(linhas_livro "$loja1") / $(numerados)"
+figura "  números usados mais de uma vez" "$(repetidos)"
+echo "   Duas lojas diferentes ao mesmo tempo"
+restaura_bancos
+loja2="$(valor "select CNPJ from ESTACOES where ESTACAO = '03'")"
+preparar DEMO 1234 "$trabalho/s2c"
+pa=$ultimo_pid
+preparar BRUNO PAMPA "$trabalho/s2d"
+pb=$ultimo_pid
+wait "$pa"
+sa=$?
+wait "$pb"
+sb=$?
+figura "  loja 1: saída, linhas" "$sa, $(linhas_livro "$loja1"); $(resumo_err "$trabalho/s2c")"
+figura "  loja 2: saída, linhas" "$sb, $(linhas_livro "$loja2"); $(resumo_err "$trabalho/s2d")"
+echo
+
+# --- 3. a locked row ----------------------------------------------------------
+echo "3. Pedido do período bloqueado por outro programa"
+restaura_bancos
+fifo="$trabalho/outro.fifo"
+mkfifo "$fifo"
+isql-fb -q -user SYSDBA -password quartzine "$banco" <"$fifo" >"$trabalho/outro.log" 2>&1 &
+outro_pid=$!
+exec 3>"$fifo"
+pedido="$(valor "select first 1 ESTACAO || '.' || NPEDIDO from PEDIDOS p where exists (select 1 from PEDIFORM f where f.ESTACAO = p.ESTACAO and f.NPEDIDO = p.NPEDIDO and f.LIVRO = '$livro_codigo' and f.CODLIVRO > 0) order by DATAPEDIDO")"
+echo "update PEDIDOS set NOME = NOME where ESTACAO || '.' || NPEDIDO = '$pedido';" >&3
+sleep 1
+t0=$(agora_ms)
+preparar DEMO 1234 "$trabalho/s3" --renumerar
+pid=$ultimo_pid
+while kill -0 "$pid" 2>/dev/null && [ $(($(agora_ms) - t0)) -lt $((limite * 1000)) ]; do sleep 0.2; done
+if kill -0 "$pid" 2>/dev/null; then
+  t1=$(agora_ms)
+  kill -TERM "$pid"
+  wait "$pid"
+  figura "  pedido $pedido bloqueado" "a execução ainda esperava após $limite s; SIGTERM: saída $? em $(($(agora_ms) - t1)) ms"
+else
+  wait "$pid"
+  figura "  pedido $pedido bloqueado" "saída $? em $(($(agora_ms) - t0)) ms; $(resumo_err "$trabalho/s3")"
+fi
+{ kill -9 "$outro_pid"; wait "$outro_pid"; } 2>/dev/null # rolled back by the server
+exec 3>&-
+outro_pid=""
+echo
+
+# --- 4. SIGTERM while drawing -------------------------------------------------
+echo "4. SIGTERM enquanto o livro é desenhado"
+linhas=20000
+bloco "execute block as declare i integer = 1; begin delete from LIVROSC where LOJA = '$loja1'; while (i <= $linhas) do begin insert into LIVROSC (LOJA, CODLIVRO, NUMERO, DATA, NOMECLIENTE, ENDERECO, COMPLEMENTO, PRESCRICOES, MEDICO, CRM, NPEDIDO, CONFERIDO, CONTROLADO) values ('$loja1', '$livro_codigo', :i, '2026-11-05', 'Maria Souza', 'Rua A, 10', 'Fone: 3333-0000', 'Fluoxetina 20mg, Lactose QSP. Qde Caps:30. Posologia: 1 ao dia', 'Dr. Joao', 'CRM: 12345 - MG', '01.1.1', 'S', ' '); i = i + 1; end end"
+figura "  linhas do livro a desenhar" "$(linhas_livro "$loja1")"
+saida="$trabalho/saida"
+for sinal in TERM INT; do
+  rm -rf "$saida"
+  mkdir -p "$saida"
+  livro DEMO 1234 "$trabalho/s4$sinal" mostrar --pdf "$saida/livro.pdf"
+  pid=$ultimo_pid
+  while kill -0 "$pid" 2>/dev/null && [ -z "$(ls -A "$saida")" ]; do sleep 0.02; done
+  sleep 0.5 # well into the drawing
+  t0=$(agora_ms)
+  if kill -"$sinal" "$pid" 2>/dev/null; then
+    wait "$pid"
+    status=$?
+    figura "  SIG$sinal com $linhas linhas: saída" "$status em $(($(agora_ms) - t0)) ms; arquivos deixados: $(ls -A "$saida" | wc -l)"
+  else
+    wait "$pid"
+    figura "  SIG$sinal com $linhas linhas" "o livro terminou antes do sinal (saída $?); $(resumo_err "$trabalho/s4$sinal")"
+  fi
+done
