@@ -648,8 +648,7 @@ int ClientDataSet::ApplyUpdates(int maxErros)
             l.originais.clear();
         } else {
             ++recusados;
-            if (c.causa == CausaErro::EsperaDeBloqueioEsgotada || c.causa == CausaErro::ConflitoDeAtualizacao
-                || c.causa == CausaErro::OperacaoCancelada) {
+            if (m_motivoRecusa.isEmpty()) {
                 m_motivoRecusa = c.erro;
                 m_causaRecusa = c.causa;
             }
@@ -707,8 +706,8 @@ void ClientDataSet::RefreshAposAplicar()
     garanteLido();
     finalizaPendente();
     if (ChangeCount() > 0) {
-        // A refusal for a lock or a concurrent update is worth its reason: the
-        // user can find the other station; others read as they always did.
+        // The refusal's own text, then the database's reason for the first
+        // change it refused (a lock, a concurrent update, a key, a trigger).
         if (!m_motivoRecusa.isEmpty())
             throw EDatabaseError(QStringLiteral("Must apply updates before refreshing data\r") + m_motivoRecusa,
                                  m_causaRecusa);

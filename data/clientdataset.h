@@ -127,8 +127,8 @@ public:
     // The re-read after a post: with key columns the rows the last apply sent
     // came back with their writes (RETURNING), so nothing is read again;
     // otherwise the whole selection is. Same refusal as Refresh; when the last
-    // apply itself was refused for a lock or a concurrent update, the
-    // database's reason follows the refusal's text on a line of its own.
+    // apply itself had a change refused, the database's reason follows the
+    // refusal's text on a line of its own.
     void RefreshAposAplicar();
 
 signals:
@@ -175,7 +175,7 @@ private:
     ValoresSql m_valores;
     QString m_textoExibido;
     bool m_releituraAdiada = false;
-    QString m_motivoRecusa; // the last apply's refusal, when a lock or a concurrent update caused it
+    QString m_motivoRecusa; // the database's reason for the first change the last apply had refused
     CausaErro m_causaRecusa = CausaErro::Outra;
 
     QList<Linha> m_linhas;

@@ -821,8 +821,12 @@ void ConexaoFirebird::percorre(const QString &sql, const ValoresSql &valores,
         IResultSet *cursor = nullptr;
         bool novo = true;
         bool entregou = false;
+        bool propria = false;
         try {
-            tr = d->transacaoDeLeitura(st, esperaBloqueio());
+            // The monitoring tables are a snapshot taken once per
+            // transaction: a statement that reads them runs in its own.
+            propria = texto.contains("MON$");
+            tr = propria ? d->inicia(st, false, esperaBloqueio()) : d->transacaoDeLeitura(st, esperaBloqueio());
             ComandoPreparado *c = d->prepara(st, tr, texto, novo);
             const MensagemEntrada &m = d->mensagem(st, *c, valores);
             QByteArray entrada = d->preenche(st, tr, m, valores);
@@ -851,21 +855,25 @@ void ConexaoFirebird::percorre(const QString &sql, const ValoresSql &valores,
                     porLinha(linha);
                 }
             }
+            if (propria)
+                tr->commit(&st);
             return;
         } catch (const FbException &e) {
             const bool repetir = !novo && !entregou && tentativa == 0 && comandoObsoleto(e.getStatus());
             const QString msg = d->erro(e);
             const CausaErro causa = causaDe(e.getStatus());
-            d->descarta(cursor, nullptr);
-            d->descartaLeitura();
+            d->descarta(cursor, propria ? tr : nullptr);
+            if (!propria)
+                d->descartaLeitura();
             if (repetir) {
                 d->esquece(texto);
                 continue;
             }
             throw EFirebirdError(msg, causa);
         } catch (...) {
-            d->descarta(cursor, nullptr);
-            d->descartaLeitura();
+            d->descarta(cursor, propria ? tr : nullptr);
+            if (!propria)
+                d->descartaLeitura();
             throw;
         }
     }

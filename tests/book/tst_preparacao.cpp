@@ -296,10 +296,15 @@ TEST_F(PreparacaoTeste, ComponenteRecusadoMostraAMensagemESegue)
                             QStringLiteral("CREATE TRIGGER T_RECUSA FOR COMPEDID BEFORE UPDATE AS BEGIN "
                                            "IF (NEW.COMPONENTE = 'Quebrado') THEN EXCEPTION E_RECUSA; END")});
     prepara(kInicio, kFim);
-    EXPECT_EQ(ui.textos(),
-              QStringList{QStringLiteral("Não foi possível salvar os dados!\rFavor localizar o pedido 01.1 e verificar se "
-                                         "há algum problema nos dados fornecidos.\rClasse    : EDatabaseError\rMensagem  : "
-                                         "Must apply updates before refreshing data\rNº Pedido : 01.1.1")});
+    // The refusal's text, then the database's reason (the trigger's exception).
+    ASSERT_EQ(ui.textos().size(), 1);
+    EXPECT_TRUE(ui.textos().first().startsWith(
+        QStringLiteral("Não foi possível salvar os dados!\rFavor localizar o pedido 01.1 e verificar se "
+                       "há algum problema nos dados fornecidos.\rClasse    : EDatabaseError\rMensagem  : "
+                       "Must apply updates before refreshing data\r")))
+        << ui.textos().first().toStdString();
+    EXPECT_TRUE(ui.textos().first().contains(QStringLiteral("recusado")));
+    EXPECT_TRUE(ui.textos().first().endsWith(QStringLiteral("\rNº Pedido : 01.1.1")));
     EXPECT_EQ(formula(QStringLiteral("01"), 1, 1), QStringLiteral("A01|100"));
     EXPECT_EQ(livro(), QStringList{QStringLiteral("100|01.1.1")});
 }

@@ -297,7 +297,8 @@ TEST_F(DataSetTeste, TodasAsColunasRecusaLinhaMudadaPorOutroPrograma)
     m.ambiente.executa(QStringLiteral("update DADOSGER set FIRMA = 'Outro programa'"));
     dm.DadosGer.Edit();
     dm.DadosGer.FieldByName(QStringLiteral("CODIGOLIVRO")).setAsString(QStringLiteral("002"));
-    EXPECT_EQ(s(erroDe([&] { dm.DadosGer.Post(); })), "Must apply updates before refreshing data");
+    EXPECT_EQ(s(erroDe([&] { dm.DadosGer.Post(); })),
+              "Must apply updates before refreshing data\rRecord not found or changed by another user");
     EXPECT_EQ(dm.DadosGer.ChangeCount(), 1);
     EXPECT_EQ(s(m.ambiente.valor(QStringLiteral("select CODIGOLIVRO || FIRMA from DADOSGER"))), "001Outro programa");
     dm.DadosGer.Close(); // drops the refused change
@@ -340,11 +341,15 @@ TEST_P(RecusaPendente, ChaveDuplicadaFazOsPostsSeguintesFalharemAteFechar)
     m.ambiente.executa(QStringLiteral("insert into LIVROSC (LOJA, CODLIVRO, NUMERO, NOMECLIENTE) values ('11222333000181', '001', 1, 'Antiga')"));
     abreLivro(CnpjLoja);
     const char *recusa = "Must apply updates before refreshing data";
-    EXPECT_EQ(s(erroDe([&] { postaLinha(1); })), recusa);
+    // A post's refusal carries the database's reason on a line of its own.
+    const auto recusaDoPost = [&](const QString &e) {
+        return e.startsWith(QLatin1String(recusa) + QLatin1Char('\r')) && e.contains(QStringLiteral("PRIMARY or UNIQUE KEY"));
+    };
+    EXPECT_TRUE(recusaDoPost(erroDe([&] { postaLinha(1); })));
     EXPECT_EQ(dm.LivroSC.ChangeCount(), 1);
     // Every later line is stored, but its post still fails.
-    EXPECT_EQ(s(erroDe([&] { postaLinha(2); })), recusa);
-    EXPECT_EQ(s(erroDe([&] { postaLinha(3); })), recusa);
+    EXPECT_TRUE(recusaDoPost(erroDe([&] { postaLinha(2); })));
+    EXPECT_TRUE(recusaDoPost(erroDe([&] { postaLinha(3); })));
     EXPECT_EQ(s(erroDe([&] { dm.LivroSC.Refresh(); })), recusa);
     EXPECT_EQ(s(m.ambiente.linhas(QStringLiteral("select NUMERO, NOMECLIENTE from LIVROSC order by NUMERO")).join(QLatin1Char(';'))),
               "1|Antiga;2|Linha 2;3|Linha 3");

@@ -132,9 +132,12 @@ TEST_F(PreparadosTeste, RecusaPendenteDepoisDeUmPostAceito)
         f.FieldByName(QStringLiteral("USASUBSTCONTR")).setAsString(QStringLiteral("S"));
         f.Post();
     };
-    EXPECT_EQ(s(erroDe(marca).mensagem()), "Must apply updates before refreshing data");
+    // Each failing post says why: the trigger's exception, under the refusal's text.
+    const QString primeira = erroDe(marca).mensagem();
+    EXPECT_TRUE(primeira.startsWith(QStringLiteral("Must apply updates before refreshing data\r"))) << s(primeira);
+    EXPECT_TRUE(primeira.contains(QStringLiteral("recusado"))) << s(primeira);
     f.Next();
-    EXPECT_EQ(s(erroDe(marca).mensagem()), "Must apply updates before refreshing data");
+    EXPECT_EQ(erroDe(marca).mensagem(), primeira);
     EXPECT_EQ(f.ChangeCount(), 1);
     // The accepted row came back with the write: what the trigger set is in the cache.
     EXPECT_EQ(s(f.FieldByName(QStringLiteral("OBSERVACAO")).AsString()), "gatilho");

@@ -152,7 +152,7 @@ TEST_F(ServidorReal, NavegacaoEPostsPeloServidor)
         linha(1);
         FAIL() << "duplicate line accepted";
     } catch (const EDatabaseError &e) {
-        EXPECT_EQ(s(e.mensagem()), "Must apply updates before refreshing data");
+        EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Must apply updates before refreshing data\r"))) << s(e.mensagem());
     }
     EXPECT_THROW(linha(2), EDatabaseError);
     EXPECT_EQ(s(valor(QStringLiteral("select count(*) from LIVROSC"))), "2");
