@@ -25,13 +25,6 @@ const QString kMsgNumeracaoEsgotada = QStringLiteral(
     "A numeração do livro passaria de 2147483647: a preparação foi interrompida.\rComece um novo livro em "
     "ARQUIVO/CONFIGURAÇÃO DO LIVRO.");
 
-// A write that waited for another program's lock until the lock timeout.
-bool TravaExpirada(const EErro &e)
-{
-    return e.mensagem().contains(QLatin1String("lock time-out"), Qt::CaseInsensitive)
-           || e.mensagem().contains(QLatin1String("lock timeout"), Qt::CaseInsensitive);
-}
-
 void Marca(ClientDataSet &ds, const char *campo)
 {
     ds.Edit();
@@ -225,7 +218,7 @@ void Preparacao::percorrePedidos()
                 escreveItens();
         } catch (const EErro &e) {
             // Another program holds a row of this order past the lock timeout.
-            if (!TravaExpirada(e))
+            if (!e.esperaDeBloqueioEsgotada())
                 throw;
             throw EFirebirdError(QStringLiteral("O pedido %1.%2 está bloqueado por outro programa e não pôde ser "
                                                 "gravado; a preparação foi interrompida.\r%3")
@@ -256,20 +249,20 @@ void Preparacao::numeraFormulas()
 
             const bool numerada = ConteudoNumera(Texto(formulas, "USASUBSTCONTR") == QLatin1String("S"));
 
-            const QString condicao = QStringLiteral("ESTACAO = '") + EscapaSql(Texto(formulas, "ESTACAO"))
-                                     + QStringLiteral("' and ") + QStringLiteral("Npedido = '")
-                                     + Texto(formulas, "NPEDIDO") + QStringLiteral("' and ")
-                                     + QStringLiteral("NFormula = '") + Texto(formulas, "NFORMULA")
-                                     + QStringLiteral("' ;");
+            // The formula's key as the statements compare it: texts, as the
+            // number and the book code go too.
+            const ValoresSql chave{Texto(formulas, "ESTACAO"), Texto(formulas, "NPEDIDO"), Texto(formulas, "NFORMULA")};
             if (!temComponentes) {
             } else if (!numerada) {
-                dm.sqlcon1.executa(QStringLiteral("UPDATE PEDIFORM SET LIVRO = '' , CODLIVRO = 0 WHERE ") + condicao);
+                dm.sqlcon1.executa(QStringLiteral("UPDATE PEDIFORM SET LIVRO = '' , CODLIVRO = 0 WHERE ESTACAO = ? and "
+                                                  "Npedido = ? and NFormula = ? ;"),
+                                   chave);
             } else if (TiraEspacos(Texto(formulas, "CODLIVRO")).isEmpty()) {
                 // Only a formula without a number gets one; 0 counts as a number.
                 const qint64 n = proximoNumero();
-                dm.sqlcon1.executa(QStringLiteral("UPDATE PEDIFORM SET LIVRO = '") + EscapaSql(codigoLivro)
-                                   + QStringLiteral("' , CODLIVRO = '") + QString::number(n)
-                                   + QStringLiteral("' WHERE ") + condicao);
+                dm.sqlcon1.executa(QStringLiteral("UPDATE PEDIFORM SET LIVRO = ? , CODLIVRO = ? WHERE ESTACAO = ? and "
+                                                  "Npedido = ? and NFormula = ? ;"),
+                                   ValoresSql{codigoLivro, QString::number(n)} + chave);
                 resumo.numeroDado(n);
                 numero = n + 1;
             }

@@ -131,4 +131,26 @@ TEST_F(InicioPreparacaoTeste, APreparacaoLiberaATravaAoGravarAsLinhas)
     EXPECT_EQ(durante, QString());
     EXPECT_FALSE(dm->sqlcon1.retendo());
 }
+// Another program holds an uncommitted change of an order the run must mark:
+// past the lock timeout the run ends, naming the order and the database's reason.
+TEST_F(InicioPreparacaoTeste, PedidoBloqueadoEncerraARodadaDizendoQualE)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 100)
+        .pedido(QStringLiteral("01"), 1, QDate(2024, 3, 2)).formula(1).componente(QStringLiteral("A"), 1, QStringLiteral("g"))
+        .pedido(QStringLiteral("01"), 2, QDate(2024, 3, 3)).formula(1).componente(QStringLiteral("B"), 1, QStringLiteral("g"))
+        .grava();
+    auto outroPrograma = outraEstacao();
+    outroPrograma->sqlcon1.executaRetendo(QStringLiteral("update PEDIDOS set NOME = NOME where NPEDIDO = 2"));
+    dm->sqlcon1.defineEsperaBloqueio(2);
+    try {
+        prepara(kInicio, kFim);
+        FAIL() << "the run went on past the locked order";
+    } catch (const EErro &e) {
+        EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("O pedido 01.2 está bloqueado por outro programa")))
+            << e.mensagem().toStdString();
+        EXPECT_GT(e.mensagem().count(QLatin1Char('\r')), 0); // the database's message follows
+    }
+    EXPECT_EQ(amb.valor(QStringLiteral("select JANOLIVRO from PEDIDOS where NPEDIDO = 1")), QStringLiteral("S"));
+    outroPrograma->sqlcon1.liberaRetida();
+}
 } // namespace
