@@ -43,8 +43,8 @@ QString ResumoPreparacao::texto() const
     }
     if (problemas >= 0)
         l << (problemas == 0 ? QStringLiteral("Verificação do livro: nenhum problema encontrado.")
-                             : QStringLiteral("Verificação do livro: %1 problema(s) encontrado(s); veja "
-                                              "Livro > Verificar Livro.")
+                             : QStringLiteral("Verificação do livro: %1 problema(s) encontrado(s); veja Livro > "
+                                              "Verificar Livro (na linha de comando, livro verificar).")
                                    .arg(problemas));
     return l.join(QLatin1Char('\n'));
 }
