@@ -1,5 +1,5 @@
 #include "book/iniciopreparacao.h"
-#include "config/caminhos.h"
+#include "book/montagem.h"
 #include "config/erros.h"
 #include "config/globais.h"
 #include "config/textos.h"
@@ -36,7 +36,7 @@ bool LivroConfigurado(TDM &dm)
 // it after the numbers and marks are committed and the lines deleted.
 void ExigeLogCriavel()
 {
-    QFile log(CaminhoLocal(QStringLiteral("c:\\torvenia\\ErrosLivro.txt")));
+    QFile log(CaminhoErrosLivro());
     const bool existia = log.exists();
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
         throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(log.fileName()), log.errorString()));

@@ -23,7 +23,7 @@ const QString CR = QStringLiteral("\r");
 // created empty (Windows-1252, CR LF), and the list the warning box shows.
 class LogErros {
 public:
-    LogErros() : m_arquivo(CaminhoLocal(QStringLiteral("c:\\torvenia\\ErrosLivro.txt")))
+    LogErros() : m_arquivo(CaminhoErrosLivro())
     {
         if (!AbreArquivoPrivado(m_arquivo, QIODevice::WriteOnly | QIODevice::Truncate))
             throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_arquivo.fileName()),
@@ -265,6 +265,8 @@ void Montagem::gravaLinha(const QString &endereco, const QString &prescricao)
     }
 }
 } // namespace
+
+QString CaminhoErrosLivro() { return CaminhoLocal(QStringLiteral("c:\\torvenia\\ErrosLivro.txt")); }
 
 void MontaLivrosPorPeriodo(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim,
                            ResumoPreparacao *resumo)

@@ -50,15 +50,15 @@ QString NomeArquivoRelatorio(TDM &dm, const QString &relatorio)
     try {
         if (livro) {
             const ResultadoConsulta r = dm.sqlcon1.consulta(
-                QStringLiteral("select min(CODLIVRO), max(CODLIVRO), min(DATA), max(DATA) from LIVROSC where LOJA = '%1'")
-                    .arg(loja));
+                QStringLiteral("select min(CODLIVRO), max(CODLIVRO), min(DATA), max(DATA) from LIVROSC where LOJA = ?"),
+                ValoresSql{loja});
             if (!r.linhas.isEmpty()) {
                 const QList<QVariant> &l = r.linhas.first();
                 partes << Codigos(l.value(0), l.value(1)) << Periodo(l.value(2).toDate(), l.value(3).toDate());
             }
         } else {
             const ResultadoConsulta r = dm.sqlcon1.consulta(
-                QStringLiteral("select min(CODIGOLIVRO), max(CODIGOLIVRO) from DADOSGER where CGC = '%1'").arg(loja));
+                QStringLiteral("select min(CODIGOLIVRO), max(CODIGOLIVRO) from DADOSGER where CGC = ?"), ValoresSql{loja});
             if (!r.linhas.isEmpty())
                 partes << Codigos(r.linhas.first().value(0), r.linhas.first().value(1));
         }
