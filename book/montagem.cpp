@@ -1,5 +1,6 @@
 #include "book/montagem.h"
 #include "book/consultascache.h"
+#include "book/errosexecucao.h"
 #include "book/iniciopreparacao.h"
 #include "book/leituras.h"
 #include "book/progresso.h"
@@ -29,8 +30,11 @@ public:
             throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_arquivo.fileName()),
                                                           m_arquivo.errorString()));
     }
-    void registra(const QString &linha)
+    // One line per look-up, whatever the order's name holds (a CR or LF typed
+    // into it would split the line).
+    void registra(const QString &texto)
     {
+        const QString linha = EscapaControles(texto);
         m_linhas << linha;
         if (m_arquivo.write(ParaWin1252(linha + QStringLiteral("\r\n"))) < 0 || !m_arquivo.flush())
             throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_arquivo.fileName()),
@@ -206,7 +210,9 @@ void Montagem::lancaFormula()
     int achados = 0;
     try {
         achados = consultas.clientes(nomeCompleto, fone, cliente);
-    } catch (const EErro &) {
+    } catch (const EErro &e) {
+        if (EncerraExecucao(e))
+            throw; // the look-up could not run at all: not this customer's failure
         log.registra(nome + QStringLiteral(" - Pedido: ") + Texto(pedidos, "ESTACAO") + QLatin1Char('.')
                      + Texto(pedidos, "NPEDIDO") + QStringLiteral("- Fórmula ") + Texto(formulas, "NFORMULA"));
         return;
@@ -251,7 +257,11 @@ void Montagem::gravaLinha(const QString &endereco, const QString &prescricao)
     try {
         livro.Post();
         resumo.linhaGravada(formulas.FieldByName(QStringLiteral("CODLIVRO")).AsInteger());
-    } catch (const EErro &) {
+    } catch (const EErro &e) {
+        // The connection, the disk or a lock, not the book's configuration: the
+        // assembly ends with one message and shows no partial book.
+        if (EncerraExecucao(e))
+            throw;
         ++resumo.linhasRecusadas;
         ui.mostraMensagem(QStringLiteral("Erro tentando salvar registro no LIVRO DE RECEITUÁRIO.") + CR
                           + QStringLiteral("Sugestão: Confira os campos \"LIVRO\" e \"Nº ULT. FÓRMULA\"") + CR

@@ -19,9 +19,7 @@
 #include "reports/comandosrelatorio.h"
 #include "reports/urm.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 #include <iostream>
 #include <limits>
@@ -373,44 +371,14 @@ int Subcomando(const Argumentos &args)
     return Configurar(args);
 }
 
-// The report file as it was before the command, to tell a file this run
-// began to write from an earlier one that must stay.
-struct EstadoPdf {
-    bool existia = false;
-    QDateTime modificado;
-    qint64 tamanho = -1;
-
-    explicit EstadoPdf(const QString &caminho)
-    {
-        const QFileInfo f(caminho);
-        existia = !caminho.isEmpty() && f.exists();
-        if (existia) {
-            modificado = f.lastModified();
-            tamanho = f.size();
-        }
-    }
-    bool mudou(const QString &caminho) const
-    {
-        const QFileInfo f(caminho);
-        if (caminho.isEmpty() || !f.exists())
-            return false;
-        return !existia || f.lastModified() != modificado || f.size() != tamanho;
-    }
-};
 } // namespace
 
 int ExecutaSubcomando(const Argumentos &args)
 {
-    const QString pdf = args.valor(QStringLiteral("--pdf"));
-    const EstadoPdf antes(pdf);
-    try {
-        const int saida = Subcomando(args);
-        VerificaInterrupcao(); // a stop that came after the last check point
-        return saida;
-    } catch (const Interrupcao &) {
-        // The connections are detached by now; a report the stop cut short goes.
-        if (antes.mudou(pdf))
-            QFile::remove(pdf);
-        throw;
-    }
+    // A report is written to a temporary file that replaces the named one only
+    // once complete: a stop while drawing abandons it and leaves an earlier
+    // file as it was, so there is nothing to remove here.
+    const int saida = Subcomando(args);
+    VerificaInterrupcao(); // a stop that came after the last check point
+    return saida;
 }

@@ -36,5 +36,9 @@ bool TentaStrToInt(const QString &texto, int &valor);
 // screens and terminals want a line feed.
 QString QuebrasDeLinha(const QString &texto);
 
+// Control characters written visibly, so that a value keeps to one line of a
+// text file: CR as \r, LF as \n, TAB as \t, the others (and DEL) as \xHH.
+QString EscapaControles(const QString &texto);
+
 // "Sim" settings: first character, upper-cased, is "S".
 bool ConfiguracaoSim(const QString &valor);

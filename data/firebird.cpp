@@ -2,6 +2,7 @@
 #include "config/caminhos.h"
 #include "config/erros.h"
 #include "config/textos.h"
+#include "data/causaerro.h"
 
 #include <QFile>
 #include <QElapsedTimer>
@@ -88,23 +89,7 @@ QSet<ConexaoFirebird *> &registro()
 
 CausaErro causaDe(IStatus *status)
 {
-    const intptr_t *v = status->getErrors();
-    CausaErro causa = CausaErro::Outra;
-    while (v && *v != isc_arg_end) {
-        const intptr_t tipo = v[0];
-        if (tipo == isc_arg_gds) {
-            switch (v[1]) {
-            case isc_lock_timeout: return CausaErro::EsperaDeBloqueioEsgotada;
-            case isc_cancelled: return CausaErro::OperacaoCancelada;
-            case isc_update_conflict:
-            case isc_deadlock:
-            case isc_lock_conflict: causa = CausaErro::ConflitoDeAtualizacao; break;
-            default: break;
-            }
-        }
-        v += tipo == isc_arg_cstring ? 3 : 2;
-    }
-    return causa;
+    return ClassificaErroBanco(status->getErrors());
 }
 
 // The held transaction of executaRetendo: a lock it cannot take is refused at once.

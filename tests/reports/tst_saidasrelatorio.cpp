@@ -18,7 +18,9 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <csignal>
 
 namespace {
 const QString kLoja = QStringLiteral("11222333000181");
@@ -201,5 +203,47 @@ TEST_F(Saidas, PdfSoSubstituiOAnteriorQuandoCompleto)
     const QString novo = pasta + QStringLiteral("/novo.pdf");
     ASSERT_TRUE(rm.rvpj1.ExecuteReportPdf(QStringLiteral("rpt_LivroRMG"), novo));
     EXPECT_EQ(Modo(novo), 0600u);
+}
+
+// A disk that refuses the writes (full, or a file-size limit as here): the
+// message says so, not that no page was drawn, and the earlier file stays.
+TEST_F(Saidas, DiscoQueRecusaOPdfDizQueODiscoRecusou)
+{
+    const QString pasta = m.ambiente.caminho(QStringLiteral("saida"));
+    QDir().mkpath(pasta);
+    const QString arquivo = pasta + QStringLiteral("/livro.pdf");
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("livro anterior");
+    }
+    const auto anterior = std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of ending the process
+    rlimit antes{};
+    ::getrlimit(RLIMIT_FSIZE, &antes);
+    rlimit limite = antes;
+    limite.rlim_cur = 16 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    QString mensagem;
+    try {
+        GravaPdf(arquivo, QStringLiteral("Livro"), SaidaPdf{}, [](QPagedPaintDevice &d) {
+            QPainter p(&d);
+            for (int pagina = 1; pagina <= 40; ++pagina) {
+                if (pagina > 1)
+                    d.newPage();
+                for (int l = 0; l < 40; ++l)
+                    p.drawText(100, 100 + 80 * l, QStringLiteral("Página %1, linha %2 do livro").arg(pagina).arg(l));
+            }
+        });
+    } catch (const EInOutError &e) {
+        mensagem = e.mensagem();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, anterior);
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("confira o espaço livre no disco"))) << mensagem.toStdString();
+    EXPECT_FALSE(mensagem.contains(QStringLiteral("nenhuma página"))) << mensagem.toStdString();
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("livro anterior"));
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("livro.pdf")});
 }
 }
