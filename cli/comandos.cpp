@@ -139,7 +139,8 @@ bool GuardaPeriodo(Sessao &s, const QDate &inicio, const QDate &fim)
             p.Open();
         } catch (const EErro &e) {
             throw EFirebirdError(QStringLiteral("Não foi possível abrir o banco de dados de interface %1: %2")
-                                     .arg(s.dm2->SQLConnection1.parametro(QStringLiteral("Database")), e.mensagem()));
+                                     .arg(s.dm2->SQLConnection1.parametro(QStringLiteral("Database")), e.mensagem()),
+                                 e.causa());
         }
     });
     if (!aberto)

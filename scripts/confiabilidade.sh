@@ -224,32 +224,41 @@ figura "  loja 2: saída, linhas" "$sb, $(linhas_livro "$loja2"); $(resumo_err "
 echo
 
 # --- 3. a locked row ----------------------------------------------------------
+# bloqueio ROTULO SAIDA UPDATE: another program (isql) holds the rows UPDATE
+# changes, uncommitted, while a preparation runs; how long until the run ends
+# and what it says.
+bloqueio() {
+  local rotulo="$1" saida="$2" fifo="$trabalho/outro.fifo"
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  isql-fb -q -user SYSDBA -password quartzine "$banco" <"$fifo" >"$saida.outro" 2>&1 &
+  outro_pid=$!
+  exec 3>"$fifo"
+  echo "$3" >&3
+  sleep 1
+  local t0 t1 pid
+  t0=$(agora_ms)
+  preparar DEMO 1234 "$saida" --renumerar
+  pid=$ultimo_pid
+  while kill -0 "$pid" 2>/dev/null && [ $(($(agora_ms) - t0)) -lt $((limite * 1000)) ]; do sleep 0.2; done
+  if kill -0 "$pid" 2>/dev/null; then
+    t1=$(agora_ms)
+    kill -TERM "$pid"
+    wait "$pid"
+    figura "  $rotulo" "a execução ainda esperava após $limite s; SIGTERM: saída $? em $(($(agora_ms) - t1)) ms"
+  else
+    wait "$pid"
+    figura "  $rotulo" "saída $? em $(($(agora_ms) - t0)) ms (espera de bloqueio 30 s); $(grep -c '^Mensagem\|^Erro' "$saida.err") mensagem(ns); $(resumo_err "$saida")"
+  fi
+  { kill -9 "$outro_pid"; wait "$outro_pid"; } 2>/dev/null # rolled back by the server
+  exec 3>&-
+  outro_pid=""
+}
+
 echo "3. Pedido do período bloqueado por outro programa"
 restaura_bancos
-fifo="$trabalho/outro.fifo"
-mkfifo "$fifo"
-isql-fb -q -user SYSDBA -password quartzine "$banco" <"$fifo" >"$trabalho/outro.log" 2>&1 &
-outro_pid=$!
-exec 3>"$fifo"
 pedido="$(valor "select first 1 ESTACAO || '.' || NPEDIDO from PEDIDOS p where exists (select 1 from PEDIFORM f where f.ESTACAO = p.ESTACAO and f.NPEDIDO = p.NPEDIDO and f.LIVRO = '$livro_codigo' and f.CODLIVRO > 0) order by DATAPEDIDO")"
-echo "update PEDIDOS set NOME = NOME where ESTACAO || '.' || NPEDIDO = '$pedido';" >&3
-sleep 1
-t0=$(agora_ms)
-preparar DEMO 1234 "$trabalho/s3" --renumerar
-pid=$ultimo_pid
-while kill -0 "$pid" 2>/dev/null && [ $(($(agora_ms) - t0)) -lt $((limite * 1000)) ]; do sleep 0.2; done
-if kill -0 "$pid" 2>/dev/null; then
-  t1=$(agora_ms)
-  kill -TERM "$pid"
-  wait "$pid"
-  figura "  pedido $pedido bloqueado" "a execução ainda esperava após $limite s; SIGTERM: saída $? em $(($(agora_ms) - t1)) ms"
-else
-  wait "$pid"
-  figura "  pedido $pedido bloqueado" "saída $? em $(($(agora_ms) - t0)) ms; $(resumo_err "$trabalho/s3")"
-fi
-{ kill -9 "$outro_pid"; wait "$outro_pid"; } 2>/dev/null # rolled back by the server
-exec 3>&-
-outro_pid=""
+bloqueio "pedido $pedido bloqueado" "$trabalho/s3" "update PEDIDOS set NOME = NOME where ESTACAO || '.' || NPEDIDO = '$pedido';"
 echo
 
 # --- 4. SIGTERM while drawing over an earlier PDF ------------------------------
@@ -297,31 +306,10 @@ done
 echo
 
 # --- 5. a component row held by another program -------------------------------
-echo "5. Componente do período bloqueado por outro programa"
+echo "5. Componentes de um pedido do período bloqueados por outro programa"
 restaura_bancos
-fifo="$trabalho/outro5.fifo"
-mkfifo "$fifo"
-isql-fb -q -user SYSDBA -password quartzine "$banco" <"$fifo" >"$trabalho/outro5.log" 2>&1 &
-outro_pid=$!
-exec 3>"$fifo"
 pedido="$(valor "select first 1 p.ESTACAO || '.' || p.NPEDIDO from PEDIDOS p where exists (select 1 from PEDIFORM f where f.ESTACAO = p.ESTACAO and f.NPEDIDO = p.NPEDIDO and f.LIVRO = '$livro_codigo' and f.CODLIVRO > 0) and exists (select 1 from COMPEDID c where c.ESTACAO = p.ESTACAO and c.NPEDIDO = p.NPEDIDO) order by p.DATAPEDIDO")"
-echo "update COMPEDID set COMPONENTE = COMPONENTE where ESTACAO || '.' || NPEDIDO = '$pedido';" >&3
-sleep 1
-t0=$(agora_ms)
-preparar DEMO 1234 "$trabalho/s5" --renumerar
-pid=$ultimo_pid
-while kill -0 "$pid" 2>/dev/null && [ $(($(agora_ms) - t0)) -lt $((limite * 1000)) ]; do sleep 0.2; done
-if kill -0 "$pid" 2>/dev/null; then
-  kill -TERM "$pid"
-  wait "$pid"
-  figura "  componentes do pedido $pedido bloqueados" "a execução ainda corria após $limite s"
-else
-  wait "$pid"
-  figura "  componentes do pedido $pedido bloqueados" "saída $? em $(($(agora_ms) - t0)) ms (espera de bloqueio 30 s); $(grep -c '^Mensagem\|^Erro' "$trabalho/s5.err") mensagem(ns); $(resumo_err "$trabalho/s5")"
-fi
-{ kill -9 "$outro_pid"; wait "$outro_pid"; } 2>/dev/null
-exec 3>&-
-outro_pid=""
+bloqueio "componentes do pedido $pedido bloqueados" "$trabalho/s5" "update COMPEDID set COMPONENTE = COMPONENTE where ESTACAO || '.' || NPEDIDO = '$pedido';"
 echo
 
 # --- 6. SIGTERM to the window while it prepares ---------------------------------

@@ -9,6 +9,7 @@
 #include "app/modulosprograma.h"
 #include "app/utombario.h"
 #include "comum/cenariolivro.h"
+#include "comum/espera.h"
 #include "config/globais.h"
 
 #include <QApplication>
@@ -32,18 +33,6 @@ std::string s(const QString &q) { return q.toStdString(); }
 // The child's part runs only when these are set: the settings folder and the platform root.
 const char *kFilha = "RMG_JANELA_FILHA";
 const char *kRaizDaFilha = "RMG_JANELA_RAIZ";
-
-bool Espera(const std::function<bool()> &condicao, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condicao()) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 // A platform root for the window: no login (the skip marker), the in-use
 // marker of the program family, the period remembered for the panel, and

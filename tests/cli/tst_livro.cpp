@@ -1,5 +1,6 @@
 // The command `livro`, end to end: the real program on fixture databases.
 #include "comum/ambiente.h"
+#include "comum/espera.h"
 #include "comum/interfaceteste.h"
 #include "comum/servidorteste.h"
 #include "config/erros.h"
@@ -51,18 +52,6 @@ qint64 ArquivoAbertoEm(qint64 pid, const QString &pasta)
             return QFileInfo(fds + QLatin1Char('/') + fd).size();
     }
     return -1;
-}
-
-bool Espera(const std::function<bool()> &condicao, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condicao()) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
 }
 
 struct Execucao {
@@ -384,6 +373,8 @@ TEST_F(Livro, BancoDeInterfaceQueNaoAbreSai3AntesDeGravar)
     EXPECT_EQ(e.saida, 3);
     EXPECT_TRUE(e.err.contains(QStringLiteral("Não foi possível abrir o banco de dados de interface"))) << s(e.err);
     EXPECT_TRUE(e.err.contains(QStringLiteral("Interfac01"))) << s(e.err);
+    // What to check comes first, in Portuguese.
+    EXPECT_TRUE(e.err.contains(QStringLiteral("Erro: O arquivo do banco de dados não pôde ser aberto"))) << s(e.err);
     // Nothing deleted, nothing numbered.
     EXPECT_EQ(amb.linhas(QStringLiteral("select NUMERO from LIVROSC")), QStringList{QStringLiteral("7")});
     EXPECT_EQ(s(amb.valor(QStringLiteral("select CODLIVRO from PEDIFORM"))), "");

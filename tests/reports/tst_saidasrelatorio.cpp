@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -93,6 +94,25 @@ protected:
         ui.impressoTela = m.ambiente.caminho(QStringLiteral("tela.pdf"));
     }
 
+    // An earlier book in saida/livro.pdf ("livro anterior"); returns its path.
+    QString livroAnterior()
+    {
+        const QString pasta = m.ambiente.caminho(QStringLiteral("saida"));
+        QDir().mkpath(pasta);
+        QFile f(pasta + QStringLiteral("/livro.pdf"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("livro anterior");
+        return f.fileName();
+    }
+    // It is still there as it was, alone in its folder.
+    void intacto(const QString &arquivo)
+    {
+        QFile f(arquivo);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("livro anterior"));
+        EXPECT_EQ(QDir(QFileInfo(arquivo).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("livro.pdf")});
+    }
+
     // A month's book: prescriptions from one line to a dozen, so that the
     // page breaks fall anywhere in a row.
     void livroDoMes(int linhas)
@@ -156,21 +176,9 @@ TEST_F(Saidas, PreviaImpressaoPdfSalvoEPdfDiretoTemAsMesmasPaginas)
 // A complete one replaces it, readable by its owner only.
 TEST_F(Saidas, PdfSoSubstituiOAnteriorQuandoCompleto)
 {
-    const QString pasta = m.ambiente.caminho(QStringLiteral("saida"));
-    QDir().mkpath(pasta);
-    const QString arquivo = pasta + QStringLiteral("/livro.pdf");
-    {
-        QFile f(arquivo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("livro anterior");
-    }
+    const QString arquivo = livroAnterior();
+    const QString pasta = QFileInfo(arquivo).path();
     QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    const auto intacto = [&] {
-        QFile f(arquivo);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), QByteArray("livro anterior"));
-        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("livro.pdf")});
-    };
 
     EXPECT_THROW(GravaPdf(arquivo, QStringLiteral("Livro"), SaidaPdf{},
                           [](QPagedPaintDevice &d) {
@@ -180,7 +188,7 @@ TEST_F(Saidas, PdfSoSubstituiOAnteriorQuandoCompleto)
                               throw EReportError(QStringLiteral("falha ao desenhar"));
                           }),
                  EReportError);
-    intacto();
+    intacto(arquivo);
 
     livroDoMes(3);
     ExecutaConsultaLivro(*m.dm, false);
@@ -191,7 +199,7 @@ TEST_F(Saidas, PdfSoSubstituiOAnteriorQuandoCompleto)
                      </detalhe></relatorio></projeto>)");
     projeto.close();
     EXPECT_THROW(rm.rvpj1.ExecuteReportPdf(QStringLiteral("rpt_LivroRMG"), arquivo), EReportError);
-    intacto();
+    intacto(arquivo);
 
     m.ambiente.instalaProjetoRelatorios();
     rm.rvpj1.Close();
@@ -209,14 +217,7 @@ TEST_F(Saidas, PdfSoSubstituiOAnteriorQuandoCompleto)
 // message says so, not that no page was drawn, and the earlier file stays.
 TEST_F(Saidas, DiscoQueRecusaOPdfDizQueODiscoRecusou)
 {
-    const QString pasta = m.ambiente.caminho(QStringLiteral("saida"));
-    QDir().mkpath(pasta);
-    const QString arquivo = pasta + QStringLiteral("/livro.pdf");
-    {
-        QFile f(arquivo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("livro anterior");
-    }
+    const QString arquivo = livroAnterior();
     const auto anterior = std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of ending the process
     rlimit antes{};
     ::getrlimit(RLIMIT_FSIZE, &antes);
@@ -241,9 +242,6 @@ TEST_F(Saidas, DiscoQueRecusaOPdfDizQueODiscoRecusou)
     std::signal(SIGXFSZ, anterior);
     EXPECT_TRUE(mensagem.contains(QStringLiteral("confira o espaço livre no disco"))) << mensagem.toStdString();
     EXPECT_FALSE(mensagem.contains(QStringLiteral("nenhuma página"))) << mensagem.toStdString();
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("livro anterior"));
-    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("livro.pdf")});
+    intacto(arquivo);
 }
 }
