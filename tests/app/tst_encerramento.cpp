@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -112,12 +113,14 @@ TEST_F(Encerramento, JanelaParadaFechaComSigterm)
 // when SIGTERM comes.
 TEST_F(Encerramento, JanelaPreparandoFechaComSigtermSemDialogos)
 {
-    prepara(600);
+    prepara(300);
     QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
     inicia(p, QCoreApplication::applicationFilePath(),
            {QStringLiteral("--gtest_filter=EncerramentoFilha.Parte")}, true);
     ASSERT_TRUE(Espera([&] { p.waitForReadyRead(20); return p.peek(1 << 16).contains("PREPARANDO") || p.state() == QProcess::NotRunning; },
-                       120000));
+                       120000))
+        << p.readAll().toStdString();
     ASSERT_EQ(p.state(), QProcess::Running) << p.readAll().toStdString();
     const qint64 ms = encerra(p);
     const QString saida = QString::fromUtf8(p.readAll());
@@ -130,7 +133,7 @@ TEST_F(Encerramento, JanelaPreparandoFechaComSigtermSemDialogos)
     EXPECT_FALSE(QFile::exists(amb.caminho(QStringLiteral("Em_Uso.txt"))));
     EXPECT_FALSE(QFile::exists(amb.caminho(QStringLiteral("ErrosReceituario.log"))));
     // The run stopped part of the way: not every formula got its line.
-    EXPECT_LT(amb.valor(QStringLiteral("select count(*) from LIVROSC")).toInt(), 600);
+    EXPECT_LT(amb.valor(QStringLiteral("select count(*) from LIVROSC")).toInt(), 300);
 }
 
 // Counts the dialogs shown.
@@ -141,8 +144,13 @@ public:
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::Show && qobject_cast<QDialog *>(o))
+        if (e->type() == QEvent::Show && qobject_cast<QDialog *>(o)) {
             ++vistos;
+            const auto *caixa = qobject_cast<QMessageBox *>(o);
+            std::printf("DIALOGO %s: %s\n", qPrintable(static_cast<QWidget *>(o)->windowTitle()),
+                        caixa ? qPrintable(caixa->text().replace(QLatin1Char('\n'), QLatin1String(" / "))) : "");
+            std::fflush(stdout);
+        }
         return false;
     }
 };
@@ -167,6 +175,7 @@ TEST(EncerramentoFilha, Parte)
         // The store: the test's, or the one a measuring script names.
         CnpjLoja = qEnvironmentVariableIsEmpty("RMG_JANELA_LOJA") ? kLoja : qEnvironmentVariable("RMG_JANELA_LOJA");
         janela.show();
+        QApplication::setActiveWindow(&janela); // as the desktop makes it active: FormActivate
         QTimer::singleShot(0, &janela, [&janela] {
             janela.Preparar1->trigger();
             janela.BotDesfPrep->click();
