@@ -5,6 +5,7 @@
 #include "book/montagem.h"
 #include "book/preparacao.h"
 #include "book/resumopreparacao.h"
+#include "book/verificacao.h"
 #include "data/udm.h"
 #include <gtest/gtest.h>
 
@@ -422,6 +423,36 @@ TEST_F(PreparacaoTeste, FormulaSemComponentesNaoRecebeNumero)
     amb.executa(QStringLiteral("delete from LIVROSC"));
     prepara(kInicio, kFim);
     EXPECT_EQ(livro(), (QStringList{QStringLiteral("100|01.1.2"), QStringLiteral("101|01.1.1")}));
+}
+
+// A formula numbered in an earlier run whose components were removed since
+// (the confirmation deletes components without a name): the book keeps its
+// line, with the order's data and no prescription, the check names it, and
+// the summary counts it.
+TEST_F(PreparacaoTeste, FormulaNumeradaSemComponentesMantemALinha)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 26)
+        .pedido(QStringLiteral("01"), 1, QDate(2024, 3, 2)).formula(1).componente(QStringLiteral("A"), 1, QStringLiteral("g"))
+        .pedido(QStringLiteral("02"), 1006, QDate(2024, 3, 3), {{QStringLiteral("PACIENTE"), QStringLiteral("Rui Dias")}})
+        .formula(1, {{QStringLiteral("LIVRO"), QStringLiteral("A01")}, {QStringLiteral("CODLIVRO"), 27}})
+        .componente(QString(QLatin1String("")), 1, QStringLiteral("g"))
+        .pedido(QStringLiteral("01"), 2, QDate(2024, 3, 4)).formula(1).componente(QStringLiteral("B"), 1, QStringLiteral("g"))
+        .grava();
+    ApagaDadosAntesDaPreparacao(*dm);
+    ResumoPreparacao resumo;
+    PreparaLivros(*dm, *rm, ui, kInicio, kFim, false,
+                  [&](const QDate &i, const QDate &f) { MontaLivrosPorPeriodo(*dm, *rm, ui, i, f, &resumo); }, &resumo);
+    EXPECT_EQ(livro(QStringLiteral("NUMERO, NPEDIDO, NOMECLIENTE, MEDICO, PRESCRICOES")),
+              (QStringList{QStringLiteral("26|01.1.1|Ana Lima|Dr. Paulo Souza|A 1g. Qde Cáps:30. Posologia: 1 ao dia"),
+                           QStringLiteral("27|02.1006.1|Rui Dias|Dr. Paulo Souza|"),
+                           QStringLiteral("28|01.2.1|Ana Lima|Dr. Paulo Souza|B 1g. Qde Cáps:30. Posologia: 1 ao dia")}));
+    EXPECT_EQ(resumo.linhasSemPrescricao, 1);
+    EXPECT_TRUE(resumo.texto().contains(QStringLiteral("Linhas sem prescrição (fórmula numerada sem componentes): 1")));
+    const QList<ProblemaLivro> problemas = VerificaLivro(*dm, kInicio, kFim);
+    ASSERT_EQ(problemas.size(), 1);
+    EXPECT_EQ(problemas[0].tipo, TipoProblemaLivro::LinhaSemPrescricao);
+    EXPECT_EQ(problemas[0].pedido, QStringLiteral("02.1006.1"));
+    EXPECT_TRUE(problemas[0].descricao.contains(QStringLiteral("02.1006.1"))) << problemas[0].descricao.toStdString();
 }
 
 // The numbers stop at the largest the book can hold: the run ends with a
