@@ -5,7 +5,9 @@
 #include "book/montagem.h"
 #include "book/preparacao.h"
 #include "book/resumopreparacao.h"
+#include "book/regraslivro.h"
 #include "book/verificacao.h"
+#include "config/configuracao.h"
 #include "data/udm.h"
 #include <gtest/gtest.h>
 
@@ -514,9 +516,45 @@ TEST_F(PreparacaoTeste, ResumoDaPreparacao)
     EXPECT_EQ(resumo.linhasRecusadas, 0);
     EXPECT_EQ(resumo.clientesNaoEncontrados, 3);
     const QString texto = resumo.texto();
-    for (const char *trecho : {"Fórmulas numeradas nesta preparação: 2 (nº 100 a 101)",
+    for (const char *trecho : {"Conteúdo do livro (TORVENIA.INI): COMPLETO",
+                               "Fórmulas numeradas nesta preparação: 2 (nº 100 a 101)",
                                "Linhas gravadas no livro: 3 (nº 40 a 101)",
                                "Pedidos deixados de fora por endereço incompleto: 1"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << texto.toStdString();
 }
+
+struct CasoArquivo {
+    const char *nome;
+    const char *valor; // nullptr: no line for the setting in the file
+    QString descricao;
+};
+
+class ConteudoDoArquivoTeste : public PreparacaoTeste, public ::testing::WithParamInterface<CasoArquivo> {};
+
+// The summary and the check say which book content was used, and when the
+// settings file gave none or one the program does not know, that it was so.
+TEST_P(ConteudoDoArquivoTeste, DescricaoDoConteudoUsado)
+{
+    ConteudoLivro.clear(); // as the program starts
+    QList<QPair<QString, QString>> ini{{QStringLiteral("LABORATORIO PADRAO"), QStringLiteral("Lab")}};
+    if (GetParam().valor)
+        ini << QPair<QString, QString>{QStringLiteral("CONTEUDO DO LIVRO DE RECEITUARIO MEDICO"),
+                                       QString::fromUtf8(GetParam().valor)};
+    ASSERT_TRUE(LeArquivoConfiguracao(ui, amb.escreveIni(ini)));
+    EXPECT_EQ(DescricaoConteudoLivro(), GetParam().descricao);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ConteudoDoArquivoTeste,
+    ::testing::Values(
+        CasoArquivo{"Completo", "completo", QStringLiteral("Conteúdo do livro (TORVENIA.INI): COMPLETO")},
+        CasoArquivo{"SoControlados", "SOMENTE CONTROLADOS",
+                     QStringLiteral("Conteúdo do livro (TORVENIA.INI): SOMENTE CONTROLADOS")},
+        CasoArquivo{"Vazio", "", QStringLiteral("CONTEUDO DO LIVRO DE RECEITUARIO MEDICO vazio no TORVENIA.INI: usado "
+                                                 "SOMENTE NAO CONTROLADOS")},
+        CasoArquivo{"Ausente", nullptr, QStringLiteral("CONTEUDO DO LIVRO DE RECEITUARIO MEDICO ausente do "
+                                                        "TORVENIA.INI: usado SOMENTE NAO CONTROLADOS")},
+        CasoArquivo{"Desconhecido", "TUDO", QStringLiteral("CONTEUDO DO LIVRO DE RECEITUARIO MEDICO \"TUDO\" não "
+                                                            "reconhecido no TORVENIA.INI: usado SOMENTE NAO CONTROLADOS")}),
+    [](const auto &info) { return std::string(info.param.nome); });
 } // namespace

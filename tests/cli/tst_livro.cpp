@@ -156,6 +156,7 @@ TEST_F(Livro, PrepararEscreveOResumo)
     const Execucao e = preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
     EXPECT_EQ(e.saida, 0) << s(e.err);
     EXPECT_TRUE(e.err.contains(QStringLiteral("Resumo: Preparação do livro 001 concluída."))) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("Conteúdo do livro (TORVENIA.INI): COMPLETO"))) << s(e.err);
     EXPECT_TRUE(e.err.contains(QStringLiteral("Linhas gravadas no livro: 1 (nº 100 a 100)"))) << s(e.err);
     EXPECT_TRUE(e.err.contains(QStringLiteral("Verificação do livro: nenhum problema encontrado."))) << s(e.err);
 }
