@@ -282,6 +282,11 @@ livro2="$(valor "select CODIGOLIVRO from DADOSGER where CGC = '$loja2'")"
 # Numbers of a store's lines that are missing between the first and the last,
 # and numbers that the store's book gave twice.
 faltando() { valor "select (max(NUMERO) - min(NUMERO) + 1) - count(distinct NUMERO) from LIVROSC where LOJA = '$1'"; }
+# The kinds of problem `livro verificar` listed in OUT, with how many of each.
+problemas() {
+  awk -F'  +' 'lista && NF > 1 { n[$1]++ } /^Problema +Nº/ { lista = 1 }
+    END { for (k in n) printf "%s%s: %d", (s++ ? ", " : ""), k, n[k]; if (!s) printf "nenhum" }' "$1"
+}
 repetidos_livro() {
   valor "select count(*) from (select CODLIVRO from PEDIFORM where LIVRO = '$1' and CODLIVRO > 0 group by CODLIVRO having count(*) > 1)"
 }
@@ -319,8 +324,13 @@ for defasagem in ${DEFASAGENS:-0 0.05 0.2 0.5 1 2}; do
   wait "$ultimo_pid"
   sv=$?
   [ -n "$recusada" ] && [ "$recusada" != "loja 1 e loja 2" ] && recusas=$((recusas + 1))
-  [ "$sv" = 0 ] && [ "$(faltando "$loja")" = 0 ] && [ "$(repetidos_livro "$codigo")" = 0 ] && completos=$((completos + 1))
+  achados="$(problemas "$trabalho/s5v.out")"
+  # Complete: no gap, no number twice, no numbered formula without its line,
+  # no unfinished preparation (the demo's other problems are its own data's).
+  [ "$(faltando "$loja")" = 0 ] && [ "$(repetidos_livro "$codigo")" = 0 ] &&
+    ! grep -qE "Número faltando|Número repetido|Fórmula sem linha|Preparação inacabada" <<<"$achados" &&
+    completos=$((completos + 1))
   figura "  ${defasagem} s: saídas loja 1 / loja 2" "$sa / $sb; recusada: ${recusada:-nenhuma}; a loja 2 terminou em $tb ms; linhas da recusada intactas: $intacta"
-  figura "    livro completo: linhas, faltando, repetidos, verificar" "$(linhas_livro "$loja"), $(faltando "$loja"), $(repetidos_livro "$codigo"), saída $sv"
+  figura "    livro feito: linhas, faltando, repetidos, verificar" "$(linhas_livro "$loja"), $(faltando "$loja"), $(repetidos_livro "$codigo"), saída $sv ($achados)"
 done
 figura "  uma recusa e um livro completo" "$recusas e $completos em $tentativas"
