@@ -17,9 +17,12 @@
 #   4. SIGTERM and SIGINT (once, and twice close together) while a big book
 #      is drawn over an earlier PDF: time to exit, exit status, whether the
 #      earlier file is byte for byte the same, files left beside it;
-#   5. the components of an order locked by another program during a
+#   5. two stores started together at several offsets: which run is refused
+#      and when, whether the refused store kept its lines, and whether the
+#      other book is complete (its check) with no number lost or repeated;
+#   6. the components of an order locked by another program during a
 #      preparation: how long until the run ends and what it says;
-#   6. SIGTERM to the window in the middle of a preparation: time to exit,
+#   7. SIGTERM to the window in the middle of a preparation: time to exit,
 #      dialogs shown, the in-use marker.
 #
 # FORMULAS (default 2000) sets the size of the demo pharmacy; LIMITE (default
@@ -303,20 +306,81 @@ for caso in TERM TERM TERM TERM TERM INT INT2; do
     figura "  $caso" "o livro terminou antes do sinal (saída $?); $(resumo_err "$trabalho/s4$caso")"
   fi
 done
+
+# --- 5. two stores started together -------------------------------------------
+echo
+echo "5. Duas lojas iniciadas juntas, com defasagens (DEFASAGENS, em segundos)"
+loja2="$(valor "select CNPJ from ESTACOES where ESTACAO = '03'")"
+livro2="$(valor "select CODIGOLIVRO from DADOSGER where CGC = '$loja2'")"
+# Numbers of a store's lines that are missing between the first and the last,
+# and numbers that the store's book gave twice.
+faltando() { valor "select (max(NUMERO) - min(NUMERO) + 1) - count(distinct NUMERO) from LIVROSC where LOJA = '$1'"; }
+# The kinds of problem `livro verificar` listed in OUT, with how many of each.
+problemas() {
+  awk -F'  +' 'lista && NF > 1 { n[$1]++ } /^Problema +Nº/ { lista = 1 }
+    END { for (k in n) printf "%s%s: %d", (s++ ? ", " : ""), k, n[k]; if (!s) printf "nenhum" }' "$1"
+}
+repetidos_livro() {
+  valor "select count(*) from (select CODLIVRO from PEDIFORM where LIVRO = '$1' and CODLIVRO > 0 group by CODLIVRO having count(*) > 1)"
+}
+recusas=0
+completos=0
+tentativas=0
+for defasagem in ${DEFASAGENS:-0 0.05 0.2 0.5 1 2}; do
+  restaura_bancos
+  linhas_antes1="$(linhas_livro "$loja1")"
+  linhas_antes2="$(linhas_livro "$loja2")"
+  preparar DEMO 1234 "$trabalho/s5a"
+  pa=$ultimo_pid
+  sleep "$defasagem"
+  tb0=$(agora_ms)
+  preparar BRUNO PAMPA "$trabalho/s5b"
+  pb=$ultimo_pid
+  wait "$pb"
+  sb=$?
+  tb=$(($(agora_ms) - tb0))
+  wait "$pa"
+  sa=$?
+  tentativas=$((tentativas + 1))
+  recusada=""
+  grep -q "Outra estação está preparando" "$trabalho/s5a.err" && recusada="loja 1"
+  grep -q "Outra estação está preparando" "$trabalho/s5b.err" && recusada="${recusada:+$recusada e }loja 2"
+  # The store that was not refused: its book and its check.
+  if [ "$recusada" = "loja 2" ]; then
+    loja="$loja1"; codigo="$livro_codigo"; usuario=DEMO; senha=1234
+    intacta="$([ "$(linhas_livro "$loja2")" = "$linhas_antes2" ] && echo sim || echo não)"
+  else
+    loja="$loja2"; codigo="$livro2"; usuario=BRUNO; senha=PAMPA
+    intacta="$([ "$(linhas_livro "$loja1")" = "$linhas_antes1" ] && echo sim || echo não)"
+  fi
+  livro "$usuario" "$senha" "$trabalho/s5v" verificar
+  wait "$ultimo_pid"
+  sv=$?
+  [ -n "$recusada" ] && [ "$recusada" != "loja 1 e loja 2" ] && recusas=$((recusas + 1))
+  achados="$(problemas "$trabalho/s5v.out")"
+  # Complete: no gap, no number twice, no numbered formula without its line,
+  # no unfinished preparation (the demo's other problems are its own data's).
+  [ "$(faltando "$loja")" = 0 ] && [ "$(repetidos_livro "$codigo")" = 0 ] &&
+    ! grep -qE "Número faltando|Número repetido|Fórmula sem linha|Preparação inacabada" <<<"$achados" &&
+    completos=$((completos + 1))
+  figura "  ${defasagem} s: saídas loja 1 / loja 2" "$sa / $sb; recusada: ${recusada:-nenhuma}; a loja 2 terminou em $tb ms; linhas da recusada intactas: $intacta"
+  figura "    livro feito: linhas, faltando, repetidos, verificar" "$(linhas_livro "$loja"), $(faltando "$loja"), $(repetidos_livro "$codigo"), saída $sv ($achados)"
+done
+figura "  uma recusa e um livro completo" "$recusas e $completos em $tentativas"
 echo
 
-# --- 5. a component row held by another program -------------------------------
-echo "5. Componentes de um pedido do período bloqueados por outro programa"
+# --- 6. a component row held by another program -------------------------------
+echo "6. Componentes de um pedido do período bloqueados por outro programa"
 restaura_bancos
 pedido="$(valor "select first 1 p.ESTACAO || '.' || p.NPEDIDO from PEDIDOS p where exists (select 1 from PEDIFORM f where f.ESTACAO = p.ESTACAO and f.NPEDIDO = p.NPEDIDO and f.LIVRO = '$livro_codigo' and f.CODLIVRO > 0) and exists (select 1 from COMPEDID c where c.ESTACAO = p.ESTACAO and c.NPEDIDO = p.NPEDIDO) order by p.DATAPEDIDO")"
 bloqueio "componentes do pedido $pedido bloqueados" "$trabalho/s5" "update COMPEDID set COMPONENTE = COMPONENTE where ESTACAO || '.' || NPEDIDO = '$pedido';"
 echo
 
-# --- 6. SIGTERM to the window while it prepares ---------------------------------
+# --- 7. SIGTERM to the window while it prepares ---------------------------------
 # The window runs on the offscreen platform, started without a login; the
 # preparation is started through its menu and period panel by the window
 # test's child part, which prints PREPARANDO once the gauge has moved.
-echo "6. SIGTERM à janela durante a preparação"
+echo "7. SIGTERM à janela durante a preparação"
 janela_teste="$build/tests/tst_encerramento"
 if [ -x "$janela_teste" ]; then
   for vez in 1 2 3; do

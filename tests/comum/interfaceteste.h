@@ -34,7 +34,12 @@ public:
         if (aoProgresso)
             aoProgresso(posicao);
     }
-    void progressoPedido(const QString &texto) override { pedidos << texto; }
+    void progressoPedido(const QString &texto) override
+    {
+        pedidos << texto;
+        if (aoPedido)
+            aoPedido(texto);
+    }
     void progressoOcultaPedido() override {}
     void progressoOculta() override { progressoVisivel = false; }
     void apresentaRelatorio(const QString &titulo,
@@ -60,6 +65,9 @@ public:
     std::function<void()> aoRelatorio;
     // Called when the progress gauge moves (a test may act in the middle of a run).
     std::function<void(int)> aoProgresso;
+    // Called when a run shows the order it is on (a test may act between the
+    // reading of the order's formulas and their writing).
+    std::function<void(const QString &)> aoPedido;
 
 private:
     QTemporaryDir m_dir;
