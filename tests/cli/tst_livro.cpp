@@ -10,13 +10,14 @@
 #include "config/senha.h"
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 #include <iostream>
 #include <gtest/gtest.h>
@@ -47,9 +48,14 @@ qint64 ArquivoAbertoEm(qint64 pid, const QString &pasta)
 {
     const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
     for (const QString &fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
-        const QString alvo = QFile::symLinkTarget(fds + QLatin1Char('/') + fd);
-        if (alvo.startsWith(pasta + QLatin1Char('/')))
-            return QFileInfo(fds + QLatin1Char('/') + fd).size();
+        const QByteArray link = QFile::encodeName(fds + QLatin1Char('/') + fd);
+        char alvo[4096];
+        const ssize_t n = ::readlink(link.constData(), alvo, sizeof alvo - 1);
+        if (n <= 0 || !QFile::decodeName(QByteArray(alvo, int(n))).startsWith(pasta + QLatin1Char('/')))
+            continue;
+        // The kernel follows the link to the open file, even one without a name.
+        struct stat st {};
+        return ::stat(link.constData(), &st) == 0 ? qint64(st.st_size) : 0;
     }
     return -1;
 }
