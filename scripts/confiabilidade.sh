@@ -390,17 +390,18 @@ if [ -x "$janela_teste" ]; then
       "$(date -d "$(sed 's|\(..\)/\(..\)/\(....\)|\3-\2-\1|' <<<"$inicio")" +%F)" \
       "$(date -d "$(sed 's|\(..\)/\(..\)/\(....\)|\3-\2-\1|' <<<"$fim")" +%F)" |
       isql-fb -q -user SYSDBA "$raiz/interfac/torvenia.bd" >/dev/null 2>&1
+    saida_janela="$trabalho/s7_$vez.out"
     RMG_JANELA_FILHA="$programa" RMG_JANELA_RAIZ="$raiz" RMG_JANELA_LOJA="$loja1" QT_QPA_PLATFORM=offscreen \
-      "$janela_teste" --gtest_filter=EncerramentoFilha.Parte >"$trabalho/s6.out" 2>&1 &
+      "$janela_teste" --gtest_filter=EncerramentoFilha.Parte >"$saida_janela" 2>&1 &
     pid=$!
-    while kill -0 "$pid" 2>/dev/null && ! grep -q PREPARANDO "$trabalho/s6.out"; do sleep 0.05; done
+    while kill -0 "$pid" 2>/dev/null && ! grep -qs PREPARANDO "$saida_janela"; do sleep 0.05; done
     t0=$(agora_ms)
     if kill -TERM "$pid" 2>/dev/null; then
       wait "$pid"
       status=$?
       marca="apagado"
       [ -e "$raiz/Em_Uso.txt" ] && marca="ficou"
-      figura "  vez $vez: saída" "$status em $(($(agora_ms) - t0)) ms; $(grep -o 'DIALOGOS [0-9]*' "$trabalho/s6.out" || echo 'sem fim próprio'); Em_Uso.txt $marca"
+      figura "  vez $vez: saída" "$status em $(($(agora_ms) - t0)) ms; $(grep -o 'DIALOGOS [0-9]*' "$saida_janela" || echo 'sem fim próprio'); Em_Uso.txt $marca"
     else
       wait "$pid"
       figura "  vez $vez" "a janela terminou antes do sinal (saída $?)"
