@@ -51,7 +51,7 @@ outro_pid=""
 
 encerra() {
   [ -n "$outro_pid" ] && kill -9 "$outro_pid" 2>/dev/null
-  [ -n "$servidor_pid" ] && kill "$servidor_pid" 2>/dev/null
+  para_servidor # SIGKILL when it has not ended within ten seconds
   wait 2>/dev/null
   rm -rf "$trabalho"
 }
