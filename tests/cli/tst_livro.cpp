@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <csignal>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <functional>
@@ -46,18 +47,24 @@ bool SinalPreparado(qint64 pid, const char *mascara, int sinal)
 // a temporary file), or -1 while it has none.
 qint64 ArquivoAbertoEm(qint64 pid, const QString &pasta)
 {
-    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
-    for (const QString &fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
-        const QByteArray link = QFile::encodeName(fds + QLatin1Char('/') + fd);
+    const QByteArray fds = QByteArray("/proc/") + QByteArray::number(pid) + "/fd";
+    DIR *d = ::opendir(fds.constData());
+    if (!d)
+        return -1;
+    qint64 tamanho = -1;
+    while (const dirent *e = ::readdir(d)) {
+        const QByteArray link = fds + '/' + e->d_name;
         char alvo[4096];
         const ssize_t n = ::readlink(link.constData(), alvo, sizeof alvo - 1);
         if (n <= 0 || !QFile::decodeName(QByteArray(alvo, int(n))).startsWith(pasta + QLatin1Char('/')))
             continue;
         // The kernel follows the link to the open file, even one without a name.
         struct stat st {};
-        return ::stat(link.constData(), &st) == 0 ? qint64(st.st_size) : 0;
+        if (::stat(link.constData(), &st) == 0)
+            tamanho = std::max(tamanho, qint64(st.st_size));
     }
-    return -1;
+    ::closedir(d);
+    return tamanho;
 }
 
 struct Execucao {
