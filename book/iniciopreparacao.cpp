@@ -1,4 +1,5 @@
 #include "book/iniciopreparacao.h"
+#include "book/folhas.h"
 #include "book/montagem.h"
 #include "config/erros.h"
 #include "config/globais.h"
@@ -62,6 +63,8 @@ QString TravaPreparacao::inicia(const QDate &inicio, const QDate &fim)
         return kMsgPeriodoInvertido;
     if (!LivroConfigurado(m_dm))
         return kMsgLivroNaoConfigurado;
+    if (const QString recusa = ConfereRegraDasFolhas(m_dm, inicio, fim, m_folhaDeRecomeco); !recusa.isEmpty())
+        return recusa;
     if (MaiusculasAZ(ProgramaFarmaciaDeMinas) != QLatin1String("S"))
         ExigeLogCriavel();
     try {

@@ -25,9 +25,12 @@ public:
     // go on; otherwise the message that tells the user why not, with nothing
     // deleted, numbered or marked.
     QString inicia(const QDate &inicio, const QDate &fim);
+    // The pharmacist starts the book's folhas again at this folha (0: no).
+    void defineFolhaDeRecomeco(int folha) { m_folhaDeRecomeco = folha; }
 
 private:
     TDM &m_dm;
+    int m_folhaDeRecomeco = 0;
 };
 
 // Lets other stations prepare this store's book again (the lines are written).

@@ -1,4 +1,5 @@
 #include "book/preparacao.h"
+#include "book/folhas.h"
 #include "book/iniciopreparacao.h"
 #include "book/leituras.h"
 #include "book/progresso.h"
@@ -40,7 +41,7 @@ public:
     }
 
     bool executa(const QDate &inicio, const QDate &fim, bool renumerar);
-    void livroFarmaciaDeMinas(TRM &rm);
+    void livroFarmaciaDeMinas(TRM &rm, const QDate &inicio, const QDate &fim);
 
 private:
     void leDadosDoLivro();
@@ -368,14 +369,18 @@ void Preparacao::escreveItem()
 }
 
 // The programme's book: the store's lines, ordered as the setting asks.
-void Preparacao::livroFarmaciaDeMinas(TRM &rm)
+void Preparacao::livroFarmaciaDeMinas(TRM &rm, const QDate &inicio, const QDate &fim)
 {
     dm.LivroSC.Close();
     LiberaTravaDaLoja(dm); // the lines are written: other stations may prepare again
     rm.rvpj1.Close();
     dm.LivroSC.Close();
     ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
-    rm.rvpj1.ExecuteReport(QStringLiteral("rpt_LivroFarmaciaDeMinas"));
+    if (const auto emissao = ImprimeLivroComFolhas(dm, rm, ui, QStringLiteral("rpt_LivroFarmaciaDeMinas"),
+                                                   PeriodoImpresso{inicio, fim})) {
+        resumo.primeiraFolha = emissao->folhaInicial;
+        resumo.ultimaFolha = emissao->folhaFinal;
+    }
 }
 } // namespace
 
@@ -389,7 +394,7 @@ void PreparaLivros(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, 
         return;
     r.concluida = true;
     if (MaiusculasAZ(ProgramaFarmaciaDeMinas) == QLatin1String("S"))
-        p.livroFarmaciaDeMinas(rm);
+        p.livroFarmaciaDeMinas(rm, inicio, fim);
     else if (montaLivro)
         montaLivro(inicio, fim);
 }
@@ -400,6 +405,7 @@ void ConcluiPreparacao(TDM &dm, InterfaceUsuario &ui, ResumoPreparacao &resumo, 
     if (!resumo.concluida)
         return;
     resumo.problemas = int(VerificaLivro(dm, inicio, fim).size());
+    resumo.folhas = SituacaoDoLivro(dm, QDate::currentDate()).texto();
     ui.mostraResumo(resumo.texto());
 }
 
