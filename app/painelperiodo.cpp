@@ -3,6 +3,7 @@
 #include "app/dbedit.h"
 #include "app/paletapainel.h"
 #include "app/utombario.h"
+#include "book/folhas.h"
 #include "book/iniciopreparacao.h"
 #include "book/mascaradata.h"
 #include "book/preparacao.h"
@@ -146,7 +147,21 @@ void TFormLivros::BotDesfPrepClick()
     // Nothing is deleted before the period, the book's configuration and the
     // store-wide lock are in order; the lock is held until the lines are written.
     TravaPreparacao trava(*DM);
-    if (const QString recusa = trava.inicia(inicio, fim); !recusa.isEmpty()) {
+    QString recusa = trava.inicia(inicio, fim);
+    if (recusa.startsWith(kInicioRecusaFolhas)) {
+        // The pharmacist may print the period anyway, starting the folhas again at a folha.
+        const std::optional<int> folha =
+            m_ui->pedeNumero(QStringLiteral("Folhas do livro"),
+                             recusa + QStringLiteral("\r\rRecomeçar as folhas na folha:"),
+                             FolhaSugeridaParaRecomeco(*DM, inicio, fim));
+        if (!folha) {
+            DBEditDataInicial5->setFocus();
+            return;
+        }
+        trava.defineFolhaDeRecomeco(*folha);
+        recusa = trava.inicia(inicio, fim);
+    }
+    if (!recusa.isEmpty()) {
         m_ui->mostraMensagem(recusa);
         (recusa == kMsgPeriodoInvertido ? DBEditDataFinal5 : DBEditDataInicial5)->setFocus();
         return;

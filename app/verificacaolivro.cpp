@@ -1,6 +1,7 @@
 // "Verificar Livro": the book check over the store's assembled book, the
 // period being that of its lines (as `livro verificar` without dates).
 #include "app/utombario.h"
+#include "book/folhas.h"
 #include "book/verificacao.h"
 #include "config/interfaceusuario.h"
 #include "data/udm.h"
@@ -13,4 +14,10 @@ void TFormLivros::VerificarLivro1Click()
     else
         ui().mostraTabela(QStringLiteral("Verificar Livro: %1 problema(s) encontrado(s)").arg(problemas.size()),
                           TabelaProblemas(problemas));
+}
+
+// "Emissões do Livro": the record of the store's book printouts.
+void TFormLivros::EmissoesLivro1Click()
+{
+    ui().mostraTabela(QStringLiteral("Emissões do Livro"), TabelaEmissoes(EmissoesDaLoja(*DM)));
 }
