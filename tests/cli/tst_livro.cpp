@@ -415,6 +415,8 @@ class LivroInterrompido : public Livro, public ::testing::WithParamInterface<Cas
 // it is on, and no partial PDF stays in the folder.
 TEST_P(LivroInterrompido, DesenhandoOLivroParaSemDeixarPdf)
 {
+    // Thousands of pages: a book without a limit of folhas, or it would be refused before any drawing.
+    amb.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = null"));
     amb.executa(QStringLiteral(
         "execute block as declare i integer = 1; begin while (i <= 20000) do begin "
         "insert into LIVROSC (LOJA, CODLIVRO, NUMERO, DATA, NOMECLIENTE, ENDERECO, COMPLEMENTO, PRESCRICOES, MEDICO, "
