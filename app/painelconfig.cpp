@@ -322,6 +322,7 @@ void TFormLivros::BitBtn36Click()
     // text that does not convert goes to the general error report and the
     // panel stays, still holding what was typed.
     DBEdit::atualizaRegistros(PainelConfigLivro);
+    const QString codigo = DBEdit48->text().trimmed(); // the fields go blank when the row closes
     try {
         dados.Post();
         if (dados.Active() && dados.ChangeCount() > 0) // a write refused before
@@ -349,7 +350,7 @@ void TFormLivros::BitBtn36Click()
     if (proxima != EditProximaFolha->property("mostrada").toString()) {
         int folha = 0;
         const QString recusa = TentaStrToInt(proxima, folha)
-                                   ? DefineProximaFolha(*DM, DBEdit48->text().trimmed(), folha)
+                                   ? DefineProximaFolha(*DM, codigo, folha)
                                    : QStringLiteral("A próxima folha do livro deve ser um número a partir de 1.");
         if (!recusa.isEmpty())
             ui().mostraMensagem(recusa);
