@@ -231,24 +231,6 @@ void GravaEmissao(TDM &dm, const EmissaoLivro &e)
             throw EFirebirdError(c.erro, c.causa);
 }
 
-QString Alinha(const QList<QStringList> &linhas)
-{
-    QList<int> larguras;
-    for (const QStringList &l : linhas)
-        for (int i = 0; i < l.size(); ++i) {
-            if (larguras.size() <= i)
-                larguras << 0;
-            larguras[i] = std::max(larguras[i], int(l[i].size()));
-        }
-    QString texto;
-    for (const QStringList &l : linhas) {
-        QString linha;
-        for (int i = 0; i < l.size(); ++i)
-            linha += (i + 1 < l.size() ? l[i].leftJustified(larguras[i]) + QStringLiteral("  ") : l[i]);
-        texto += linha + QLatin1Char('\n');
-    }
-    return texto;
-}
 } // namespace
 
 QList<EmissaoLivro> EmissoesDaLoja(TDM &dm, const QString &codigo)
@@ -480,7 +462,7 @@ QString TabelaEmissoes(const QList<EmissaoLivro> &emissoes)
                               FormataDataHora(e.emitida, QStringLiteral("dd/mm/yyyy hh:nn")),
                               e.usuario,
                               e.estacao};
-    return Alinha(linhas);
+    return TabelaAlinhada(linhas);
 }
 
 QHash<QString, QVariant> ValoresDoTermo(TDM &dm)

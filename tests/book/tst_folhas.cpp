@@ -69,16 +69,8 @@ protected:
     // The program ends and starts again: new modules, a new connection.
     void reinicia()
     {
-        DM = nullptr;
-        RM = nullptr;
-        rm.reset();
-        dm.reset();
-        dm = std::make_unique<TDM>(ui);
-        dm->DataModuleCreate();
-        rm = std::make_unique<TRM>(ui);
-        rm->LigaDados(*dm);
-        DM = dm.get();
-        RM = rm.get();
+        fechaModulos();
+        criaModulos();
     }
 
     // PERIODOINICIAL|FOLHAINICIAL|FOLHAFINAL of the recorded printouts.
