@@ -12,6 +12,7 @@
 #include "config/senha.h"
 #include "data/udm.h"
 #include "data/udm2.h"
+#include "gerador/gerador.h"
 #include "reports/urm.h"
 
 #include <QApplication>
@@ -319,6 +320,28 @@ TEST_F(PreparacaoPelaJanelaTeste, DoLoginAoLivro)
     EXPECT_TRUE(ui.resumos[0].contains(QStringLiteral("Fórmulas numeradas nesta preparação: 2 (nº 200 a 201)")))
         << ui.resumos[0].toStdString();
     EXPECT_TRUE(ui.resumos[0].contains(QStringLiteral("Verificação do livro:")));
+}
+
+// The demo pharmacy as a newcomer finds it: log in as the demo user, open the
+// period panel and press "Preparação" without typing anything.
+TEST_F(PreparacaoPelaJanelaTeste, PrimeiraPreparacaoDoDemoSemDigitarNada)
+{
+    GeraDadosDemo(ambiente.raiz(), 40, 2026, QDate(2026, 11, 1));
+    janela->EditNome->setText(kUsuarioDemo);
+    janela->EditSenhaU->setFocus();
+    QTest::keyClicks(janela->EditSenhaU, kSenhaDemo);
+    QTest::keyClick(janela->EditSenhaU, Qt::Key_Return);
+    ASSERT_EQ(CnpjLoja, kCnpjLoja1) << ui.textos().join(QLatin1Char('\n')).toStdString();
+
+    janela->Preparar1->trigger();
+    ASSERT_TRUE(janela->PainelPeriodo5->isVisible());
+    janela->BotDesfPrep->setFocus();
+    QTest::keyClick(janela->BotDesfPrep, Qt::Key_Space);
+
+    EXPECT_FALSE(ui.textos().join(QLatin1Char('\n')).contains(QStringLiteral("incorreto")))
+        << ui.textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(ambiente.valor(QStringLiteral("select count(*) from LIVROSC where LOJA = '%1'").arg(kCnpjLoja1)).toInt(), 0);
+    EXPECT_EQ(ui.relatorios.size(), 1);
 }
 
 // The progress panel as the runs drive it through the window.
