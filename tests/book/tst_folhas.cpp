@@ -58,12 +58,12 @@ protected:
     {
         TravaPreparacao trava(*dm);
         trava.defineFolhaDeRecomeco(recomeco);
-        const QString recusa = trava.inicia(inicio, fim);
-        if (recusa.isEmpty()) {
+        const ResultadoInicio recusa = trava.inicia(inicio, fim);
+        if (!recusa) {
             ApagaDadosAntesDaPreparacao(*dm);
             BaseLivro::prepara(inicio, fim);
         }
-        return recusa;
+        return recusa.texto;
     }
 
     // The program ends and starts again: new modules, a new connection.
