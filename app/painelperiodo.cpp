@@ -1,6 +1,7 @@
 // The "Livro" menu, the preparation commands and the period panel, on which
 // the user confirms the period of a book preparation.
 #include "app/dbedit.h"
+#include "app/esperaestacao.h"
 #include "app/paletapainel.h"
 #include "app/utombario.h"
 #include "book/iniciopreparacao.h"
@@ -145,6 +146,8 @@ void TFormLivros::BotDesfPrepClick()
     }
     // Nothing is deleted before the period, the book's configuration and the
     // store-wide lock are in order; the lock is held until the lines are written.
+    // The checks and the deletes may wait for rows another station holds.
+    AvisoEspera espera(*this);
     TravaPreparacao trava(*DM);
     if (const QString recusa = trava.inicia(inicio, fim); !recusa.isEmpty()) {
         m_ui->mostraMensagem(recusa);
@@ -165,6 +168,7 @@ void TFormLivros::BotDesfPrepClick()
     }
 
     ApagaDadosAntesDaPreparacao(*DM);
+    espera.encerra(); // the run shows its own progress
     PainelPeriodo5->setVisible(false);
     m_resumo = ResumoPreparacao();
     Prepara_Livros_FB(inicio, fim);

@@ -2,10 +2,12 @@
 // The report preview: modal, maximised, at zoom 100, opened at the top of the
 // first page, with page navigation (also Ctrl+Home, Ctrl+End, Page Up, Page
 // Down) and a zoom box that always shows the zoom in use; printing through the
-// system's print dialog (copies, collation, duplex), the printer set-up, and
-// saving to a PDF file, proposed in the documents folder under the report's
-// and the book's name. While pages are generated a status window tells which
-// page is being done.
+// system's print dialog (copies, collation, duplex; a print to a file
+// proposes the file "Salvar PDF" proposes and writes it for its owner only),
+// the printer set-up, and saving to a PDF file, proposed in the documents
+// folder under the report's and the book's name. Every button has an access
+// key and Tab reaches it; Ctrl+P prints, Ctrl+S saves the PDF, Esc closes.
+// While pages are generated a status window tells which page is being done.
 #include <QDialog>
 #include <functional>
 
