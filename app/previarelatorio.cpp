@@ -88,8 +88,14 @@ PreviaRelatorio::PreviaRelatorio(QPrinter &impressora, InterfaceUsuario &ui, con
     setModal(true);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
 
+    // Two bars: moving through the pages, and the commands. They stand side
+    // by side where the window is wide enough, one above the other where not,
+    // so that no button is ever hidden away from the keyboard.
     auto *barra = new QToolBar(this);
     barra->setObjectName(QStringLiteral("barraPrevia"));
+    auto *comandos = new QToolBar(this);
+    comandos->setObjectName(QStringLiteral("comandosPrevia"));
+    m_barras = {barra, comandos};
     QStyle *st = style();
     // Every button has an access key (Alt and the underlined letter), also
     // those that show only their icon: the names keep no "&", the buttons'
@@ -98,8 +104,9 @@ PreviaRelatorio::PreviaRelatorio(QPrinter &impressora, InterfaceUsuario &ui, con
         a->setIconText(rotulo);
         return a;
     };
+    QToolBar *destino = barra;
     auto acao = [&](QStyle::StandardPixmap icone, const QString &texto, const QString &rotulo, auto alvo) {
-        QAction *a = barra->addAction(st->standardIcon(icone), texto);
+        QAction *a = destino->addAction(st->standardIcon(icone), texto);
         a->setToolTip(texto);
         teclaDeAcesso(a, rotulo);
         connect(a, &QAction::triggered, this, alvo);
@@ -135,15 +142,15 @@ PreviaRelatorio::PreviaRelatorio(QPrinter &impressora, InterfaceUsuario &ui, con
                                      QStringLiteral("Lar&gura da página"));
     QAction *inteira = teclaDeAcesso(barra->addAction(QStringLiteral("Página inteira")),
                                      QStringLiteral("Página in&teira"));
-    barra->addSeparator();
+    destino = comandos;
     QAction *imprimir = acao(QStyle::SP_DialogApplyButton, QStringLiteral("Imprimir..."),
                              QStringLiteral("&Imprimir..."),
                              [this] { ExecutaComando(m_ui, [this] { imprime(); }); });
-    QAction *configurar = teclaDeAcesso(barra->addAction(QStringLiteral("Configurar Impressora...")),
+    QAction *configurar = teclaDeAcesso(comandos->addAction(QStringLiteral("Configurar Impressora...")),
                                         QStringLiteral("&Configurar Impressora..."));
     QAction *salvar = acao(QStyle::SP_DialogSaveButton, QStringLiteral("Salvar PDF..."), QStringLiteral("&Salvar PDF..."),
                            [this] { salvaPdfComo(); });
-    barra->addSeparator();
+    comandos->addSeparator();
     QAction *fechar = acao(QStyle::SP_DialogCloseButton, QStringLiteral("Fechar"), QStringLiteral("&Fechar"),
                            [this] { accept(); });
     // Ctrl+P prints, Ctrl+S saves the PDF; Esc closes, as in every dialog.
@@ -155,11 +162,13 @@ PreviaRelatorio::PreviaRelatorio(QPrinter &impressora, InterfaceUsuario &ui, con
     barra->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (QAction *a : barra->actions())
         if (auto *botao = qobject_cast<QToolButton *>(barra->widgetForAction(a)))
-            if (a->icon().isNull() || a == salvar || a == fechar || a == imprimir)
+            if (a->icon().isNull())
                 botao->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    comandos->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     // Tab reaches every button, not only the boxes and the pages.
-    for (QToolButton *botao : barra->findChildren<QToolButton *>())
-        botao->setFocusPolicy(Qt::TabFocus);
+    for (QToolBar *b : m_barras)
+        for (QToolButton *botao : b->findChildren<QToolButton *>())
+            botao->setFocusPolicy(Qt::TabFocus);
 
     m_previa = new QPrintPreviewWidget(&m_impressora, this);
     m_previa->setObjectName(QStringLiteral("previa"));
@@ -205,7 +214,12 @@ PreviaRelatorio::PreviaRelatorio(QPrinter &impressora, InterfaceUsuario &ui, con
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    lay->addWidget(barra);
+    m_topo = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_topo->setSpacing(0);
+    m_topo->addWidget(barra);
+    m_topo->addWidget(comandos);
+    m_topo->addStretch(1);
+    lay->addLayout(m_topo);
     lay->addWidget(m_previa, 1);
 
     m_status = new QWidget(this, Qt::Tool | Qt::WindowStaysOnTopHint);
@@ -237,6 +251,15 @@ void PreviaRelatorio::showEvent(QShowEvent *e)
         if (m_vista)
             m_vista->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void PreviaRelatorio::resizeEvent(QResizeEvent *e)
+{
+    QDialog::resizeEvent(e);
+    int largura = 0;
+    for (QToolBar *b : m_barras)
+        largura += b->sizeHint().width();
+    m_topo->setDirection(largura <= width() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 bool PreviaRelatorio::eventFilter(QObject *obj, QEvent *e)

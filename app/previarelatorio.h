@@ -12,7 +12,9 @@
 #include <functional>
 
 class InterfaceUsuario;
+class QBoxLayout;
 class QLabel;
+class QToolBar;
 class QPagedPaintDevice;
 class QPrintPreviewWidget;
 class QPrinter;
@@ -57,6 +59,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *obj, QEvent *e) override;
 
 private:
@@ -69,6 +72,8 @@ private:
     InterfaceUsuario &m_ui;
     QString m_titulo;
     std::function<void(QPagedPaintDevice &)> m_desenha;
+    QBoxLayout *m_topo = nullptr;  // the bars, side by side or one above the other
+    QList<QToolBar *> m_barras;     // moving through the pages; the commands
     QPrintPreviewWidget *m_previa = nullptr;
     QGraphicsView *m_vista = nullptr; // the preview's scrolling view of the pages
     QSpinBox *m_pagina = nullptr;

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -76,9 +77,10 @@ int main(int argc, char **argv)
                 dialogo->accept();
                 status = 0;
             });
-            for (QAction *a : previa->findChild<QToolBar *>()->actions())
-                if (a->text() == QLatin1String("Imprimir..."))
-                    a->trigger();
+            for (QToolBar *barra : previa->findChildren<QToolBar *>())
+                for (QAction *a : barra->actions())
+                    if (a->text() == QLatin1String("Imprimir..."))
+                        a->trigger();
             if (status == 0)
                 std::printf("imprimefila: livro enviado à fila %s\n", qPrintable(fila));
             previa->accept();

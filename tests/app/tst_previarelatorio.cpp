@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 std::string s(const QString &q) { return q.toStdString(); }
@@ -268,12 +269,15 @@ void QuandoAbrir(std::function<void(T *)> acao)
 {
     auto *espera = new QTimer;
     espera->setInterval(20);
-    QObject::connect(espera, &QTimer::timeout, [espera, acao] {
-        if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
+    auto vezes = std::make_shared<int>(0);
+    QObject::connect(espera, &QTimer::timeout, [espera, acao, vezes] {
+        auto *d = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (d || ++*vezes > 250) { // none within 5 s: the test fails on what it expected
             espera->stop();
             espera->deleteLater();
-            acao(d);
         }
+        if (d)
+            acao(d);
     });
     espera->start();
 }
@@ -284,9 +288,9 @@ TEST_F(Previa, TecladoTeclasDeAcessoEAtalhos)
 {
     ui.aoAbrir = [&](PreviaRelatorio &p) {
         QApplication::processEvents();
-        auto *barra = p.findChild<QToolBar *>(QStringLiteral("barraPrevia"));
         QList<QWidget *> controles;
         QSet<int> teclas;
+        for (QToolBar *barra : p.findChildren<QToolBar *>())
         for (QAction *a : barra->actions()) {
             QWidget *w = barra->widgetForAction(a);
             if (!w || a->isSeparator() || qobject_cast<QLabel *>(w)) // the page count is no control
@@ -313,13 +317,17 @@ TEST_F(Previa, TecladoTeclasDeAcessoEAtalhos)
                 }
         }
         for (QWidget *w : controles)
-            EXPECT_TRUE(alcancados.contains(w)) << s(w->objectName()) << " " << w->metaObject()->className();
+            EXPECT_TRUE(alcancados.contains(w))
+                << s(qobject_cast<QToolButton *>(w) ? static_cast<QToolButton *>(w)->text() : w->objectName());
 
         // An access key presses its button: Alt+L the last page, Alt+P the first.
+        // (a button pressed from the keyboard is clicked a moment later)
         vista->setFocus();
         QTest::keyClick(vista, Qt::Key_L, Qt::AltModifier);
+        QTest::qWaitFor([&] { return p.paginaAtual() == p.totalPaginas(); }, 2000);
         EXPECT_EQ(p.paginaAtual(), p.totalPaginas());
         QTest::keyClick(vista, Qt::Key_P, Qt::AltModifier);
+        QTest::qWaitFor([&] { return p.paginaAtual() == 1; }, 2000);
         EXPECT_EQ(p.paginaAtual(), 1);
 
         const QList<QPair<QKeySequence, QString>> atalhos = {{QKeySequence(Qt::CTRL | Qt::Key_P), QStringLiteral("QPrintDialog")},
@@ -330,6 +338,9 @@ TEST_F(Previa, TecladoTeclasDeAcessoEAtalhos)
                 aberto = QString::fromLatin1(d->metaObject()->className());
                 d->reject();
             });
+            // Back from the dialog before, as the window system makes it.
+            QApplication::setActiveWindow(&p);
+            vista->setFocus();
             QTest::keySequence(vista, atalho);
             EXPECT_EQ(aberto, classe) << s(atalho.toString());
         }
