@@ -233,7 +233,10 @@ void TFormLivros::aplicaCor(const QColor &cor)
 void TFormLivros::FormCreate()
 {
     AtribuiCamposDadosGer();
-    resize(800, 580);
+    // A size of its own that the window keeps: window managers that draw a
+    // maximise button whatever the hints (openbox, for one) draw none for a
+    // window that cannot grow.
+    setFixedSize(800, 580);
     if (const QScreen *tela = QGuiApplication::primaryScreen())
         move(tela->availableGeometry().center() - rect().center());
     const bool lido = m_diretorioPrograma.isEmpty() ? LeArquivoConfiguracao(*m_ui)

@@ -83,6 +83,9 @@ TEST(Janela, SemBotaoDeMaximizar)
     for (Qt::WindowType dica : {Qt::CustomizeWindowHint, Qt::WindowTitleHint, Qt::WindowSystemMenuHint,
                                 Qt::WindowMinimizeButtonHint, Qt::WindowCloseButtonHint})
         EXPECT_TRUE(f & dica) << std::hex << dica;
+    // A window that cannot grow: no window manager offers to maximise it.
+    EXPECT_EQ(w.minimumSize(), QSize(800, 580));
+    EXPECT_EQ(w.maximumSize(), QSize(800, 580));
     for (Qt::WindowState estado : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
         w.setWindowState(estado);
         QApplication::processEvents();
