@@ -26,6 +26,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 std::string s(const QString &q) { return q.toStdString(); }
@@ -85,11 +86,33 @@ protected:
                         .arg(i % 3 ? QStringLiteral(" ") : QStringLiteral("S"));
         m.ambiente.executa(sqls);
     }
-    ~Previa() override { RM = nullptr; }
+    ~Previa() override
+    {
+        RM = nullptr;
+        if (m_configAnterior)
+            qputenv("XDG_CONFIG_HOME", *m_configAnterior);
+    }
+
+    // The user's documents folder, as the user's settings name it (for the
+    // rest of the test).
+    QString pastaDeDocumentos(const QString &nome)
+    {
+        const QString documentos = m.ambiente.caminho(nome);
+        QDir().mkpath(documentos);
+        QDir().mkpath(m.ambiente.caminho(QStringLiteral("config")));
+        QFile dirs(m.ambiente.caminho(QStringLiteral("config/user-dirs.dirs")));
+        EXPECT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write(QStringLiteral("XDG_DOCUMENTS_DIR=\"%1\"\n").arg(documentos).toUtf8());
+        dirs.close();
+        m_configAnterior = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m.ambiente.caminho(QStringLiteral("config")).toUtf8());
+        return documentos;
+    }
 
     ModulosTeste m;
     InterfacePrevia ui;
     TRM rm;
+    std::optional<QByteArray> m_configAnterior;
 };
 
 TEST_F(Previa, AbreMaximizadaEmZoom100ComNavegacaoEStatus)
@@ -228,15 +251,7 @@ TEST_F(Previa, TecladoEZoomEmUso)
 // folder the user's settings name, and says where the file went.
 TEST_F(Previa, SalvarPdfNaPastaDeDocumentos)
 {
-    const QString documentos = m.ambiente.caminho(QStringLiteral("Meus Documentos"));
-    QDir().mkpath(documentos);
-    QDir().mkpath(m.ambiente.caminho(QStringLiteral("config")));
-    QFile dirs(m.ambiente.caminho(QStringLiteral("config/user-dirs.dirs")));
-    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-    dirs.write(QStringLiteral("XDG_DOCUMENTS_DIR=\"%1\"\n").arg(documentos).toUtf8());
-    dirs.close();
-    const QByteArray configAnterior = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", m.ambiente.caminho(QStringLiteral("config")).toUtf8());
+    const QString documentos = pastaDeDocumentos(QStringLiteral("Meus Documentos"));
     ui.aoAbrir = [&](PreviaRelatorio &p) {
         p.defineNomeArquivo(QStringLiteral("Livro-001-2026-11.pdf"));
         EXPECT_EQ(p.arquivoProposto(), QDir(documentos).filePath(QStringLiteral("Livro-001-2026-11.pdf")));
@@ -244,7 +259,6 @@ TEST_F(Previa, SalvarPdfNaPastaDeDocumentos)
     };
     ExecutaConsultaLivro(*m.dm, false);
     rm.rvpj1.ExecuteReport(QStringLiteral("rpt_LivroRMG"));
-    qputenv("XDG_CONFIG_HOME", configAnterior);
     const QString arquivo = QDir(documentos).filePath(QStringLiteral("Livro-001-2026-11.pdf"));
     EXPECT_GE(PaginasDoPdf(arquivo), 3);
     EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("Relatório gravado em %1").arg(QDir::toNativeSeparators(arquivo))});
@@ -358,15 +372,7 @@ TEST_F(Previa, TecladoTeclasDeAcessoEAtalhos)
 // by everybody) is readable by its owner only.
 TEST_F(Previa, ImprimirEmArquivoComONomeDoLivroSoParaODono)
 {
-    const QString documentos = m.ambiente.caminho(QStringLiteral("Documentos"));
-    QDir().mkpath(documentos);
-    QDir().mkpath(m.ambiente.caminho(QStringLiteral("config")));
-    QFile dirs(m.ambiente.caminho(QStringLiteral("config/user-dirs.dirs")));
-    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-    dirs.write(QStringLiteral("XDG_DOCUMENTS_DIR=\"%1\"\n").arg(documentos).toUtf8());
-    dirs.close();
-    const QByteArray configAnterior = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", m.ambiente.caminho(QStringLiteral("config")).toUtf8());
+    const QString documentos = pastaDeDocumentos(QStringLiteral("Documentos"));
     const QString arquivo = QDir(documentos).filePath(QStringLiteral("Livro-001-2026-11.pdf"));
     {
         QFile antigo(arquivo);
@@ -388,7 +394,6 @@ TEST_F(Previa, ImprimirEmArquivoComONomeDoLivroSoParaODono)
     };
     ExecutaConsultaLivro(*m.dm, false);
     rm.rvpj1.ExecuteReport(QStringLiteral("rpt_LivroRMG"));
-    qputenv("XDG_CONFIG_HOME", configAnterior);
     EXPECT_EQ(proposto, arquivo);
     EXPECT_GE(PaginasDoPdf(arquivo), 3);
     EXPECT_EQ(QFileInfo(arquivo).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
