@@ -144,14 +144,15 @@ void TFormLivros::BotDesfPrepClick()
         DBEditNForm->setFocus();
         return;
     }
-    // Nothing is deleted before the period, the book's configuration and the
-    // store-wide lock are in order; the lock is held until the lines are written.
+    // Nothing is stored or deleted before the period, the book's configuration,
+    // the period's orders and the lock are in order; the lock is held until the
+    // lines are written and checked. A refusal keeps the panel open.
     // The checks and the deletes may wait for rows another station holds.
     AvisoEspera espera(*this);
     TravaPreparacao trava(*DM);
-    if (const QString recusa = trava.inicia(inicio, fim); !recusa.isEmpty()) {
-        m_ui->mostraMensagem(recusa);
-        (recusa == kMsgPeriodoInvertido ? DBEditDataFinal5 : DBEditDataInicial5)->setFocus();
+    if (const ResultadoInicio recusa = trava.inicia(inicio, fim)) {
+        recusa.mostra(*m_ui);
+        (recusa.foco == CampoDoPeriodo::DataFinal ? DBEditDataFinal5 : DBEditDataInicial5)->setFocus();
         return;
     }
 

@@ -129,8 +129,8 @@ void Montagem::executa(TRM &rm, const QDate &inicio, const QDate &fim)
     pedidos.Close();
     dm.cdsCompedid.Close();
     dm.LivroSC.Close();
-    LiberaTravaDaLoja(dm); // the lines are written: other stations may prepare again
     resumo.consultasRecusadas = int(log.linhas().size());
+    EncerraPreparacao(dm, resumo, inicio, fim); // the lines are written: other stations may prepare again
     if (!log.linhas().isEmpty()) {
         QString texto;
         for (const QString &l : log.linhas())
@@ -219,9 +219,12 @@ void Montagem::lancaFormula()
     } else if (temComponentes) {
         ++resumo.clientesNaoEncontrados;
     }
-    if (temComponentes)
-        gravaLinha(endereco + QLatin1Char(' ') + complemento + QLatin1Char(' ') + cidade + QLatin1Char(' ') + estado,
-                   texto);
+    // The number was given (and stamped on the prescription): a formula whose
+    // components were removed since keeps its line, with no prescription.
+    if (!temComponentes)
+        ++resumo.linhasSemPrescricao;
+    gravaLinha(endereco + QLatin1Char(' ') + complemento + QLatin1Char(' ') + cidade + QLatin1Char(' ') + estado,
+               temComponentes ? texto : QString());
 }
 
 void Montagem::gravaLinha(const QString &endereco, const QString &prescricao)

@@ -1,7 +1,9 @@
 #include "cli/comandos.h"
 #include "book/iniciopreparacao.h"
+#include "book/marcapreparacao.h"
 #include "book/montagem.h"
 #include "book/preparacao.h"
+#include "book/regraslivro.h"
 #include "book/resumopreparacao.h"
 #include "book/verificacao.h"
 #include "cli/interfaceterminal.h"
@@ -204,15 +206,16 @@ int Preparar(const Argumentos &args)
     if (const int r = s.abre(args); r != SaidaOk)
         return r;
     s.ui.arquivoPdf = args.valor(QStringLiteral("--pdf"));
-    // Nothing is deleted before the period, the book's configuration and the
-    // store-wide lock are in order; the lock is held until the lines are written.
+    // Nothing is stored or deleted before the period, the book's configuration,
+    // the period's orders and the lock are in order; the lock is held until the
+    // lines are written and checked.
     TravaPreparacao trava(*s.dm);
-    QString recusa;
+    ResultadoInicio recusa;
     if (!ExecutaComando(s.ui, [&] { recusa = trava.inicia(inicio, fim); }))
         return SaidaFalha;
-    if (!recusa.isEmpty()) {
-        s.ui.mostraMensagem(recusa);
-        return recusa == kMsgPeriodoInvertido ? SaidaUso : SaidaFalha;
+    if (recusa) {
+        recusa.mostra(s.ui);
+        return recusa.saida;
     }
     if (!GuardaPeriodo(s, inicio, fim))
         return SaidaFalha;
@@ -299,7 +302,8 @@ int Configurar(const Argumentos &args)
 }
 
 // The book check: the store's lines and the period's formulas. The period's
-// ends are optional; what is missing comes from the lines' first and last date.
+// ends are optional; what is missing comes from the store's last preparation
+// or, without one, from the lines' first and last date.
 int Verificar(const Argumentos &args)
 {
     std::optional<QDate> inicio, fim;
@@ -319,18 +323,19 @@ int Verificar(const Argumentos &args)
     if (const int r = s.abre(args); r != SaidaOk)
         return r;
     QList<ProblemaLivro> problemas;
-    std::optional<QPair<QDate, QDate>> linhas;
+    std::optional<QPair<QDate, QDate>> periodo;
     if (!ExecutaComando(s.ui, [&] {
-            linhas = PeriodoDasLinhas(*s.dm);
+            periodo = PeriodoAVerificar(*s.dm);
             problemas = VerificaLivro(*s.dm, inicio, fim);
         }))
         return SaidaFalha;
     const auto data = [](const QDate &d) { return FormataData(d, QStringLiteral("dd/mm/yyyy")).toUtf8(); };
     std::printf("Loja: %s\n", FormataCnpj(CnpjLoja).toUtf8().constData());
-    if (!inicio && linhas)
-        inicio = linhas->first;
-    if (!fim && linhas)
-        fim = linhas->second;
+    std::printf("%s\n", DescricaoConteudoLivro().toUtf8().constData());
+    if (!inicio && periodo)
+        inicio = periodo->first;
+    if (!fim && periodo)
+        fim = periodo->second;
     if (inicio && fim)
         std::printf("Período: %s a %s\n\n", data(*inicio).constData(), data(*fim).constData());
     else
@@ -363,7 +368,10 @@ int Subcomando(const Argumentos &args)
     if (c == QLatin1String("preparar"))
         return Preparar(args);
     if (c == QLatin1String("mostrar"))
-        return Relatorio(args, &MostraLivroNaTela);
+        return Relatorio(args, [](TDM &dm, TRM &rm) {
+            AvisaSeLivroIncompleto(dm, rm.ui()); // a message: the command ends with 1
+            MostraLivroNaTela(dm, rm);
+        });
     if (c == QLatin1String("termo-abertura"))
         return Relatorio(args, &ImprimeTermoAbertura);
     if (c == QLatin1String("termo-encerramento"))

@@ -395,3 +395,22 @@ CREATE TABLE TABLAB (
   LOJA VARCHAR(18),
   LABORATORIO VARCHAR(30)
 );
+
+-- Tables of this program's own (prefix RMG_; the program also creates them
+-- when a database lacks them).
+
+-- The preparation lock: one row, held uncommitted by the station preparing a book.
+CREATE TABLE RMG_TRAVA (ID INTEGER NOT NULL PRIMARY KEY);
+INSERT INTO RMG_TRAVA (ID) VALUES (1);
+
+-- The last preparation of each store; CONCLUIDA stays NULL until every line of the book is written.
+CREATE TABLE RMG_PREPARACAO (
+  LOJA VARCHAR(18) NOT NULL PRIMARY KEY,
+  CODLIVRO VARCHAR(3),
+  DATAINICIAL DATE,
+  DATAFINAL DATE,
+  ESTACAO VARCHAR(3),
+  USUARIO VARCHAR(60),
+  INICIADA TIMESTAMP,
+  CONCLUIDA TIMESTAMP
+);

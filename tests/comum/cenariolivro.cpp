@@ -127,6 +127,13 @@ void CenarioLivro::grava()
     m_sqls.clear();
 }
 
+void CenarioLivro::gravaPor(ConexaoFirebird &conexao)
+{
+    for (const QString &sql : m_sqls)
+        conexao.executa(sql);
+    m_sqls.clear();
+}
+
 BaseLivro::BaseLivro()
 {
     ReiniciaGlobais();

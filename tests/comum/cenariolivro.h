@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 
+class ConexaoFirebird;
 class TDM;
 class TRM;
 
@@ -41,6 +42,8 @@ public:
     CenarioLivro &insere(const QString &tabela, const Valores &valores);
     // Writes everything added so far.
     void grava();
+    // The same through a connection (a server that holds the database).
+    void gravaPor(ConexaoFirebird &conexao);
 
 private:
     QString estacao;

@@ -29,7 +29,12 @@ public:
     void processaMensagensPendentes() override { ++eventosProcessados; }
     void progressoMostra(const QString &titulo, int maximo) override;
     void progressoPosicao(int posicao) override { progresso << posicao; }
-    void progressoPedido(const QString &texto) override { pedidos << texto; }
+    void progressoPedido(const QString &texto) override
+    {
+        pedidos << texto;
+        if (aoPedido)
+            aoPedido(texto);
+    }
     void progressoOcultaPedido() override {}
     void progressoOculta() override { progressoVisivel = false; }
     void apresentaRelatorio(const QString &titulo,
@@ -53,6 +58,9 @@ public:
     std::function<void(const MensagemRegistrada &)> aoMostrar;
     // Called when a report is about to be shown.
     std::function<void()> aoRelatorio;
+    // Called when a run shows the order it is on (a test may act between the
+    // reading of the order's formulas and their writing).
+    std::function<void(const QString &)> aoPedido;
 
 private:
     QTemporaryDir m_dir;

@@ -1,0 +1,205 @@
+// The change log and its way back to the table: the pending rows sent as
+// INSERT and UPDATE statements by the resolver, the refusals kept, and the
+// re-read that follows.
+#include "data/clientdataset.h"
+#include "data/linhacompacta.h"
+#include "config/erros.h"
+#include <algorithm>
+
+int ClientDataSet::ChangeCount() const
+{
+    garanteLido();
+    return int(m_pendentes.size());
+}
+
+// A value as the statement binds it: a decimal as text with exactly its
+// scale's digits (the database converts it exactly, as it did the literal),
+// a BLOB as its bytes.
+QVariant ClientDataSet::valorParaBanco(const QVariant &v, const DefCampo &d) const
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    if (d.tipo == TipoCampo::Decimal && d.escala >= 0)
+        return QString::number(v.toDouble(), 'f', d.escala);
+    if (d.tipo == TipoCampo::Blob)
+        return v.toByteArray();
+    return v;
+}
+
+QString ClientDataSet::condicaoLinha(const QList<QVariant> &valores, bool usaChave, ValoresSql &parametros) const
+{
+    QStringList partes;
+    for (int i = 0; i < m_declarados.size(); ++i) {
+        const DefCampo &d = m_declarados[i];
+        if (usaChave ? !m_indicesChave.contains(i) : d.tipo == TipoCampo::Blob)
+            continue;
+        const QVariant &v = valores[i];
+        if (!v.isValid() || v.isNull()) {
+            partes << d.nome + QStringLiteral(" IS NULL");
+        } else {
+            partes << d.nome + QStringLiteral(" = ?");
+            parametros << valorParaBanco(v, d);
+        }
+    }
+    return partes.join(QStringLiteral(" AND "));
+}
+
+// The columns a write brings back: every declared one but the BLOBs, which
+// keep the values the cache holds.
+QString ClientDataSet::listaRetorno() const
+{
+    QStringList nomes;
+    for (const DefCampo &d : m_declarados)
+        if (d.tipo != TipoCampo::Blob)
+            nomes << d.nome;
+    return nomes.join(QStringLiteral(", "));
+}
+
+int ClientDataSet::ApplyUpdates(int maxErros)
+{
+    exigeAtivo();
+    garanteLido();
+    finalizaPendente();
+    m_motivoRecusa.clear();
+    m_causaRecusa = CausaErro::Outra;
+    if (m_resolvedor.somenteLeitura)
+        return 0;
+    // Keyed rows come back with their writes; rows matched by every column are
+    // re-read with the whole selection afterwards.
+    const bool retorna = !m_indicesChave.isEmpty();
+    const QString retorno = retorna ? QStringLiteral(" RETURNING ") + listaRetorno() : QString();
+    QList<ComandoAplicacao> comandos;
+    QList<int> linhasDosComandos;
+    // Only the pending rows are looked at, in the order of the rows: a post on
+    // a large selection (a year's orders, a book's lines) costs no more.
+    std::sort(m_pendentes.begin(), m_pendentes.end());
+    const QList<int> pendentes = m_pendentes;
+    for (int i : pendentes) {
+        const Linha &l = m_linhas[i];
+        const QList<QVariant> valores = DescompactaLinha(l.valores, m_declarados);
+        ComandoAplicacao c;
+        if (l.situacao == Situacao::Inserida) {
+            QStringList nomes, marcadores;
+            for (int k = 0; k < m_declarados.size(); ++k) {
+                if (!valores[k].isValid() || valores[k].isNull())
+                    continue;
+                nomes << m_declarados[k].nome;
+                marcadores << QStringLiteral("?");
+                c.valores << valorParaBanco(valores[k], m_declarados[k]);
+            }
+            c.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(m_resolvedor.tabela, nomes.join(QStringLiteral(", ")), marcadores.join(QStringLiteral(", ")))
+                    + retorno;
+        } else {
+            if (m_resolvedor.somenteInsercao)
+                continue;
+            const QList<QVariant> originais = DescompactaLinha(l.originais, m_declarados);
+            QStringList atribuicoes;
+            for (int k = 0; k < m_declarados.size(); ++k) {
+                if (valores[k] == originais[k] && valores[k].isNull() == originais[k].isNull())
+                    continue;
+                atribuicoes << m_declarados[k].nome + QStringLiteral(" = ?");
+                c.valores << valorParaBanco(valores[k], m_declarados[k]);
+            }
+            if (atribuicoes.isEmpty()) {
+                m_linhas[i].situacao = Situacao::Inalterada;
+                m_linhas[i].originais.clear();
+                continue;
+            }
+            const QString onde = condicaoLinha(originais, retorna, c.valores);
+            c.sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                        .arg(m_resolvedor.tabela, atribuicoes.join(QStringLiteral(", ")), onde)
+                    + retorno;
+            c.exigeUmaLinha = true;
+        }
+        comandos.append(c);
+        linhasDosComandos.append(i);
+    }
+    m_conexao.aplica(comandos);
+    int recusados = 0;
+    for (int j = 0; j < comandos.size(); ++j) {
+        Linha &l = m_linhas[linhasDosComandos[j]];
+        const ComandoAplicacao &c = comandos[j];
+        if (c.aceito) {
+            if (retorna && c.retorno.size() > 0) {
+                // The row as the database now holds it (defaults, triggers,
+                // fixed-length blanks), BLOBs as sent.
+                QList<QVariant> valores = DescompactaLinha(l.valores, m_declarados);
+                int r = 0;
+                for (int k = 0; k < m_declarados.size(); ++k)
+                    if (m_declarados[k].tipo != TipoCampo::Blob && r < c.retorno.size())
+                        valores[k] = converte(c.retorno[r++], m_declarados[k].tipo, m_declarados[k].tamanho);
+                l.valores = CompactaLinha(valores, m_declarados);
+            }
+            l.situacao = Situacao::Inalterada;
+            l.originais.clear();
+        } else {
+            ++recusados;
+            if (m_motivoRecusa.isEmpty()) {
+                m_motivoRecusa = c.erro;
+                m_causaRecusa = c.causa;
+            }
+        }
+    }
+    m_pendentes.removeIf([this](int i) { return m_linhas[i].situacao == Situacao::Inalterada; });
+    Q_UNUSED(maxErros) // -1: send everything and stop at no error; refused changes stay pending
+    emit mudou();
+    return recusados;
+}
+
+void ClientDataSet::posicionaPorChave(const QList<QVariant> &chaveAnterior, int posicaoAnterior)
+{
+    m_atual = -1;
+    if (!chaveAnterior.isEmpty())
+        for (int i = 0; i < m_linhas.size(); ++i)
+            if (valoresChave(i) == chaveAnterior) {
+                m_atual = i;
+                break;
+            }
+    if (m_atual < 0 && !m_linhas.isEmpty())
+        m_atual = qBound(0, posicaoAnterior, int(m_linhas.size()) - 1);
+}
+
+QList<QVariant> ClientDataSet::valoresChave(int linha) const
+{
+    QList<QVariant> chave;
+    if (linha < 0 || linha >= m_linhas.size())
+        return chave;
+    for (int k : m_indicesChave)
+        chave.append(valorNaLinha(linha, k));
+    return chave;
+}
+
+void ClientDataSet::Refresh()
+{
+    exigeAtivo();
+    garanteLido();
+    finalizaPendente();
+    if (ChangeCount() > 0)
+        throw EDatabaseError(QStringLiteral("Must apply updates before refreshing data"));
+    const QList<QVariant> chave = m_indicesChave.isEmpty() ? QList<QVariant>() : valoresChave(m_atual);
+    const int posicao = m_atual;
+    const bool eof = m_eof;
+    m_linhas = leLinhas(false);
+    m_pendentes.clear();
+    posicionaPorChave(chave, posicao);
+    m_eof = m_linhas.isEmpty() || (eof && m_atual == m_linhas.size() - 1);
+    emit mudou();
+}
+
+void ClientDataSet::RefreshAposAplicar()
+{
+    exigeAtivo();
+    garanteLido();
+    finalizaPendente();
+    if (ChangeCount() > 0) {
+        // The refusal's own text, then the database's reason for the first
+        // change it refused (a lock, a concurrent update, a key, a trigger).
+        if (!m_motivoRecusa.isEmpty())
+            throw EDatabaseError(QStringLiteral("Must apply updates before refreshing data\r") + m_motivoRecusa,
+                                 m_causaRecusa);
+        throw EDatabaseError(QStringLiteral("Must apply updates before refreshing data"));
+    }
+    if (m_indicesChave.isEmpty() || m_resolvedor.tabela.isEmpty())
+        Refresh();
+}

@@ -1,0 +1,181 @@
+// Running statements: a direct write, a selection walked row by row, an apply
+// run of a dataset's changes.
+#include "data/firebird/interno.h"
+#include "config/textos.h"
+#include <ibase.h>
+#include <QElapsedTimer>
+
+using namespace Firebird;
+
+int ConexaoFirebird::executa(const QString &sql, const ValoresSql &valores)
+{
+    conecta();
+    const QByteArray texto = ParaWin1252(sql);
+    QElapsedTimer relogio;
+    for (int tentativa = 0;; ++tentativa) {
+        relogio.start();
+        ThrowStatusWrapper st(d->master->getStatus());
+        ITransaction *tr = nullptr;
+        bool novo = true;
+        try {
+            tr = d->inicia(st, true, esperaBloqueio());
+            ComandoPreparado *c = d->prepara(st, tr, texto, novo);
+            const MensagemEntrada &m = d->mensagem(st, *c, valores);
+            QByteArray entrada = d->preenche(st, tr, m, valores);
+            QByteArray saida(int(c->tamSaida), '\0');
+            c->stmt->execute(&st, tr, m.meta, entrada.data(), c->infoSaida.isEmpty() ? nullptr : c->saida,
+                             c->infoSaida.isEmpty() ? nullptr : saida.data());
+            const int linhas = int(c->stmt->getAffectedRecords(&st));
+            tr->commit(&st);
+            return linhas;
+        } catch (const FbException &e) {
+            const bool repetir = !novo && tentativa == 0 && comandoObsoleto(e.getStatus());
+            const QString msg = d->erro(e);
+            const CausaErro causa = causaDaEscrita(e.getStatus(), relogio.elapsed(), esperaBloqueio());
+            d->descarta(nullptr, tr);
+            if (repetir) {
+                d->esquece(texto);
+                continue;
+            }
+            throw EFirebirdError(msg, causa);
+        }
+    }
+}
+
+void ConexaoFirebird::percorre(const QString &sql, const ValoresSql &valores,
+                               const std::function<void(const QList<ColunaResultado> &)> &colunas,
+                               const std::function<void(const QList<QVariant> &)> &porLinha)
+{
+    conecta();
+    const QByteArray texto = ParaWin1252(sql);
+    for (int tentativa = 0;; ++tentativa) {
+        ThrowStatusWrapper st(d->master->getStatus());
+        ITransaction *tr = nullptr;
+        IResultSet *cursor = nullptr;
+        bool novo = true;
+        bool entregou = false;
+        bool propria = false;
+        try {
+            // The monitoring tables are a snapshot taken once per
+            // transaction: a statement that reads them runs in its own.
+            propria = texto.contains("MON$");
+            tr = propria ? d->inicia(st, false, esperaBloqueio()) : d->transacaoDeLeitura(st, esperaBloqueio());
+            ComandoPreparado *c = d->prepara(st, tr, texto, novo);
+            const MensagemEntrada &m = d->mensagem(st, *c, valores);
+            QByteArray entrada = d->preenche(st, tr, m, valores);
+            QByteArray buffer(int(c->tamSaida), '\0');
+            unsigned char *b = reinterpret_cast<unsigned char *>(buffer.data());
+            QList<QVariant> linha;
+            if (c->temCursor) {
+                cursor = c->stmt->openCursor(&st, tr, m.meta, entrada.data(), c->saida, 0);
+                entregou = true;
+                if (colunas)
+                    colunas(c->colunas);
+                while (cursor->fetchNext(&st, b) == IStatus::RESULT_OK) {
+                    d->leLinha(st, tr, *c, b, linha);
+                    porLinha(linha);
+                }
+                cursor->close(&st);
+                cursor = nullptr;
+            } else {
+                // A statement without a cursor (EXECUTE PROCEDURE, ... RETURNING): one row.
+                c->stmt->execute(&st, tr, m.meta, entrada.data(), c->saida, b);
+                entregou = true;
+                if (colunas)
+                    colunas(c->colunas);
+                if (!c->infoSaida.isEmpty()) {
+                    d->leLinha(st, tr, *c, b, linha);
+                    porLinha(linha);
+                }
+            }
+            if (propria)
+                tr->commit(&st);
+            return;
+        } catch (const FbException &e) {
+            const bool repetir = !novo && !entregou && tentativa == 0 && comandoObsoleto(e.getStatus());
+            const QString msg = d->erro(e);
+            const CausaErro causa = causaDe(e.getStatus());
+            d->descarta(cursor, propria ? tr : nullptr);
+            if (!propria)
+                d->descartaLeitura();
+            if (repetir) {
+                d->esquece(texto);
+                continue;
+            }
+            throw EFirebirdError(msg, causa);
+        } catch (...) {
+            d->descarta(cursor, propria ? tr : nullptr);
+            if (!propria)
+                d->descartaLeitura();
+            throw;
+        }
+    }
+}
+
+ResultadoConsulta ConexaoFirebird::consulta(const QString &sql, const ValoresSql &valores)
+{
+    ResultadoConsulta res;
+    percorre(
+        sql, valores, [&](const QList<ColunaResultado> &c) { res.colunas = c; },
+        [&](const QList<QVariant> &l) { res.linhas.append(l); });
+    return res;
+}
+
+void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
+{
+    if (comandos.isEmpty())
+        return;
+    conecta();
+    ThrowStatusWrapper st(d->master->getStatus());
+    ITransaction *tr = nullptr;
+    try {
+        tr = d->inicia(st, true, esperaBloqueio());
+        for (ComandoAplicacao &c : comandos) {
+            const QByteArray texto = ParaWin1252(c.sql);
+            c.retorno.clear();
+            for (int tentativa = 0;; ++tentativa) {
+                bool novo = true;
+                QElapsedTimer relogio;
+                relogio.start();
+                try {
+                    ComandoPreparado *cmd = d->prepara(st, tr, texto, novo);
+                    const MensagemEntrada &m = d->mensagem(st, *cmd, c.valores);
+                    QByteArray entrada = d->preenche(st, tr, m, c.valores);
+                    QByteArray saida(int(cmd->tamSaida), '\0');
+                    const bool retorna = !cmd->infoSaida.isEmpty();
+                    cmd->stmt->execute(&st, tr, m.meta, entrada.data(), retorna ? cmd->saida : nullptr,
+                                       retorna ? saida.data() : nullptr);
+                    const auto linhas = cmd->stmt->getAffectedRecords(&st);
+                    if (c.exigeUmaLinha && linhas != 1) {
+                        c.aceito = false;
+                        c.erro = QStringLiteral("Record not found or changed by another user");
+                        c.causa = CausaErro::Outra;
+                    } else {
+                        c.aceito = true;
+                        if (retorna)
+                            d->leLinha(st, tr, *cmd, reinterpret_cast<const unsigned char *>(saida.constData()),
+                                       c.retorno);
+                    }
+                    break;
+                } catch (const FbException &e) {
+                    if (!novo && tentativa == 0 && comandoObsoleto(e.getStatus())) {
+                        d->esquece(texto);
+                        continue;
+                    }
+                    c.aceito = false;
+                    c.erro = d->erro(e);
+                    c.causa = causaDaEscrita(e.getStatus(), relogio.elapsed(), esperaBloqueio());
+                    break;
+                }
+            }
+        }
+        tr->commit(&st);
+    } catch (const FbException &e) {
+        const QString msg = d->erro(e);
+        const CausaErro causa = causaDe(e.getStatus());
+        d->descarta(nullptr, tr);
+        for (ComandoAplicacao &c : comandos)
+            c.aceito = false;
+        throw EFirebirdError(msg, causa);
+    }
+}

@@ -1,0 +1,144 @@
+// The connection's transactions: the shared read-only transaction of the
+// selections, the write transactions and the held no-wait transaction of
+// executaRetendo, with their parameter blocks and the lock wait.
+#include "data/firebird/interno.h"
+#include "config/textos.h"
+#include <atomic>
+#include <utility>
+#include <ibase.h>
+
+using namespace Firebird;
+
+namespace {
+
+// A selection reads in a read-only read-committed transaction: it sees the same
+// committed data, and the engine starts it pre-committed, so its end writes
+// nothing (a write transaction's commit costs a synchronous page write under
+// forced writes, for every read). Both wait for locks, up to the lock timeout.
+QByteArray tpb(bool escrita, int esperaSegundos)
+{
+    QByteArray t;
+    t.append(char(isc_tpb_version3));
+    t.append(char(escrita ? isc_tpb_write : isc_tpb_read));
+    t.append(char(isc_tpb_read_committed));
+    t.append(char(isc_tpb_rec_version));
+    t.append(char(isc_tpb_wait));
+    if (esperaSegundos > 0) {
+        // Length byte, then the value in little-endian order.
+        t.append(char(isc_tpb_lock_timeout));
+        t.append(char(4));
+        for (int i = 0; i < 4; ++i)
+            t.append(char((quint32(esperaSegundos) >> (8 * i)) & 0xff));
+    }
+    return t;
+}
+
+std::atomic<int> g_esperaPadrao{kEsperaBloqueioSegundos};
+
+// The held transaction of executaRetendo: a lock it cannot take is refused at once.
+const unsigned char kTpbRetida[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                    isc_tpb_rec_version, isc_tpb_nowait};
+
+} // namespace
+
+void ConexaoFirebird::Privado::descarta(IResultSet *cursor, ITransaction *tr) const
+{
+    ThrowStatusWrapper st(master->getStatus());
+    try {
+        if (cursor)
+            cursor->close(&st);
+    } catch (const FbException &) {
+        cursor->release();
+    }
+    try {
+        if (tr)
+            tr->rollback(&st);
+    } catch (const FbException &) {
+        tr->release();
+    }
+}
+
+ITransaction *ConexaoFirebird::Privado::transacaoDeLeitura(ThrowStatusWrapper &st, int espera)
+{
+    if (leitura && ++usosLeitura > kUsosPorLeitura)
+        encerraLeitura();
+    if (!leitura) {
+        leitura = inicia(st, false, espera);
+        usosLeitura = 0;
+    }
+    return leitura;
+}
+
+void ConexaoFirebird::Privado::encerraLeitura()
+{
+    if (!leitura)
+        return;
+    ThrowStatusWrapper st(master->getStatus());
+    try {
+        leitura->commit(&st);
+    } catch (const FbException &) {
+        leitura->release();
+    }
+    leitura = nullptr;
+}
+
+void ConexaoFirebird::Privado::descartaLeitura()
+{
+    if (!leitura)
+        return;
+    descarta(nullptr, leitura);
+    leitura = nullptr;
+}
+
+ITransaction *ConexaoFirebird::Privado::inicia(ThrowStatusWrapper &st, bool escrita, int espera)
+{
+    const QByteArray t = tpb(escrita, espera);
+    return anexo->startTransaction(&st, unsigned(t.size()), reinterpret_cast<const unsigned char *>(t.constData()));
+}
+
+int ConexaoFirebird::esperaBloqueio() const { return m_esperaBloqueio >= 0 ? m_esperaBloqueio : g_esperaPadrao.load(); }
+void ConexaoFirebird::defineEsperaBloqueioPadrao(int segundos) { g_esperaPadrao = qMax(0, segundos); }
+int ConexaoFirebird::esperaBloqueioPadrao() { return g_esperaPadrao.load(); }
+
+bool ConexaoFirebird::retendo() const { return d->retida != nullptr; }
+
+int ConexaoFirebird::executaRetendo(const QString &sql)
+{
+    conecta();
+    if (d->retida)
+        throw EFirebirdError(QStringLiteral("A conexão já retém uma transação."));
+    ThrowStatusWrapper st(d->master->getStatus());
+    ITransaction *tr = nullptr;
+    IStatement *cmd = nullptr;
+    try {
+        tr = d->anexo->startTransaction(&st, sizeof kTpbRetida, kTpbRetida);
+        const QByteArray texto = ParaWin1252(sql);
+        cmd = d->anexo->prepare(&st, tr, texto.size(), texto.constData(), 3, 0);
+        cmd->execute(&st, tr, nullptr, nullptr, nullptr, nullptr);
+        const int linhas = int(cmd->getAffectedRecords(&st));
+        cmd->free(&st);
+        d->retida = tr;
+        return linhas;
+    } catch (const FbException &e) {
+        const QString msg = d->erro(e);
+        const CausaErro causa = causaDe(e.getStatus());
+        if (cmd)
+            cmd->release();
+        d->descarta(nullptr, tr);
+        throw EFirebirdError(msg, causa);
+    }
+}
+
+void ConexaoFirebird::liberaRetida()
+{
+    if (!d->retida)
+        return;
+    ITransaction *tr = std::exchange(d->retida, nullptr);
+    ThrowStatusWrapper st(d->master->getStatus());
+    try {
+        tr->rollback(&st);
+    } catch (const FbException &) {
+        // A connection already lost took its transaction with it.
+        tr->release();
+    }
+}
