@@ -5,6 +5,7 @@
 #include "app/esperaestacao.h"
 #include "app/paletapainel.h"
 #include "app/utombario.h"
+#include "book/folhas.h"
 #include "config/erros.h"
 #include "config/globais.h"
 #include "config/interfaceusuario.h"
@@ -20,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -189,6 +191,16 @@ void TFormLivros::criaPainelConfigLivro()
     hg->insertSpacing(2, 24);
     hg->insertWidget(3, rotulo(QStringLiteral("Nº Últ. Fórm."), geral));
     hg->insertWidget(4, DBEdit47);
+    // The folha the book's next printout starts at: a book begun on paper or
+    // by another system continues where it stopped.
+    EditProximaFolha = new QLineEdit(geral);
+    EditProximaFolha->setObjectName(QStringLiteral("EditProximaFolha"));
+    EditProximaFolha->setFixedWidth(DBEdit47->width());
+    EditProximaFolha->setToolTip(QStringLiteral("Folha em que começa a próxima impressão deste livro"));
+    EnterAvancaFoco(EditProximaFolha);
+    hg->insertSpacing(5, 24);
+    hg->insertWidget(6, rotulo(QStringLiteral("Próx. Folha"), geral));
+    hg->insertWidget(7, EditProximaFolha);
     corpo->addWidget(geral);
     corpo->addStretch(1);
 
@@ -221,6 +233,7 @@ void TFormLivros::criaPainelConfigLivro()
     QList<QWidget *> ordem = {BitBtn36, RB1, RB2, RB3};
     for (const auto &[e, coluna] : vinculos)
         ordem << e;
+    ordem << EditProximaFolha;
     for (int i = 0; i + 1 < ordem.size(); ++i)
         setTabOrder(ordem[i], ordem[i + 1]);
 
@@ -266,6 +279,10 @@ void TFormLivros::editaDadosGerDaLoja()
     // A store without a row: editing the empty selection starts its row,
     // which receives the store's CNPJ.
     dados.Edit();
+    const QString codigo = dados.FieldByName(QStringLiteral("CODIGOLIVRO")).AsString().trimmed();
+    const QString proxima = codigo.isEmpty() ? QString() : QString::number(ProximaFolha(*DM, codigo));
+    EditProximaFolha->setText(proxima);
+    EditProximaFolha->setProperty("mostrada", proxima);
 }
 
 namespace {
@@ -328,6 +345,7 @@ void TFormLivros::BitBtn36Click()
     // text that does not convert goes to the general error report and the
     // panel stays, still holding what was typed.
     DBEdit::atualizaRegistros(PainelConfigLivro);
+    const QString codigo = DBEdit48->text().trimmed(); // the fields go blank when the row closes
     // The clean-up below removes rows without data only; a row with data and
     // no book code is not saved that way: the code is asked for. The second
     // "Sair" leaves, the row staying as the database holds it.
@@ -378,4 +396,14 @@ void TFormLivros::BitBtn36Click()
     PainelConfigLivro->setVisible(false);
     if (botaoCancelar == BitBtn36)
         botaoCancelar = nullptr;
+    // The next folha, when changed, for the book code as saved.
+    const QString proxima = EditProximaFolha->text().trimmed();
+    if (proxima != EditProximaFolha->property("mostrada").toString()) {
+        int folha = 0;
+        const QString recusa = TentaStrToInt(proxima, folha)
+                                   ? DefineProximaFolha(*DM, codigo, folha)
+                                   : QStringLiteral("A próxima folha do livro deve ser um número a partir de 1.");
+        if (!recusa.isEmpty())
+            ui().mostraMensagem(recusa);
+    }
 }

@@ -4,6 +4,7 @@
 #include "app/esperaestacao.h"
 #include "app/paletapainel.h"
 #include "app/utombario.h"
+#include "book/folhas.h"
 #include "book/iniciopreparacao.h"
 #include "book/mascaradata.h"
 #include "book/preparacao.h"
@@ -150,7 +151,21 @@ void TFormLivros::BotDesfPrepClick()
     // The checks and the deletes may wait for rows another station holds.
     AvisoEspera espera(*this);
     TravaPreparacao trava(*DM);
-    if (const ResultadoInicio recusa = trava.inicia(inicio, fim)) {
+    ResultadoInicio recusa = trava.inicia(inicio, fim);
+    if (recusa && recusa.texto.startsWith(kInicioRecusaFolhas)) {
+        // The pharmacist may print the period anyway, starting the folhas again at a folha.
+        const std::optional<int> folha =
+            m_ui->pedeNumero(QStringLiteral("Folhas do livro"),
+                             recusa.texto + QStringLiteral("\r\rRecomeçar as folhas na folha:"),
+                             FolhaSugeridaParaRecomeco(*DM, inicio, fim));
+        if (!folha) {
+            DBEditDataInicial5->setFocus();
+            return;
+        }
+        trava.defineFolhaDeRecomeco(*folha);
+        recusa = trava.inicia(inicio, fim);
+    }
+    if (recusa) {
         recusa.mostra(*m_ui);
         (recusa.foco == CampoDoPeriodo::DataFinal ? DBEditDataFinal5 : DBEditDataInicial5)->setFocus();
         return;

@@ -170,6 +170,7 @@ void TFormLivros::criaMenu()
     Preparar1 = CapasLivro1->addAction(QStringLiteral("Preparar Livro - &Manter Núm. Fórmulas"));
     MostrarnaTela1 = CapasLivro1->addAction(QStringLiteral("Mostrar na &Tela"));
     VerificarLivro1 = CapasLivro1->addAction(QStringLiteral("&Verificar Livro"));
+    EmissoesLivro1 = CapasLivro1->addAction(QStringLiteral("&Emissões do Livro"));
     Utilitarios1 = mm1->addMenu(QStringLiteral("&Utilitários"));
     ConfigurarImpressora1 = Utilitarios1->addAction(QStringLiteral("&Configurar Impressora"));
     Sair1 = mm1->addAction(QStringLiteral("&Sair"));
@@ -185,6 +186,7 @@ void TFormLivros::criaMenu()
     connect(Preparar1, &QAction::triggered, this, [this] { comando(&TFormLivros::Preparar1Click); });
     connect(MostrarnaTela1, &QAction::triggered, this, [this] { comando(&TFormLivros::MostrarnaTela1Click); });
     connect(VerificarLivro1, &QAction::triggered, this, [this] { comando(&TFormLivros::VerificarLivro1Click); });
+    connect(EmissoesLivro1, &QAction::triggered, this, [this] { comando(&TFormLivros::EmissoesLivro1Click); });
     connect(ConfigurarImpressora1, &QAction::triggered, this,
             [this] { comando(&TFormLivros::ConfigurarImpressora1Click); });
     connect(Sair1, &QAction::triggered, this, [this] { comando(&TFormLivros::Sair1Click); });

@@ -55,6 +55,7 @@ public:
     void Preparar1Click();
     void MostrarnaTela1Click();
     void VerificarLivro1Click();
+    void EmissoesLivro1Click();
     void ConfigurarImpressora1Click();
 
     // --- Configuration panel.
@@ -79,7 +80,7 @@ public:
     QMenu *Arquivo1 = nullptr, *CapasLivro1 = nullptr, *Utilitarios1 = nullptr;
     QAction *Configurao2 = nullptr, *ermoAbertura1 = nullptr, *ermoEncerramento1 = nullptr;
     QAction *PrepararLivroLimparNmFrmulas1 = nullptr, *Preparar1 = nullptr, *MostrarnaTela1 = nullptr;
-    QAction *VerificarLivro1 = nullptr;
+    QAction *VerificarLivro1 = nullptr, *EmissoesLivro1 = nullptr;
     QAction *ConfigurarImpressora1 = nullptr, *Sair1 = nullptr;
 
     QWidget *areaCliente = nullptr; // the client area holding the top-level panels
@@ -93,6 +94,7 @@ public:
 
     QFrame *PainelConfigLivro = nullptr;
     QRadioButton *RB1 = nullptr, *RB2 = nullptr, *RB3 = nullptr;
+    QLineEdit *EditProximaFolha = nullptr; // the book's next folha (not a DADOSGER column)
     DBEdit *DBEdit29 = nullptr, *DBEdit30 = nullptr, *DBEdit31 = nullptr, *DBEdit32 = nullptr,
            *DBEdit33 = nullptr, *DBEdit34 = nullptr, *DBEdit35 = nullptr, *DBEdit36 = nullptr,
            *DBEdit37 = nullptr, *DBEdit38 = nullptr, *DBEdit39 = nullptr, *DBEdit40 = nullptr,

@@ -1,5 +1,6 @@
 #include "book/montagem.h"
 #include "book/consultascache.h"
+#include "book/folhas.h"
 #include "book/iniciopreparacao.h"
 #include "book/leituras.h"
 #include "book/progresso.h"
@@ -140,7 +141,11 @@ void Montagem::executa(TRM &rm, const QDate &inicio, const QDate &fim)
         rm.rvpj1.Close();
         ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
         rm.rvpj1.Close();
-        rm.rvpj1.ExecuteReport(QStringLiteral("rpt_LivroRMG"));
+        if (const auto emissao = ImprimeLivroComFolhas(dm, rm, ui, QStringLiteral("rpt_LivroRMG"),
+                                                       PeriodoImpresso{inicio, fim})) {
+            resumo.primeiraFolha = emissao->folhaInicial;
+            resumo.ultimaFolha = emissao->folhaFinal;
+        }
     }
     log.fecha();
 }

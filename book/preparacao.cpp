@@ -1,4 +1,5 @@
 #include "book/preparacao.h"
+#include "book/folhas.h"
 #include "book/iniciopreparacao.h"
 #include "book/leituras.h"
 #include "book/progresso.h"
@@ -388,7 +389,11 @@ void Preparacao::livroFarmaciaDeMinas(TRM &rm, const QDate &inicio, const QDate 
     rm.rvpj1.Close();
     dm.LivroSC.Close();
     ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
-    rm.rvpj1.ExecuteReport(QStringLiteral("rpt_LivroFarmaciaDeMinas"));
+    if (const auto emissao = ImprimeLivroComFolhas(dm, rm, ui, QStringLiteral("rpt_LivroFarmaciaDeMinas"),
+                                                   PeriodoImpresso{inicio, fim})) {
+        resumo.primeiraFolha = emissao->folhaInicial;
+        resumo.ultimaFolha = emissao->folhaFinal;
+    }
 }
 } // namespace
 
@@ -414,6 +419,7 @@ void ConcluiPreparacao(TDM &dm, InterfaceUsuario &ui, ResumoPreparacao &resumo, 
         return;
     if (resumo.problemas < 0) // not checked at the end of the lines
         resumo.problemas = int(VerificaLivro(dm, inicio, fim).size());
+    resumo.folhas = SituacaoDoLivro(dm, QDate::currentDate()).texto();
     ui.mostraResumo(resumo.texto());
 }
 

@@ -507,3 +507,32 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoConteudo{"DesconhecidoDeixaOClique", QStringLiteral("PARCIAL"), 0, 3, 3}),
     [](const ::testing::TestParamInfo<CasoConteudo> &i) { return std::string(i.param.nome); });
 }
+
+namespace {
+// The book's next folha beside "Livro" and "Nº Últ. Fórm.": shown, set
+// forward, refused back over the folhas already printed.
+TEST_F(ConfigLivro, ProximaFolhaAoLadoDoLivro)
+{
+    linha(kLoja, QStringLiteral("007"), QStringLiteral("Firma"));
+    abre();
+    ASSERT_NE(j.EditProximaFolha, nullptr);
+    EXPECT_EQ(j.EditProximaFolha->parentWidget()->objectName(), QStringLiteral("GrupoReceituarioGeral"));
+    EXPECT_EQ(j.EditProximaFolha->text(), QStringLiteral("1")) << t.ui.textos().join(QLatin1Char('\n')).toStdString();
+    j.EditProximaFolha->setText(QStringLiteral("120"));
+    sair();
+    const QString sql = QStringLiteral("select PROXIMAFOLHA from RMG_LIVROS where LOJA = '%1' and CODLIVRO = '007'").arg(kLoja);
+    EXPECT_EQ(t.ambiente.valor(sql), QStringLiteral("120"));
+
+    t.ambiente.executa(QStringList{
+        QStringLiteral("insert into RMG_EMISSOES (LOJA, CODLIVRO, FOLHAINICIAL, FOLHAFINAL, PAGINAS, EMITIDO) values "
+                       "('%1', '007', 120, 130, 11, '2024-04-01 10:00')").arg(kLoja),
+        QStringLiteral("update RMG_LIVROS set PROXIMAFOLHA = 131")});
+    abre();
+    EXPECT_EQ(j.EditProximaFolha->text(), QStringLiteral("131"));
+    j.EditProximaFolha->setText(QStringLiteral("125"));
+    sair();
+    EXPECT_EQ(t.ambiente.valor(sql), QStringLiteral("131"));
+    ASSERT_FALSE(t.ui.mensagens.isEmpty());
+    EXPECT_TRUE(t.ui.mensagens.last().texto.contains(QStringLiteral("deve ser maior que 130")));
+}
+} // namespace

@@ -29,7 +29,11 @@ struct Janela {
     QString pasta;
     std::unique_ptr<TFormLivros> janela;
 
-    explicit Janela(const QList<QPair<QString, QString>> &ini = {}, bool criarIni = true)
+    // By default a settings file with the server setting alone (empty: the
+    // embedded databases); a file without any label the program reads would
+    // end the start.
+    explicit Janela(const QList<QPair<QString, QString>> &ini = {{QStringLiteral("IP DO SERVIDOR CENTRAL"), QString()}},
+                    bool criarIni = true)
     {
         ReiniciaGlobais();
         DefineRegionais(ConfiguracoesRegionais{});
@@ -220,6 +224,20 @@ TEST(Janela, SemArquivoDeConfiguracaoEncerra)
     EXPECT_TRUE(w.encerrarPrograma());
     EXPECT_EQ(j.ui.textos(), QStringList{QStringLiteral(
                                  "Arquivo TORVENIA.INI não encontrado. Execute o programa Crisolar.exe para criá-lo.")});
+    EXPECT_FALSE(w.isVisible());
+}
+
+// A settings file in which no label can be read ends the start as a missing
+// one does, naming the file.
+TEST(Janela, ArquivoDeConfiguracaoIlegivelEncerra)
+{
+    Janela j(QList<QPair<QString, QString>>{}); // an empty file
+    TFormLivros &w = j.cria();
+    EXPECT_TRUE(w.encerrarPrograma());
+    ASSERT_EQ(j.ui.textos().size(), 1);
+    EXPECT_TRUE(j.ui.textos().first().startsWith(QStringLiteral("O arquivo ")));
+    EXPECT_TRUE(j.ui.textos().first().contains(QStringLiteral("TORVENIA.INI não tem nenhuma configuração")))
+        << s(j.ui.textos().first());
     EXPECT_FALSE(w.isVisible());
 }
 
