@@ -2,6 +2,7 @@
 // period being that of the last preparation (as `livro verificar` without
 // dates), with the book content the check used.
 #include "app/utombario.h"
+#include "book/folhas.h"
 #include "book/regraslivro.h"
 #include "book/verificacao.h"
 #include "config/interfaceusuario.h"
@@ -16,4 +17,10 @@ void TFormLivros::VerificarLivro1Click()
     else
         ui().mostraTabela(QStringLiteral("Verificar Livro: %1 problema(s) encontrado(s)").arg(problemas.size()),
                           conteudo + TabelaProblemas(problemas));
+}
+
+// "Emissões do Livro": the record of the store's book printouts.
+void TFormLivros::EmissoesLivro1Click()
+{
+    ui().mostraTabela(QStringLiteral("Emissões do Livro"), TabelaEmissoes(EmissoesDaLoja(*DM)));
 }

@@ -1,5 +1,6 @@
 #include "book/iniciopreparacao.h"
 #include "book/marcapreparacao.h"
+#include "book/folhas.h"
 #include "book/montagem.h"
 #include "book/preparacao.h"
 #include "book/resumopreparacao.h"
@@ -146,6 +147,8 @@ ResultadoInicio TravaPreparacao::inicia(const QDate &inicio, const QDate &fim)
         return Recusa(kMsgLivroNaoConfigurado, kSaidaFalha);
     if (ResultadoInicio r = ExigePedidos(m_dm, inicio, fim))
         return r;
+    if (const QString recusa = ConfereRegraDasFolhas(m_dm, inicio, fim, m_folhaDeRecomeco); !recusa.isEmpty())
+        return Recusa(recusa, kSaidaComFalhas);
 
     if (MaiusculasAZ(ProgramaFarmaciaDeMinas) != QLatin1String("S"))
         ExigeLogCriavel();

@@ -44,9 +44,12 @@ public:
     // The checks, in order, then the lock and the mark. Everything before the
     // lock only reads. A log that cannot be created raises EInOutError.
     ResultadoInicio inicia(const QDate &inicio, const QDate &fim);
+    // The pharmacist starts the book's folhas again at this folha (0: no).
+    void defineFolhaDeRecomeco(int folha) { m_folhaDeRecomeco = folha; }
 
 private:
     TDM &m_dm;
+    int m_folhaDeRecomeco = 0;
 };
 
 // The book's lines are written: the mark is finished, the book is checked

@@ -1,6 +1,7 @@
 #include "book/montagem.h"
 #include "book/consultascache.h"
 #include "book/errosexecucao.h"
+#include "book/folhas.h"
 #include "book/iniciopreparacao.h"
 #include "book/leituras.h"
 #include "book/progresso.h"
@@ -144,7 +145,11 @@ void Montagem::executa(TRM &rm, const QDate &inicio, const QDate &fim)
         rm.rvpj1.Close();
         ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
         rm.rvpj1.Close();
-        rm.rvpj1.ExecuteReport(QStringLiteral("rpt_LivroRMG"));
+        if (const auto emissao = ImprimeLivroComFolhas(dm, rm, ui, QStringLiteral("rpt_LivroRMG"),
+                                                       PeriodoImpresso{inicio, fim})) {
+            resumo.primeiraFolha = emissao->folhaInicial;
+            resumo.ultimaFolha = emissao->folhaFinal;
+        }
     }
     log.fecha();
 }

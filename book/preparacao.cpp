@@ -1,5 +1,6 @@
 #include "book/preparacao.h"
 #include "book/errosexecucao.h"
+#include "book/folhas.h"
 #include "book/iniciopreparacao.h"
 #include "book/leituras.h"
 #include "book/progresso.h"
@@ -395,7 +396,11 @@ void Preparacao::livroFarmaciaDeMinas(TRM &rm, const QDate &inicio, const QDate 
     rm.rvpj1.Close();
     dm.LivroSC.Close();
     ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
-    rm.rvpj1.ExecuteReport(QStringLiteral("rpt_LivroFarmaciaDeMinas"));
+    if (const auto emissao = ImprimeLivroComFolhas(dm, rm, ui, QStringLiteral("rpt_LivroFarmaciaDeMinas"),
+                                                   PeriodoImpresso{inicio, fim})) {
+        resumo.primeiraFolha = emissao->folhaInicial;
+        resumo.ultimaFolha = emissao->folhaFinal;
+    }
 }
 } // namespace
 
@@ -421,6 +426,7 @@ void ConcluiPreparacao(TDM &dm, InterfaceUsuario &ui, ResumoPreparacao &resumo, 
         return;
     if (resumo.problemas < 0) // not checked at the end of the lines
         resumo.problemas = int(VerificaLivro(dm, inicio, fim).size());
+    resumo.folhas = SituacaoDoLivro(dm, QDate::currentDate()).texto();
     ui.mostraResumo(resumo.texto());
 }
 

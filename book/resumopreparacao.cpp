@@ -48,6 +48,13 @@ QString ResumoPreparacao::texto() const
         l << QStringLiteral("Clientes não encontrados (usado o endereço do pedido): %1").arg(clientesNaoEncontrados);
         l << QStringLiteral("Consultas de cliente recusadas (ErrosLivro.txt): %1").arg(consultasRecusadas);
     }
+    if (primeiraFolha > 0)
+        l << QStringLiteral("Folhas desta impressão: %1 a %2 (%3 página(s)).")
+                 .arg(primeiraFolha)
+                 .arg(ultimaFolha)
+                 .arg(ultimaFolha - primeiraFolha + 1);
+    if (!folhas.isEmpty())
+        l << folhas;
     if (problemas >= 0)
         l << (problemas == 0 ? QStringLiteral("Verificação do livro: nenhum problema encontrado.")
                              : QStringLiteral("Verificação do livro: %1 problema(s) encontrado(s); veja Livro > "

@@ -413,23 +413,5 @@ QString TabelaProblemas(const QList<ProblemaLivro> &problemas)
     for (const ProblemaLivro &p : problemas)
         tabela << QStringList{NomeProblema(p.tipo), p.numero ? QString::number(p.numero) : QString(), p.pedido,
                               DataTexto(p.data), p.descricao};
-    QList<qsizetype> larguras(tabela.first().size(), 0);
-    for (const QStringList &linha : tabela)
-        for (int c = 0; c < linha.size(); ++c)
-            larguras[c] = std::max(larguras[c], linha[c].size());
-    QString texto;
-    for (const QStringList &linha : tabela) {
-        QString l;
-        for (int c = 0; c < linha.size(); ++c) {
-            // Numbers to the right, the rest to the left; the last column is not padded.
-            if (c == 1)
-                l += linha[c].rightJustified(larguras[c]);
-            else
-                l += c + 1 < linha.size() ? linha[c].leftJustified(larguras[c]) : linha[c];
-            if (c + 1 < linha.size())
-                l += QStringLiteral("  ");
-        }
-        texto += l + QLatin1Char('\n');
-    }
-    return texto;
+    return TabelaAlinhada(tabela, {1}); // the numbers to the right
 }

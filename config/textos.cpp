@@ -1,5 +1,6 @@
 #include "config/textos.h"
 #include "config/erros.h"
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <limits>
@@ -178,4 +179,30 @@ QString EscapaControles(const QString &texto)
             r += c;
     }
     return r;
+}
+
+QString TabelaAlinhada(const QList<QStringList> &linhas, const QList<int> &aDireita)
+{
+    QList<qsizetype> larguras;
+    for (const QStringList &linha : linhas)
+        for (int c = 0; c < linha.size(); ++c) {
+            if (larguras.size() <= c)
+                larguras << 0;
+            larguras[c] = std::max(larguras[c], linha[c].size());
+        }
+    QString texto;
+    for (const QStringList &linha : linhas) {
+        QString l;
+        for (int c = 0; c < linha.size(); ++c) {
+            const bool ultima = c + 1 == linha.size();
+            if (aDireita.contains(c))
+                l += linha[c].rightJustified(larguras[c]);
+            else
+                l += ultima ? linha[c] : linha[c].leftJustified(larguras[c]);
+            if (!ultima)
+                l += QStringLiteral("  ");
+        }
+        texto += l + QLatin1Char('\n');
+    }
+    return texto;
 }

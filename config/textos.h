@@ -3,6 +3,7 @@
 // everywhere outside the program; QString inside.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Windows-1252 <-> QString. Characters without a Windows-1252 code become '?'.
 QByteArray ParaWin1252(const QString &texto);
@@ -39,6 +40,11 @@ QString QuebrasDeLinha(const QString &texto);
 // Control characters written visibly, so that a value keeps to one line of a
 // text file: CR as \r, LF as \n, TAB as \t, the others (and DEL) as \xHH.
 QString EscapaControles(const QString &texto);
+
+// Rows of cells as a plain-text table: columns two blanks apart, each as wide
+// as its widest cell, the columns in `aDireita` aligned to the right, the last
+// column not padded; one line per row, each ending in a line feed.
+QString TabelaAlinhada(const QList<QStringList> &linhas, const QList<int> &aDireita = {});
 
 // "Sim" settings: first character, upper-cased, is "S".
 bool ConfiguracaoSim(const QString &valor);

@@ -164,6 +164,7 @@ public:
                 m_paginaDaLinha = m_pagina;
                 for (const BandaRelatorio &b : m_layout.detalhe)
                     coloca(dispoe(b));
+                m_destino.m_paginaDaLinha.push_back(m_pagina);
             } while (m_dados.proximaLinha());
         } else {
             for (const BandaRelatorio &b : m_layout.semLinhas)

@@ -307,8 +307,11 @@ INSTANTIATE_TEST_SUITE_P(Comandos, Termos,
                                                      "Este livro contém 150 folhas, numeradas de 1 a 150, e servirá"},
                                            CasoTermo{"encerramento", &TFormLivros::ermoEncerramento1,
                                                      "TERMO DE ENCERRAMENTO",
-                                                     "Fica encerrado este livro, que contém 150 folhas, numeradas de 1 a "
-                                                     "150, e que serviu"}),
+                                                     // No printout recorded yet: the folhas used and the
+                                                     // period are blanks to fill in.
+                                                     "Fica encerrado este livro, que contém 150 folhas, das quais foram "
+                                                     "usadas as folhas numeradas de 1 a ______, com os registros de "
+                                                     "__/__/____ a __/__/____, e que serviu"}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 // Before any selection the general data holds every store's rows: the closing

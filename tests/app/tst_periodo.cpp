@@ -397,3 +397,41 @@ TEST_F(PainelPeriodoTeste, PainelDeProgresso)
     EXPECT_FALSE(janela->PainelTermLivro->isVisible());
 }
 } // namespace
+
+namespace {
+// An earlier period than the book's latest printout: the panel explains and
+// asks where the folhas start again; cancelled, nothing is deleted; answered,
+// the period is printed from that folha.
+TEST_F(PainelPeriodoTeste, PeriodoAnteriorPerguntaAFolhaDeRecomeco)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 1)
+        .pedido(QStringLiteral("01"), 1, QDate(2024, 2, 5)).formula(1).componente(QStringLiteral("Fluoxetina"), 20, QStringLiteral("mg"))
+        .grava();
+    ambiente.executa(QStringLiteral(
+        "insert into RMG_EMISSOES (LOJA, CODLIVRO, PERIODOINICIAL, PERIODOFINAL, FOLHAINICIAL, FOLHAFINAL, PAGINAS, "
+        "EMITIDO) values ('%1', 'A01', '2024-03-01', '2024-03-31', 5, 9, 5, '2024-04-01 10:00')").arg(kLoja));
+    for (const std::optional<int> resposta : {std::optional<int>(), std::optional<int>(5)}) {
+        ui.mensagens.clear();
+        ui.respostaNumero = resposta;
+        abrePainel();
+        digita(janela->DBEditDataInicial5, QStringLiteral("01022024"));
+        digita(janela->DBEditDataFinal5, QStringLiteral("29022024"));
+        digita(janela->DBEditNPed, QStringLiteral("1"));
+        digita(janela->DBEditNForm, QStringLiteral("1"));
+        QTest::mouseClick(janela->BotDesfPrep, Qt::LeftButton);
+        ASSERT_FALSE(ui.mensagens.isEmpty());
+        EXPECT_EQ(ui.mensagens[0].tipo, QStringLiteral("numero"));
+        EXPECT_TRUE(ui.mensagens[0].texto.contains(QStringLiteral("começa antes do fim da última impressão")));
+        EXPECT_TRUE(ui.mensagens[0].texto.endsWith(QStringLiteral("[5]"))) << ui.mensagens[0].texto.toStdString();
+        if (!resposta) {
+            EXPECT_TRUE(janela->PainelPeriodo5->isVisible());
+            EXPECT_EQ(ambiente.valor(QStringLiteral("select count(*) from PEDIFORM where CODLIVRO is not null")),
+                      QStringLiteral("0"));
+            QTest::mouseClick(janela->BotCancelaDesfazer, Qt::LeftButton);
+        }
+    }
+    EXPECT_FALSE(janela->PainelPeriodo5->isVisible());
+    EXPECT_EQ(ambiente.linhas(QStringLiteral("select PERIODOINICIAL, FOLHAINICIAL, FOLHAFINAL from RMG_EMISSOES")),
+              QStringList{QStringLiteral("2024-02-01|5|5")});
+}
+} // namespace

@@ -517,6 +517,8 @@ class LivroInterrompido : public Livro, public ::testing::WithParamInterface<Cas
 // the earlier file stays byte for byte as it was, with nothing beside it.
 TEST_P(LivroInterrompido, DesenhandoOLivroDeixaOPdfAnteriorComoEstava)
 {
+    // Thousands of pages: a book without a limit of folhas, or it would be refused before any drawing.
+    amb.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = null"));
     amb.executa(QStringLiteral(
         "execute block as declare i integer = 1; begin while (i <= 20000) do begin "
         "insert into LIVROSC (LOJA, CODLIVRO, NUMERO, DATA, NOMECLIENTE, ENDERECO, COMPLEMENTO, PRESCRICOES, MEDICO, "
@@ -634,4 +636,75 @@ TEST_F(Livro, EsperandoUmBloqueioParaComSigterm)
               1);
     outro.kill();
     outro.waitForFinished(10000);
+}
+
+// The bound volume from the command line: the folha in `mostrar`, a period
+// that passes the book's folhas (exit 1, nothing written), an earlier period
+// (exit 1 unless the folhas start again), the record, the check's dates and
+// the next folha set forward only.
+TEST_F(Livro, FolhasDoLivroPelaLinhaDeComando)
+{
+    const auto pedido = [&](int npedido, const char *data) {
+        amb.executa(QStringList{
+            QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO, NOME, ENDER1, ENDER2, FONE, MEDICO, DATAPEDIDO, "
+                           "TIPOPEDIDO, CRM, CONSELHOPROFISSIONAL, UFCONSELHO, PACIENTE, FONEPACIENTE) values "
+                           "('01', %1, 'Maria Souza', 'Rua A, 10', 'Centro', '3333-0000', 'Dr. João', '%2', "
+                           "'Pedido', '12345', 'CRM', 'MG', 'Maria Souza', '3333-0000')")
+                .arg(npedido)
+                .arg(QLatin1String(data)),
+            QStringLiteral("insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, FORMAFARMA, QDECAPSULAS, QDEROTULOS, "
+                           "VOLUMETOTAL, UNIDADE, POSOLOGIA, LABORATORIO, CONFERIDO) values "
+                           "('01', %1, 1, 'CAPSULA', 30, 1, 0, 'CAP', '1 ao dia', 'Lab Central', 'S')")
+                .arg(npedido),
+            QStringLiteral("insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, COMPONENTEDIG, QDEDIG, "
+                           "UNIDDIG, CONTROLADA) values ('01', %1, 1, 'FLUOXETINA', 'Fluoxetina', 20, 'mg', 'N')")
+                .arg(npedido)});
+    };
+    pedido(2, "2024-02-10");
+    pedido(3, "2024-04-05");
+    amb.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = 1"));
+    const QStringList ana{QStringLiteral("--usuario"), QStringLiteral("ana")};
+
+    ASSERT_EQ(preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")).saida, 0);
+    EXPECT_TRUE(TextoDoPdf(pdf(QStringLiteral("livro.pdf"))).contains(QStringLiteral("Folha 0001")));
+    Execucao e = livro(QStringList{QStringLiteral("mostrar"), QStringLiteral("--pdf"), pdf(QStringLiteral("m.pdf"))} + ana);
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    EXPECT_TRUE(TextoDoPdf(pdf(QStringLiteral("m.pdf"))).contains(QStringLiteral("Folha 0001")));
+
+    // February, after March: refused before anything is deleted.
+    e = preparar(QStringLiteral("01/02/2024"), QStringLiteral("29/02/2024"));
+    EXPECT_EQ(e.saida, 1) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("--recomecar-folha"))) << s(e.err);
+    EXPECT_EQ(s(amb.valor(QStringLiteral("select NPEDIDO from LIVROSC"))), "01.1.1");
+
+    // April needs folha 2 of a book of 1.
+    QFile::remove(pdf(QStringLiteral("livro.pdf")));
+    e = preparar(QStringLiteral("01/04/2024"), QStringLiteral("30/04/2024"));
+    EXPECT_EQ(e.saida, 1) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("precisa das folhas 2 a 2 (1 folhas); o livro tem 1 folhas e restam 0"))) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("Nenhuma data do período cabe neste livro"))) << s(e.err);
+    EXPECT_FALSE(QFile::exists(pdf(QStringLiteral("livro.pdf"))));
+
+    e = livro(QStringList{QStringLiteral("emissoes")} + ana);
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    const QStringList linhas = e.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 3) << s(e.out); // store, heading, March
+    EXPECT_TRUE(linhas[2].contains(QRegularExpression(
+        QStringLiteral("^001 +01/03/2024 a 31/03/2024 +05/03/2024 a 05/03/2024 +0001 a 0001 +100 a 100 +1 +\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d +ANA +01$"))))
+        << s(e.out);
+    e = livro(QStringList{QStringLiteral("emissoes"), QStringLiteral("--livro"), QStringLiteral("002")} + ana);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Nenhuma impressão"))) << s(e.out);
+
+    e = livro(QStringList{QStringLiteral("verificar")} + ana);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Folhas do livro 001: 1 de 1 folhas usadas"))) << s(e.out);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Primeiro registro: 05/03/2024"))) << s(e.out);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("O livro está completo"))) << s(e.out);
+
+    e = livro(QStringList{QStringLiteral("configurar"), QStringLiteral("--proxima-folha"), QStringLiteral("1")} + ana);
+    EXPECT_EQ(e.saida, 1);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("deve ser maior que 1"))) << s(e.err);
+    e = livro(QStringList{QStringLiteral("configurar"), QStringLiteral("--proxima-folha"), QStringLiteral("7")} + ana);
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Próxima folha: 7"))) << s(e.out);
+    EXPECT_EQ(livro(QStringList{QStringLiteral("configurar"), QStringLiteral("--proxima-folha"), QStringLiteral("0")} + ana).saida, 2);
 }

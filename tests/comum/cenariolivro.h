@@ -59,6 +59,9 @@ public:
     BaseLivro();
     ~BaseLivro();
 
+    // The modules as start-up creates them, and their end (a restart is both).
+    void criaModulos();
+    void fechaModulos();
     // The preparation run with its hand-over to the assembly.
     void prepara(const QDate &inicio, const QDate &fim, bool renumerar = false);
     // Lines of the store's book: NUMERO|NPEDIDO|... as the query selects them.

@@ -45,6 +45,15 @@ public:
     void apresentaRelatorio(const QString &titulo,
                             const std::function<void(QPagedPaintDevice &)> &desenha) override;
     void configuraImpressora() override { ++configuracoesImpressora; }
+    // Records the question (kind "numero", its text and the number offered)
+    // and gives `respostaNumero`.
+    std::optional<int> pedeNumero(const QString &titulo, const QString &texto, int sugerido) override
+    {
+        mensagens << MensagemRegistrada{QStringLiteral("numero"), titulo,
+                                        texto + QStringLiteral(" [%1]").arg(sugerido)};
+        return respostaNumero;
+    }
+    std::optional<int> respostaNumero;
 
     // Texts of the recorded messages of one kind (all kinds when empty).
     QStringList textos(const QString &tipo = QString()) const;

@@ -166,6 +166,14 @@ TEST_F(PreparacaoPeloServidor, DuasLojasAoMesmoTempoUmaRecusadaAOutraCompleta)
     EXPECT_EQ(livro(lojaB), (QStringList{QStringLiteral("1|03.1.1"), QStringLiteral("2|03.2.1")}));
     EXPECT_EQ(resumoB.problemas, 0);
     EXPECT_EQ(s(valor(QStringLiteral("select count(*) from RMG_PREPARACAO where CONCLUIDA is not null"))), "2");
+
+    // A station whose run dies (its connection ends) leaves no lock behind.
+    comoEstacao(kLoja, "01", "ANA");
+    TravaPreparacao travaA(a.dm);
+    ASSERT_FALSE(travaA.inicia(kInicioServ, kFimServ));
+    a.dm.sqlcon1.desconecta();
+    comoEstacao(lojaB, "03", "BRUNO");
+    EXPECT_FALSE(travaB.inicia(kInicioServ, kFimServ));
 }
 
 struct CasoNumeradaPorOutro {
