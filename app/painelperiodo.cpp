@@ -1,6 +1,7 @@
 // The "Livro" menu, the preparation commands and the period panel, on which
 // the user confirms the period of a book preparation.
 #include "app/dbedit.h"
+#include "app/esperaestacao.h"
 #include "app/paletapainel.h"
 #include "app/utombario.h"
 #include "book/folhas.h"
@@ -147,6 +148,8 @@ void TFormLivros::BotDesfPrepClick()
     // Nothing is stored or deleted before the period, the book's configuration,
     // the period's orders and the lock are in order; the lock is held until the
     // lines are written and checked. A refusal keeps the panel open.
+    // The checks and the deletes may wait for rows another station holds.
+    AvisoEspera espera(*this);
     TravaPreparacao trava(*DM);
     ResultadoInicio recusa = trava.inicia(inicio, fim);
     if (recusa && recusa.texto.startsWith(kInicioRecusaFolhas)) {
@@ -181,6 +184,7 @@ void TFormLivros::BotDesfPrepClick()
     }
 
     ApagaDadosAntesDaPreparacao(*DM);
+    espera.encerra(); // the run shows its own progress
     PainelPeriodo5->setVisible(false);
     m_resumo = ResumoPreparacao();
     Prepara_Livros_FB(inicio, fim);

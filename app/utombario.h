@@ -61,7 +61,6 @@ public:
     // --- Configuration panel.
     void MostraConteudoLivro();
     void BitBtn36Click();
-    void DBEdit47Exit();
 
     // --- Period panel.
     void BotDesfPrepClick();
@@ -149,6 +148,8 @@ private:
     bool m_mostrado = false;
     // The database refused the configuration row at the last "Sair".
     bool m_configRecusada = false;
+    // "Sair" was refused once for a row with data and no book code.
+    bool m_livroEmBrancoAvisado = false;
 };
 
 // Colour of a setting value 0x00BBGGRR; a top byte 0xFF names a system colour.
@@ -157,5 +158,12 @@ QColor CorDoSistema(int valor);
 // Enter moves the focus on to the next control in tab order (installed on the
 // edit fields that behave so).
 void EnterAvancaFoco(QWidget *campo);
+
+// The main window's border: system menu, minimise and close, no maximise.
+// The customised hints keep the toolkit and the window manager from adding
+// their default buttons.
+constexpr Qt::WindowFlags kBotoesJanela = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                                          | Qt::WindowCloseButtonHint;
 
 inline TFormLivros *FormLivros = nullptr;

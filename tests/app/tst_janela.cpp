@@ -74,6 +74,31 @@ TEST(Janela, CriacaoTamanhoTituloECor)
     EXPECT_TRUE(j.ui.textos().isEmpty());
 }
 
+// No maximise button, whatever the window manager would draw by default:
+// the hints are customised (no default buttons added), and a maximise it
+// does anyway is undone.
+TEST(Janela, SemBotaoDeMaximizar)
+{
+    Janela j;
+    TFormLivros &w = j.mostra();
+    const Qt::WindowFlags f = w.windowFlags();
+    EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(f & Qt::WindowFullscreenButtonHint);
+    for (Qt::WindowType dica : {Qt::CustomizeWindowHint, Qt::WindowTitleHint, Qt::WindowSystemMenuHint,
+                                Qt::WindowMinimizeButtonHint, Qt::WindowCloseButtonHint})
+        EXPECT_TRUE(f & dica) << std::hex << dica;
+    // A window that cannot grow: no window manager offers to maximise it.
+    EXPECT_EQ(w.minimumSize(), QSize(800, 580));
+    EXPECT_EQ(w.maximumSize(), QSize(800, 580));
+    for (Qt::WindowState estado : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        w.setWindowState(estado);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen), Qt::WindowNoState) << estado;
+        EXPECT_EQ(w.size(), QSize(800, 580)) << estado;
+    }
+}
+
 struct CasoCor {
     const char *valor;
     QColor esperada;
