@@ -135,8 +135,12 @@ void Montagem::executa(TRM &rm, const QDate &inicio, const QDate &fim)
     dm.cdsCompedid.Close();
     dm.LivroSC.Close();
     resumo.consultasRecusadas = int(log.linhas().size());
-    EncerraPreparacao(dm, resumo, inicio, fim); // the lines are written: other stations may prepare again
+    // The lines are written: the preparation ends (and other stations may
+    // prepare again) before anything is shown, once the printout's folhas
+    // are recorded.
+    const auto encerra = [&] { EncerraPreparacao(dm, resumo, inicio, fim); };
     if (!log.linhas().isEmpty()) {
+        encerra();
         QString texto;
         for (const QString &l : log.linhas())
             texto += l + QLatin1Char('\n');
@@ -146,7 +150,7 @@ void Montagem::executa(TRM &rm, const QDate &inicio, const QDate &fim)
         ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
         rm.rvpj1.Close();
         if (const auto emissao = ImprimeLivroComFolhas(dm, rm, ui, QStringLiteral("rpt_LivroRMG"),
-                                                       PeriodoImpresso{inicio, fim})) {
+                                                       PeriodoImpresso{inicio, fim, encerra})) {
             resumo.primeiraFolha = emissao->folhaInicial;
             resumo.ultimaFolha = emissao->folhaFinal;
         }

@@ -392,12 +392,14 @@ void Preparacao::escreveItem()
 void Preparacao::livroFarmaciaDeMinas(TRM &rm, const QDate &inicio, const QDate &fim)
 {
     dm.LivroSC.Close();
-    EncerraPreparacao(dm, resumo, inicio, fim); // the lines are written: other stations may prepare again
     rm.rvpj1.Close();
     dm.LivroSC.Close();
     ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
+    // The lines are written: the preparation ends (and other stations may
+    // prepare again) once the printout's folhas are recorded, before it is shown.
+    const auto encerra = [&] { EncerraPreparacao(dm, resumo, inicio, fim); };
     if (const auto emissao = ImprimeLivroComFolhas(dm, rm, ui, QStringLiteral("rpt_LivroFarmaciaDeMinas"),
-                                                   PeriodoImpresso{inicio, fim})) {
+                                                   PeriodoImpresso{inicio, fim, encerra})) {
         resumo.primeiraFolha = emissao->folhaInicial;
         resumo.ultimaFolha = emissao->folhaFinal;
     }
