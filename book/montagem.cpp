@@ -153,6 +153,8 @@ void Montagem::executa(TRM &rm, const QDate &inicio, const QDate &fim)
                                                        PeriodoImpresso{inicio, fim, encerra})) {
             resumo.primeiraFolha = emissao->folhaInicial;
             resumo.ultimaFolha = emissao->folhaFinal;
+        } else {
+            resumo.livroRecusado = true;
         }
     }
     log.fecha();

@@ -31,6 +31,8 @@ QString ResumoPreparacao::texto() const
 {
     QStringList l;
     l << QStringLiteral("Preparação do livro %1 concluída.").arg(codigoLivro);
+    if (livroRecusado)
+        l << QStringLiteral("O livro NÃO foi impresso nem registrado nas folhas: veja a mensagem anterior.");
     if (!farmaciaDeMinas && !conteudoLivro.isEmpty())
         l << conteudoLivro;
     if (!farmaciaDeMinas)

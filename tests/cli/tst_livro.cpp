@@ -684,6 +684,8 @@ TEST_F(Livro, FolhasDoLivroPelaLinhaDeComando)
     EXPECT_TRUE(e.err.contains(QStringLiteral("precisa das folhas 2 a 2 (1 folhas); o livro tem 1 folhas e restam 0"))) << s(e.err);
     EXPECT_TRUE(e.err.contains(QStringLiteral("Nenhuma data do período cabe neste livro"))) << s(e.err);
     EXPECT_FALSE(QFile::exists(pdf(QStringLiteral("livro.pdf"))));
+    // The summary does not read as if the book were printed.
+    EXPECT_TRUE((e.out + e.err).contains(QStringLiteral("O livro NÃO foi impresso"))) << s(e.out + e.err);
 
     e = livro(QStringList{QStringLiteral("emissoes")} + ana);
     EXPECT_EQ(e.saida, 0) << s(e.err);
