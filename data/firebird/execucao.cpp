@@ -18,21 +18,19 @@ int ConexaoFirebird::executa(const QString &sql, const ValoresSql &valores)
         ITransaction *tr = nullptr;
         bool novo = true;
         try {
-            tr = d->inicia(st, true, esperaBloqueio());
+            tr = d->transacaoDeEscrita(st, esperaBloqueio());
             ComandoPreparado *c = d->prepara(st, tr, texto, novo);
             const MensagemEntrada &m = d->mensagem(st, *c, valores);
             QByteArray entrada = d->preenche(st, tr, m, valores);
             QByteArray saida(int(c->tamSaida), '\0');
             c->stmt->execute(&st, tr, m.meta, entrada.data(), c->infoSaida.isEmpty() ? nullptr : c->saida,
                              c->infoSaida.isEmpty() ? nullptr : saida.data());
-            const int linhas = int(c->stmt->getAffectedRecords(&st));
-            tr->commit(&st);
-            return linhas;
+            return int(c->stmt->getAffectedRecords(&st)); // committed by the engine as it ended
         } catch (const FbException &e) {
             const bool repetir = !novo && tentativa == 0 && comandoObsoleto(e.getStatus());
             const QString msg = d->erro(e);
             const CausaErro causa = causaDaEscrita(e.getStatus(), relogio.elapsed(), esperaBloqueio());
-            d->descarta(nullptr, tr);
+            d->descartaEscrita();
             if (repetir) {
                 d->esquece(texto);
                 continue;
@@ -47,6 +45,10 @@ void ConexaoFirebird::percorre(const QString &sql, const ValoresSql &valores,
                                const std::function<void(const QList<QVariant> &)> &porLinha)
 {
     conecta();
+    // The writes' transaction is held only while writes follow each other: a
+    // selection ends it (its statements are committed already), so that a
+    // connection between runs holds no transaction open.
+    d->encerraEscrita();
     const QByteArray texto = ParaWin1252(sql);
     for (int tentativa = 0;; ++tentativa) {
         ThrowStatusWrapper st(d->master->getStatus());
@@ -127,9 +129,11 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
         return;
     conecta();
     ThrowStatusWrapper st(d->master->getStatus());
-    ITransaction *tr = nullptr;
+    bool recusada = false;
     try {
-        tr = d->inicia(st, true, esperaBloqueio());
+        // Each change is committed by the engine as its statement ends, as
+        // the direct writes are; a refused one leaves the others in place.
+        ITransaction *tr = d->transacaoDeEscrita(st, esperaBloqueio());
         for (ComandoAplicacao &c : comandos) {
             const QByteArray texto = ParaWin1252(c.sql);
             c.retorno.clear();
@@ -165,15 +169,17 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
                     c.aceito = false;
                     c.erro = d->erro(e);
                     c.causa = causaDaEscrita(e.getStatus(), relogio.elapsed(), esperaBloqueio());
+                    recusada = true;
                     break;
                 }
             }
         }
-        tr->commit(&st);
+        if (recusada)
+            d->descartaEscrita();
     } catch (const FbException &e) {
         const QString msg = d->erro(e);
         const CausaErro causa = causaDe(e.getStatus());
-        d->descarta(nullptr, tr);
+        d->descartaEscrita();
         for (ComandoAplicacao &c : comandos)
             c.aceito = false;
         throw EFirebirdError(msg, causa);

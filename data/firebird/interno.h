@@ -86,6 +86,17 @@ struct ConexaoFirebird::Privado {
     int usosLeitura = 0;
     static constexpr int kUsosPorLeitura = 2000;
 
+    // Writes run in one held transaction started with isc_tpb_autocommit: the
+    // engine commits every statement when it ends (what it changed is seen by
+    // others and stays if the program dies the moment after), in one round
+    // trip. Started again when the lock wait changes and now and then, ended by
+    // the next selection, dropped on any error (a refused statement's own
+    // changes are undone by the engine).
+    Firebird::ITransaction *escrita = nullptr;
+    int esperaEscrita = -1;
+    int usosEscrita = 0;
+    static constexpr int kUsosPorEscrita = 2000;
+
     // errosbanco.cpp
     QString erro(const Firebird::FbException &e) const;
     [[noreturn]] void lanca(const Firebird::FbException &e) const;
@@ -95,6 +106,9 @@ struct ConexaoFirebird::Privado {
     Firebird::ITransaction *transacaoDeLeitura(Firebird::ThrowStatusWrapper &st, int espera);
     void encerraLeitura();
     void descartaLeitura();
+    Firebird::ITransaction *transacaoDeEscrita(Firebird::ThrowStatusWrapper &st, int espera);
+    void encerraEscrita();
+    void descartaEscrita();
     Firebird::ITransaction *inicia(Firebird::ThrowStatusWrapper &st, bool escrita, int espera);
 
     // comandos.cpp
