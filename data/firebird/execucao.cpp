@@ -4,12 +4,15 @@
 #include "config/textos.h"
 #include <ibase.h>
 #include <QElapsedTimer>
+#include <algorithm>
 
 using namespace Firebird;
 
-int ConexaoFirebird::executa(const QString &sql, const ValoresSql &valores)
+LinhasAlteradas ConexaoFirebird::executa(const QString &sql, const ValoresSql &valores)
 {
     conecta();
+    ++d->execucoes;
+    d->ultimaEscrita = nullptr;
     const QByteArray texto = ParaWin1252(sql);
     QElapsedTimer relogio;
     for (int tentativa = 0;; ++tentativa) {
@@ -25,7 +28,9 @@ int ConexaoFirebird::executa(const QString &sql, const ValoresSql &valores)
             QByteArray saida(int(c->tamSaida), '\0');
             c->stmt->execute(&st, tr, m.meta, entrada.data(), c->infoSaida.isEmpty() ? nullptr : c->saida,
                              c->infoSaida.isEmpty() ? nullptr : saida.data());
-            return int(c->stmt->getAffectedRecords(&st)); // committed by the engine as it ended
+            // Committed by the engine as it ended; its count is asked for only when read.
+            d->ultimaEscrita = c;
+            return LinhasAlteradas(this, d->execucoes);
         } catch (const FbException &e) {
             const bool repetir = !novo && tentativa == 0 && comandoObsoleto(e.getStatus());
             const QString msg = d->erro(e);
@@ -45,6 +50,7 @@ void ConexaoFirebird::percorre(const QString &sql, const ValoresSql &valores,
                                const std::function<void(const QList<QVariant> &)> &porLinha)
 {
     conecta();
+    ++d->execucoes;
     // The writes' transaction is held only while writes follow each other: a
     // selection ends it (its statements are committed already), so that a
     // connection between runs holds no transaction open.
@@ -128,6 +134,7 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
     if (comandos.isEmpty())
         return;
     conecta();
+    ++d->execucoes;
     ThrowStatusWrapper st(d->master->getStatus());
     bool recusada = false;
     try {
@@ -149,16 +156,22 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
                     const bool retorna = !cmd->infoSaida.isEmpty();
                     cmd->stmt->execute(&st, tr, m.meta, entrada.data(), retorna ? cmd->saida : nullptr,
                                        retorna ? saida.data() : nullptr);
-                    const auto linhas = cmd->stmt->getAffectedRecords(&st);
-                    if (c.exigeUmaLinha && linhas != 1) {
+                    // A write that brings its row back found it when the row
+                    // came back (its columns include the key, never NULL):
+                    // no round trip of its own to ask for the count.
+                    if (retorna)
+                        d->leLinha(st, tr, *cmd, reinterpret_cast<const unsigned char *>(saida.constData()),
+                                   c.retorno);
+                    const bool achou = retorna ? std::any_of(c.retorno.cbegin(), c.retorno.cend(),
+                                                             [](const QVariant &v) { return !v.isNull(); })
+                                               : cmd->stmt->getAffectedRecords(&st) == 1;
+                    if (c.exigeUmaLinha && !achou) {
+                        c.retorno.clear();
                         c.aceito = false;
                         c.erro = QStringLiteral("Record not found or changed by another user");
                         c.causa = CausaErro::Outra;
                     } else {
                         c.aceito = true;
-                        if (retorna)
-                            d->leLinha(st, tr, *cmd, reinterpret_cast<const unsigned char *>(saida.constData()),
-                                       c.retorno);
                     }
                     break;
                 } catch (const FbException &e) {
@@ -185,3 +198,17 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
         throw EFirebirdError(msg, causa);
     }
 }
+
+int ConexaoFirebird::linhasDaExecucao(quint64 execucao)
+{
+    if (!d->anexo || execucao != d->execucoes || !d->ultimaEscrita)
+        throw EFirebirdError(QStringLiteral("The count of changed rows was not read before the next statement"));
+    ThrowStatusWrapper st(d->master->getStatus());
+    try {
+        return int(d->ultimaEscrita->stmt->getAffectedRecords(&st));
+    } catch (const FbException &e) {
+        d->lanca(e);
+    }
+}
+
+LinhasAlteradas::operator int() const { return m_conexao->linhasDaExecucao(m_execucao); }

@@ -77,6 +77,11 @@ struct ConexaoFirebird::Privado {
     QList<QByteArray> usoRecente;
     Firebird::ITransaction *retida = nullptr; // executaRetendo's open transaction
 
+    // Every statement run counts here; the last direct write, whose changed
+    // rows may still be asked for.
+    quint64 execucoes = 0;
+    ComandoPreparado *ultimaEscrita = nullptr;
+
     // Selections share one read-only read-committed transaction: each
     // statement in it sees what was committed when it runs, exactly as a
     // transaction of its own would, and the engine keeps such a transaction

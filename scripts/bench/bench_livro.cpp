@@ -21,14 +21,17 @@
 #include <QHash>
 #include <cstdio>
 
-namespace {
-
 std::unique_ptr<ConexaoFirebird> Conecta(const QString &raiz)
+{
+    return ConectaBanco(raiz + QStringLiteral("/dados/torvenia.bd"));
+}
+
+std::unique_ptr<ConexaoFirebird> ConectaBanco(const QString &banco)
 {
     auto c = std::make_unique<ConexaoFirebird>(QStringLiteral("bench"));
     DefineParametrosPadrao(*c);
     c->defineParametro(QStringLiteral("RoleName"), QString());
-    c->defineParametro(QStringLiteral("Database"), raiz + QStringLiteral("/dados/torvenia.bd"));
+    c->defineParametro(QStringLiteral("Database"), banco);
     return c;
 }
 
@@ -44,6 +47,8 @@ QString CopiaDoModelo(const QString &modelo)
     return raiz;
 }
 
+namespace {
+
 using Linhas = QHash<QString, QString>; // key -> columns
 
 Linhas Le(ConexaoFirebird &c, const QString &sql, int colunasChave)
@@ -58,7 +63,7 @@ Linhas Le(ConexaoFirebird &c, const QString &sql, int colunasChave)
     return r;
 }
 
-using Escrita = QPair<QString, ValoresSql>;
+} // namespace
 
 // The writes the run committed: every column it changed, one statement per
 // mark, number and book line, as the run itself issues them.
@@ -113,6 +118,8 @@ QList<Escrita> EscritasDaRodada(ConexaoFirebird &antes, ConexaoFirebird &depois)
                     [&](const QList<QVariant> &l) { sqls << Escrita{insere, l}; });
     return sqls;
 }
+
+namespace {
 
 // Peak resident memory since the last reset (Linux: clear_refs 5 resets it), in MiB.
 void ZeraPicoMemoria()
