@@ -124,6 +124,8 @@ bool Preparacao::executa(const QDate &inicio, const QDate &fim, bool renumerar)
         + QStringLiteral("and (CONSELHOPROFISSIONAL is not null) and (REPLACE(CONSELHOPROFISSIONAL,' ','') <> '') "
                          "and (MEDICO <> '') and (MEDICO is not NULL)")
         + QStringLiteral(" order by DATAPEDIDO, ESTACAO, NPEDIDO");
+    // The walk's formulas, components (and items) from one selection each.
+    dm.ServeDetalhesDoPeriodo(inicio, fim, resumo.farmaciaDeMinas);
     pedidos.Open();
     if (pedidos.RecordCount() == 0) {
         ui.mostraAviso(QStringLiteral("Tombario: Não há pedidos neste período!!!"),

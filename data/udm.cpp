@@ -131,19 +131,41 @@ void TDM::cdsPedidosAfterScroll(ClientDataSet &ds)
     // The statements read, with their values written in, "... where ESTACAO =
     // '01' and NPEDIDO = 12"; each runs prepared once, with the values bound.
     const ValoresSql valores{estacao.AsString(), pedido.Value()};
-    cdsItens.SelecionaAoUsar(QStringLiteral("Select ") + CamposItens
-                                  + QStringLiteral(" from ITENS where ESTACAO = ? and NPEDIDO = ?"),
-                              valores);
+    const QString itens = QStringLiteral("Select ") + CamposItens
+                          + QStringLiteral(" from ITENS where ESTACAO = ? and NPEDIDO = ?");
+    const QString formulas = QStringLiteral("Select ") + CamposPediform
+                             + QStringLiteral(" from PEDIFORM where ESTACAO = ? and NPEDIDO = ?");
+    if (m_servidos && m_servidos->itens)
+        cdsItens.AbreComLinhas(itens, valores, m_servidos->itens->colunas(), m_servidos->itens->linhas(valores));
+    else
+        cdsItens.SelecionaAoUsar(itens, valores);
     cdsPediform.Close();
-    sqldsPediform.DefineComando(QStringLiteral("Select ") + CamposPediform
-                                    + QStringLiteral(" from PEDIFORM where ESTACAO = ? and NPEDIDO = ?"),
-                                valores);
+    if (m_servidos) {
+        cdsPediform.AbreComLinhas(formulas, valores, m_servidos->formulas->colunas(),
+                                  m_servidos->formulas->linhas(valores));
+        return;
+    }
+    sqldsPediform.DefineComando(formulas, valores);
     cdsPediform.Open();
+}
+
+void TDM::ServeDetalhesDoPeriodo(const QDate &inicio, const QDate &fim, bool itens)
+{
+    auto s = std::make_unique<DetalhesServidos>();
+    const QStringList pedido{QStringLiteral("ESTACAO"), QStringLiteral("NPEDIDO")};
+    s->formulas = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("PEDIFORM"), CamposPediform, pedido,
+                                                   inicio, fim);
+    s->componentes = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("COMPEDID"), CamposCompedid,
+                                                      pedido + QStringList{QStringLiteral("NFORMULA")}, inicio, fim);
+    if (itens)
+        s->itens = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("ITENS"), CamposItens, pedido, inicio, fim);
+    m_servidos = std::move(s);
 }
 
 void TDM::cdsPedidosBeforeClose(ClientDataSet &)
 {
     rodada = {};
+    m_servidos.reset();
     cdsPediform.Close();
     cdsItens.Close();
 }
@@ -156,11 +178,16 @@ void TDM::cdsPediformAfterScroll(ClientDataSet &ds)
         cdsCompedid.Close();
         return;
     }
-    cdsCompedid.SelecionaDetalhe(QStringLiteral("Select ") + CamposCompedid
-                                     + QStringLiteral(" from COMPEDID where ESTACAO = ? and NPEDIDO = ? and NFORMULA = ?"),
-                                 {ds.FieldByName(QStringLiteral("ESTACAO")).AsString(),
-                                  ds.FieldByName(QStringLiteral("NPEDIDO")).Value(),
-                                  ds.FieldByName(QStringLiteral("NFORMULA")).Value()});
+    const QString componentes = QStringLiteral("Select ") + CamposCompedid
+                                + QStringLiteral(" from COMPEDID where ESTACAO = ? and NPEDIDO = ? and NFORMULA = ?");
+    const ValoresSql valores{ds.FieldByName(QStringLiteral("ESTACAO")).AsString(),
+                             ds.FieldByName(QStringLiteral("NPEDIDO")).Value(),
+                             ds.FieldByName(QStringLiteral("NFORMULA")).Value()};
+    if (m_servidos)
+        cdsCompedid.AbreComLinhas(componentes, valores, m_servidos->componentes->colunas(),
+                                  m_servidos->componentes->linhas(valores));
+    else
+        cdsCompedid.SelecionaDetalhe(componentes, valores);
 }
 
 void TDM::cdsPediformBeforeClose(ClientDataSet &) { cdsCompedid.Close(); }

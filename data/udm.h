@@ -3,7 +3,9 @@
 // over it, with the hooks that keep the order's formulas, items and
 // components selected and write posted rows back at once.
 #include "data/clientdataset.h"
+#include "data/detalhesdoperiodo.h"
 #include "data/firebird.h"
+#include <memory>
 
 class InterfaceUsuario;
 
@@ -57,6 +59,13 @@ public:
     // DadosGerAfterPost, LivroSCAfterPost: the same write-back.
     static void GravaERele(ClientDataSet &ds);
 
+    // Until the orders close, the hooks take the formulas of each order and
+    // the components of each formula (and the items of each order when
+    // `itens`) from one selection of the orders dated from `inicio` to `fim`,
+    // read now, instead of a selection per order and per formula. What other
+    // programs change in those rows afterwards is not seen by the walk.
+    void ServeDetalhesDoPeriodo(const QDate &inicio, const QDate &fim, bool itens);
+
     // Look-ups a run answers once while the period's orders stay open; they
     // are forgotten when the orders close (the next run reads again).
     struct ConsultasDaRodada {
@@ -67,6 +76,10 @@ public:
     } rodada;
 
 private:
+    struct DetalhesServidos {
+        std::unique_ptr<LinhasDoPeriodo> formulas, componentes, itens;
+    };
+    std::unique_ptr<DetalhesServidos> m_servidos;
     InterfaceUsuario &m_ui;
 };
 
