@@ -107,6 +107,7 @@ struct ConexaoFirebird::Privado {
     [[noreturn]] void lanca(const Firebird::FbException &e) const;
 
     // transacoes.cpp
+    void encerra(Firebird::ITransaction *&tr) const; // commits and forgets it
     void descarta(Firebird::IResultSet *cursor, Firebird::ITransaction *tr) const;
     Firebird::ITransaction *transacaoDeLeitura(Firebird::ThrowStatusWrapper &st, int espera);
     void encerraLeitura();

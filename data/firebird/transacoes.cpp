@@ -75,18 +75,20 @@ ITransaction *ConexaoFirebird::Privado::transacaoDeLeitura(ThrowStatusWrapper &s
     return leitura;
 }
 
-void ConexaoFirebird::Privado::encerraLeitura()
+void ConexaoFirebird::Privado::encerra(ITransaction *&tr) const
 {
-    if (!leitura)
+    if (!tr)
         return;
     ThrowStatusWrapper st(master->getStatus());
     try {
-        leitura->commit(&st);
+        tr->commit(&st);
     } catch (const FbException &) {
-        leitura->release();
+        tr->release(); // a connection already lost took it with it
     }
-    leitura = nullptr;
+    tr = nullptr;
 }
+
+void ConexaoFirebird::Privado::encerraLeitura() { encerra(leitura); }
 
 void ConexaoFirebird::Privado::descartaLeitura()
 {
@@ -109,18 +111,8 @@ ITransaction *ConexaoFirebird::Privado::transacaoDeEscrita(ThrowStatusWrapper &s
     return escrita;
 }
 
-void ConexaoFirebird::Privado::encerraEscrita()
-{
-    if (!escrita)
-        return;
-    ThrowStatusWrapper st(master->getStatus());
-    try {
-        escrita->commit(&st); // each statement is committed already: this only ends it
-    } catch (const FbException &) {
-        escrita->release();
-    }
-    escrita = nullptr;
-}
+// Each statement is committed already: the commit only ends the transaction.
+void ConexaoFirebird::Privado::encerraEscrita() { encerra(escrita); }
 
 void ConexaoFirebird::Privado::descartaEscrita()
 {

@@ -21,6 +21,11 @@ double PicoMemoriaMiB();
 // A fresh platform root (TORVENIA_DIR) with empty databases; removed at exit.
 QString RaizTemporaria();
 
+// The settings and login of the demo's first store, book content complete.
+void GlobaisDaDemo();
+// RMG_BENCH_FORMULAS: formulas generated, a year's 100,000 by default.
+int FormulasDoBench();
+
 // A connection of the benchmark's own to a platform root's main database, or
 // to a database string.
 std::unique_ptr<ConexaoFirebird> Conecta(const QString &raiz);

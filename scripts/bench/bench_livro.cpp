@@ -47,6 +47,21 @@ QString CopiaDoModelo(const QString &modelo)
     return raiz;
 }
 
+void GlobaisDaDemo()
+{
+    ReiniciaGlobais();
+    DefineRegionais(ConfiguracoesRegionais{});
+    AtribuiCamposConstantes();
+    CnpjLoja = kCnpjLoja1;
+    ConteudoLivro = QStringLiteral("COMPLETO");
+}
+
+int FormulasDoBench()
+{
+    const int n = qEnvironmentVariableIntValue("RMG_BENCH_FORMULAS");
+    return n > 0 ? n : 100000;
+}
+
 namespace {
 
 using Linhas = QHash<QString, QString>; // key -> columns
@@ -240,11 +255,7 @@ void Imprime(const char *nome, bool forcada, const Resultado &r)
 // default, best of them (a year: one).
 void MedeLivro()
 {
-    ReiniciaGlobais();
-    DefineRegionais(ConfiguracoesRegionais{});
-    AtribuiCamposConstantes();
-    CnpjLoja = kCnpjLoja1;
-    ConteudoLivro = QStringLiteral("COMPLETO");
+    GlobaisDaDemo();
     auto lista = [](const char *variavel, const char *padrao) {
         QList<int> l;
         const QByteArray v = qEnvironmentVariableIsSet(variavel) ? qgetenv(variavel) : QByteArray(padrao);
@@ -253,9 +264,7 @@ void MedeLivro()
                 l << p.toInt();
         return l;
     };
-    const int formulas = qEnvironmentVariableIntValue("RMG_BENCH_FORMULAS") > 0
-                             ? qEnvironmentVariableIntValue("RMG_BENCH_FORMULAS")
-                             : 100000;
+    const int formulas = FormulasDoBench();
     const QList<int> periodos = lista("RMG_BENCH_PERIODOS", "1,2,12");
     const QList<int> comForcada = lista("RMG_BENCH_FORCADA", "1,2");
     const QDate mes(2026, 11, 1);

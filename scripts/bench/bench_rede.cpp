@@ -80,14 +80,8 @@ Medida PeloRelay(int portaServidor, int latenciaUs, const std::function<void(int
 // month measured is the demo's busy one, November 2026.
 void MedeRede()
 {
-    ReiniciaGlobais();
-    DefineRegionais(ConfiguracoesRegionais{});
-    AtribuiCamposConstantes();
-    CnpjLoja = kCnpjLoja1;
-    ConteudoLivro = QStringLiteral("COMPLETO");
-    const int formulas = qEnvironmentVariableIntValue("RMG_BENCH_FORMULAS") > 0
-                             ? qEnvironmentVariableIntValue("RMG_BENCH_FORMULAS")
-                             : 100000;
+    GlobaisDaDemo();
+    const int formulas = FormulasDoBench();
     const QDate inicio(2026, 11, 1), fim = inicio.addMonths(1).addDays(-1);
     const int latenciaUs = 500;
 

@@ -51,6 +51,20 @@ bool Espera(const std::function<bool()> &condicao, int ms)
     return true;
 }
 
+// The other program: isql holding an order with an update it does not commit.
+bool TravaPedido(QProcess &outro, const QString &banco, int npedido)
+{
+    outro.setProcessChannelMode(QProcess::MergedChannels);
+    outro.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                                           QStringLiteral("-password"), QStringLiteral("quartzine"), banco});
+    if (!outro.waitForStarted(30000))
+        return false;
+    outro.write(QStringLiteral("update PEDIDOS set NOME = NOME where NPEDIDO = %1;\nselect 'travado' from RDB$DATABASE;\n")
+                    .arg(npedido)
+                    .toLatin1());
+    return Espera([&] { outro.waitForReadyRead(50); return outro.peek(4096).contains("travado"); }, 30000);
+}
+
 struct Execucao {
     int saida = -1;
     QString out, err;
@@ -117,6 +131,15 @@ protected:
     }
 
     QString pdf(const QString &nome) const { return amb.caminho(nome); }
+
+    // `livro preparar` of March 2024 started, left running.
+    void iniciaPreparacaoDeMarco(QProcess &p)
+    {
+        inicia(p, {QStringLiteral("preparar"), QStringLiteral("--inicio"), QStringLiteral("01/03/2024"),
+                   QStringLiteral("--fim"), QStringLiteral("31/03/2024"), QStringLiteral("--pdf"),
+                   pdf(QStringLiteral("livro.pdf")), QStringLiteral("--usuario"), QStringLiteral("ana")});
+        p.closeWriteChannel();
+    }
 
     Execucao preparar(const QString &inicio, const QString &fim, const QStringList &extra = {})
     {
@@ -467,18 +490,10 @@ TEST_F(Livro, EsperandoUmBloqueioParaComSigterm)
 
     // The other program: isql with an update it does not commit.
     QProcess outro;
-    outro.setProcessChannelMode(QProcess::MergedChannels);
-    outro.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                           QStringLiteral("-password"), QStringLiteral("quartzine"), banco});
-    ASSERT_TRUE(outro.waitForStarted(30000));
-    outro.write("update PEDIDOS set NOME = NOME where NPEDIDO = 1;\nselect 'travado' from RDB$DATABASE;\n");
-    ASSERT_TRUE(Espera([&] { outro.waitForReadyRead(50); return outro.peek(4096).contains("travado"); }, 30000));
+    ASSERT_TRUE(TravaPedido(outro, banco, 1));
 
     QProcess p;
-    inicia(p, {QStringLiteral("preparar"), QStringLiteral("--inicio"), QStringLiteral("01/03/2024"),
-               QStringLiteral("--fim"), QStringLiteral("31/03/2024"), QStringLiteral("--pdf"),
-               pdf(QStringLiteral("livro.pdf")), QStringLiteral("--usuario"), QStringLiteral("ana")});
-    p.closeWriteChannel();
+    iniciaPreparacaoDeMarco(p);
     // The run's update of that order is waiting on the lock.
     ConexaoFirebird monitor(QStringLiteral("monitor"));
     DefineParametrosPadrao(monitor);
@@ -560,18 +575,10 @@ TEST_F(Livro, PreparacaoMortaNoMeioERepetidaCompletaOLivro)
 
     // Another program holds order 8 uncommitted.
     QProcess outro;
-    outro.setProcessChannelMode(QProcess::MergedChannels);
-    outro.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                           QStringLiteral("-password"), QStringLiteral("quartzine"), banco});
-    ASSERT_TRUE(outro.waitForStarted(30000));
-    outro.write("update PEDIDOS set NOME = NOME where NPEDIDO = 8;\nselect 'travado' from RDB$DATABASE;\n");
-    ASSERT_TRUE(Espera([&] { outro.waitForReadyRead(50); return outro.peek(4096).contains("travado"); }, 30000));
+    ASSERT_TRUE(TravaPedido(outro, banco, 8));
 
     QProcess p;
-    inicia(p, {QStringLiteral("preparar"), QStringLiteral("--inicio"), QStringLiteral("01/03/2024"),
-               QStringLiteral("--fim"), QStringLiteral("31/03/2024"), QStringLiteral("--pdf"),
-               pdf(QStringLiteral("livro.pdf")), QStringLiteral("--usuario"), QStringLiteral("ana")});
-    p.closeWriteChannel();
+    iniciaPreparacaoDeMarco(p);
     ASSERT_TRUE(Espera(
         [&] {
             return p.state() == QProcess::NotRunning
@@ -593,7 +600,7 @@ TEST_F(Livro, PreparacaoMortaNoMeioERepetidaCompletaOLivro)
               QStringLiteral("1,2,3,4,5,6,7"));
     ::kill(pid_t(p.processId()), SIGKILL);
     ASSERT_TRUE(p.waitForFinished(30000));
-    outro.kill();
+    outro.write("rollback;\nexit;\n"); // the other program lets the order go
     outro.waitForFinished(10000);
 
     const Execucao segunda = preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
