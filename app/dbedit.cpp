@@ -3,6 +3,7 @@
 #include "config/erros.h"
 #include "config/interfaceusuario.h"
 #include "config/regional.h"
+#include "config/textos.h"
 #include "data/clientdataset.h"
 
 #include <QFocusEvent>
@@ -89,7 +90,9 @@ void DBEdit::mostraValor()
     // of the other columns of the row being edited; anything else (another
     // row, a post, a close) shows the column again.
     if (!(m_digitado && editando(m_ds))) {
-        const QString valor = c ? c->AsString() : QString();
+        QString valor = c ? c->AsString() : QString();
+        if (m_deslocamento != 0 && c && !c->IsNull() && c->tipo() == TipoCampo::Inteiro)
+            valor = QString::number(qint64(c->AsInteger()) + m_deslocamento);
         if (text() != valor)
             setText(valor);
         m_digitado = false;
@@ -111,6 +114,10 @@ void DBEdit::atualizaRegistro()
         // A mask with nothing typed reads as empty.
         if (!inputMask().isEmpty() && !t.contains(QRegularExpression(QStringLiteral("[0-9A-Za-z]"))))
             t.clear();
+        // Computed wide: a value beyond the column is refused (and the text
+        // stays) instead of wrapping round.
+        if (m_deslocamento != 0 && !t.trimmed().isEmpty())
+            t = QString::number(qint64(StrToInt(t)) - m_deslocamento);
         c.setAsString(t);
     } catch (...) {
         m_mostrando = false;

@@ -38,6 +38,10 @@ public:
     void defineGravaAoSair(bool sim) { m_gravaAoSair = sim; }
     // A typed text not yet in the column.
     bool modificado() const { return m_digitado; }
+    // A whole-number column shown shifted: the field shows the stored value
+    // plus `deslocamento` and stores what is typed minus it. Nothing typed,
+    // nothing stored.
+    void defineDeslocamento(int deslocamento) { m_deslocamento = deslocamento; }
 
     // Converts an edit mask of the system ("!99/99/9999;1;_", '9' optional
     // digit, '0' required digit, '/' the date separator, ':' the time one)
@@ -63,4 +67,5 @@ private:
     bool m_digitado = false;
     bool m_editado = false; // the change under way comes from the keyboard
     bool m_gravaAoSair = false;
+    int m_deslocamento = 0;
 };

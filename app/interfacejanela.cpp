@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QFontDatabase>
+#include <QInputDialog>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -88,6 +89,14 @@ void InterfaceJanela::mostraTabela(const QString &titulo, const QString &tabela)
     caixa.resize(std::min(largura + 60, tela.width() * 9 / 10),
                  std::min(medida.lineSpacing() * (int(tabela.count(QLatin1Char('\n'))) + 4) + 60, tela.height() * 3 / 4));
     caixa.exec();
+}
+
+std::optional<int> InterfaceJanela::pedeNumero(const QString &titulo, const QString &texto, int sugerido)
+{
+    bool ok = false;
+    const int n = QInputDialog::getInt(QApplication::activeWindow() ? QApplication::activeWindow() : m_janela, titulo,
+                                       QuebrasDeLinha(texto), sugerido, 1, 2147483647, 1, &ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
 }
 
 void InterfaceJanela::processaMensagensPendentes()

@@ -25,6 +25,7 @@ public:
     void apresentaRelatorio(const QString &titulo,
                             const std::function<void(QPagedPaintDevice &)> &desenha) override;
     void configuraImpressora() override;
+    std::optional<int> pedeNumero(const QString &titulo, const QString &texto, int sugerido) override;
     void statusRelatorio(int pagina) override;
     void statusRelatorioFim() override;
 

@@ -2,12 +2,15 @@
 // formula number and the wording of the opening and closing terms) and the
 // book content setting, which is only shown here.
 #include "app/dbedit.h"
+#include "app/esperaestacao.h"
 #include "app/paletapainel.h"
 #include "app/utombario.h"
+#include "book/folhas.h"
 #include "config/erros.h"
 #include "config/globais.h"
 #include "config/interfaceusuario.h"
 #include "config/textos.h"
+#include "data/dadosgervazios.h"
 #include "data/tabelas.h"
 #include "data/udm.h"
 #include "reports/urm.h"
@@ -18,9 +21,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 // Leaving a radio button shows the setting again. Focus going to a menu or to
@@ -179,10 +184,23 @@ void TFormLivros::criaPainelConfigLivro()
     vg->setContentsMargins(10, 6, 10, 8);
     DBEdit48 = campo(QStringLiteral("DBEdit48"), 4, geral);
     DBEdit47 = campo(QStringLiteral("DBEdit47"), 9, geral);
+    // The row keeps the first number of the new book; the field shows and
+    // takes the last formula of the previous book, as its label says.
+    DBEdit47->defineDeslocamento(-1);
     auto *hg = linha(vg, {rotulo(QStringLiteral("Livro"), geral), DBEdit48});
     hg->insertSpacing(2, 24);
     hg->insertWidget(3, rotulo(QStringLiteral("Nº Últ. Fórm."), geral));
     hg->insertWidget(4, DBEdit47);
+    // The folha the book's next printout starts at: a book begun on paper or
+    // by another system continues where it stopped.
+    EditProximaFolha = new QLineEdit(geral);
+    EditProximaFolha->setObjectName(QStringLiteral("EditProximaFolha"));
+    EditProximaFolha->setFixedWidth(DBEdit47->width());
+    EditProximaFolha->setToolTip(QStringLiteral("Folha em que começa a próxima impressão deste livro"));
+    EnterAvancaFoco(EditProximaFolha);
+    hg->insertSpacing(5, 24);
+    hg->insertWidget(6, rotulo(QStringLiteral("Próx. Folha"), geral));
+    hg->insertWidget(7, EditProximaFolha);
     corpo->addWidget(geral);
     corpo->addStretch(1);
 
@@ -215,11 +233,11 @@ void TFormLivros::criaPainelConfigLivro()
     QList<QWidget *> ordem = {BitBtn36, RB1, RB2, RB3};
     for (const auto &[e, coluna] : vinculos)
         ordem << e;
+    ordem << EditProximaFolha;
     for (int i = 0; i + 1 < ordem.size(); ++i)
         setTabOrder(ordem[i], ordem[i + 1]);
 
     connect(BitBtn36, &QPushButton::clicked, this, [this] { comando(&TFormLivros::BitBtn36Click); });
-    connect(DBEdit47, &DBEdit::saiu, this, [this] { comando(&TFormLivros::DBEdit47Exit); });
 }
 
 void TFormLivros::MostraConteudoLivro()
@@ -253,6 +271,7 @@ void TFormLivros::editaDadosGerDaLoja()
             e->vincula(&dados, e->property("coluna").toString());
     dados.Close();
     m_configRecusada = false;
+    m_livroEmBrancoAvisado = false;
     DM->SQLDS_DadosGer.CommandText = QStringLiteral("Select ") + CamposDadosGer
                                      + QStringLiteral(" from DADOSGER where CGC = '") + EscapaSql(CnpjLoja)
                                      + QStringLiteral("'");
@@ -260,6 +279,24 @@ void TFormLivros::editaDadosGerDaLoja()
     // A store without a row: editing the empty selection starts its row,
     // which receives the store's CNPJ.
     dados.Edit();
+    const QString codigo = dados.FieldByName(QStringLiteral("CODIGOLIVRO")).AsString().trimmed();
+    const QString proxima = codigo.isEmpty() ? QString() : QString::number(ProximaFolha(*DM, codigo));
+    EditProximaFolha->setText(proxima);
+    EditProximaFolha->setProperty("mostrada", proxima);
+}
+
+namespace {
+const QString kMsgOutraEstacao = QStringLiteral(
+    "Outra estação está alterando os dados desta loja. Os valores digitados continuam no painel: "
+    "tente gravar novamente em instantes.");
+const QString kMsgLivroEmBranco = QStringLiteral(
+    "Informe o código do livro em \"Livro\": sem ele os dados desta loja não são gravados.\n"
+    "Para sair sem gravar o que foi digitado, pressione \"Sair\" novamente.");
+
+bool LivroEmBranco(ClientDataSet &dados)
+{
+    return dados.FieldByName(QStringLiteral("CODIGOLIVRO")).AsString().trimmed().isEmpty();
+}
 }
 
 void TFormLivros::imprimeTermo(void (*termo)(TDM &, TRM &))
@@ -278,24 +315,27 @@ void TFormLivros::imprimeTermo(void (*termo)(TDM &, TRM &))
         else if (DM->DadosGer.ChangeCount() > 0)
             m_configRecusada = true; // the save was refused: the typed values stay
     };
+    // The save waits no longer than the panel's own (the preview that
+    // follows ends the line).
+    AvisoEspera espera(*this);
+    std::optional<EsperaBloqueioLimitada> curta;
+    if (editando)
+        curta.emplace(DM->sqlcon1, kEsperaPainelConfigSegundos);
     try {
         termo(*DM, *RM);
+    } catch (const EErro &e) {
+        retoma();
+        if (editando && e.esperaDeBloqueioEsgotada()) {
+            espera.encerra();
+            ui().mostraMensagem(kMsgOutraEstacao);
+            return;
+        }
+        throw;
     } catch (...) {
         retoma();
         throw;
     }
     retoma();
-}
-
-void TFormLivros::DBEdit47Exit()
-{
-    // The user types the previous book's last formula; the row keeps the
-    // first number of the new book. Computed wide: a number beyond the
-    // column is refused (and the text stays) instead of wrapping round to a
-    // negative one.
-    const QString seguinte = QString::number(qint64(StrToInt(DBEdit47->text())) + 1);
-    StrToInt(seguinte);
-    DBEdit47->defineTexto(seguinte);
 }
 
 void TFormLivros::BitBtn36Click()
@@ -305,26 +345,65 @@ void TFormLivros::BitBtn36Click()
     // text that does not convert goes to the general error report and the
     // panel stays, still holding what was typed.
     DBEdit::atualizaRegistros(PainelConfigLivro);
-    try {
-        dados.Post();
-        if (dados.Active() && dados.ChangeCount() > 0) // a write refused before
-            TDM::GravaERele(dados);
-    } catch (const EErro &recusa) {
-        // The database refused the row. The first time its reason is reported
-        // and the panel stays with the typed values, to be corrected. The
-        // next "Sair" leaves, saying that they were not saved: the row that
-        // counts is the one in the database, read again at the next opening.
-        if (!m_configRecusada) {
-            m_configRecusada = true;
-            throw;
+    const QString codigo = DBEdit48->text().trimmed(); // the fields go blank when the row closes
+    // The clean-up below removes rows without data only; a row with data and
+    // no book code is not saved that way: the code is asked for. The second
+    // "Sair" leaves, the row staying as the database holds it.
+    if (dados.Active() && LivroEmBranco(dados) && DadosGerTemDados(dados)) {
+        if (!m_livroEmBrancoAvisado) {
+            m_livroEmBrancoAvisado = true;
+            ui().mostraMensagem(kMsgLivroEmBranco);
+            DBEdit48->setFocus(Qt::OtherFocusReason);
+            return;
         }
         dados.Close();
-        ui().mostraMensagem(QStringLiteral("Os valores digitados não foram gravados.\n%1").arg(recusa.mensagem()));
+        ui().mostraMensagem(QStringLiteral("Os valores digitados não foram gravados."));
+    } else {
+        AvisoEspera espera(*this);
+        const EsperaBloqueioLimitada curta(DM->sqlcon1, kEsperaPainelConfigSegundos);
+        try {
+            dados.Post();
+            if (dados.Active() && dados.ChangeCount() > 0) // a write refused before
+                TDM::GravaERele(dados);
+        } catch (const EErro &recusa) {
+            // The database refused the row. The first time its reason is
+            // reported and the panel stays with the typed values, to be
+            // corrected or saved again. The next "Sair" leaves, saying that
+            // they were not saved: the row that counts is the one in the
+            // database, read again at the next opening.
+            if (!m_configRecusada) {
+                m_configRecusada = true;
+                if (recusa.esperaDeBloqueioEsgotada()) {
+                    espera.encerra();
+                    ui().mostraMensagem(kMsgOutraEstacao);
+                    return;
+                }
+                throw;
+            }
+            dados.Close();
+            espera.encerra();
+            ui().mostraMensagem(QStringLiteral("Os valores digitados não foram gravados.\n%1").arg(recusa.mensagem()));
+        }
     }
     m_configRecusada = false;
+    m_livroEmBrancoAvisado = false;
     dados.Close();
-    DM->sqlcon1.executa(QStringLiteral("DELETE FROM DADOSGER WHERE CODIGOLIVRO IS NULL"));
+    {
+        AvisoEspera espera(*this);
+        const EsperaBloqueioLimitada curta(DM->sqlcon1, kEsperaPainelConfigSegundos);
+        ApagaDadosGerVazios(DM->sqlcon1, CnpjLoja);
+    }
     PainelConfigLivro->setVisible(false);
     if (botaoCancelar == BitBtn36)
         botaoCancelar = nullptr;
+    // The next folha, when changed, for the book code as saved.
+    const QString proxima = EditProximaFolha->text().trimmed();
+    if (proxima != EditProximaFolha->property("mostrada").toString()) {
+        int folha = 0;
+        const QString recusa = TentaStrToInt(proxima, folha)
+                                   ? DefineProximaFolha(*DM, codigo, folha)
+                                   : QStringLiteral("A próxima folha do livro deve ser um número a partir de 1.");
+        if (!recusa.isEmpty())
+            ui().mostraMensagem(recusa);
+    }
 }

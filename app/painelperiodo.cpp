@@ -1,8 +1,10 @@
 // The "Livro" menu, the preparation commands and the period panel, on which
 // the user confirms the period of a book preparation.
 #include "app/dbedit.h"
+#include "app/esperaestacao.h"
 #include "app/paletapainel.h"
 #include "app/utombario.h"
+#include "book/folhas.h"
 #include "book/iniciopreparacao.h"
 #include "book/mascaradata.h"
 #include "book/preparacao.h"
@@ -143,12 +145,29 @@ void TFormLivros::BotDesfPrepClick()
         DBEditNForm->setFocus();
         return;
     }
-    // Nothing is deleted before the period, the book's configuration and the
-    // store-wide lock are in order; the lock is held until the lines are written.
+    // Nothing is stored or deleted before the period, the book's configuration,
+    // the period's orders and the lock are in order; the lock is held until the
+    // lines are written and checked. A refusal keeps the panel open.
+    // The checks and the deletes may wait for rows another station holds.
+    AvisoEspera espera(*this);
     TravaPreparacao trava(*DM);
-    if (const QString recusa = trava.inicia(inicio, fim); !recusa.isEmpty()) {
-        m_ui->mostraMensagem(recusa);
-        (recusa == kMsgPeriodoInvertido ? DBEditDataFinal5 : DBEditDataInicial5)->setFocus();
+    ResultadoInicio recusa = trava.inicia(inicio, fim);
+    if (recusa && recusa.texto.startsWith(kInicioRecusaFolhas)) {
+        // The pharmacist may print the period anyway, starting the folhas again at a folha.
+        const std::optional<int> folha =
+            m_ui->pedeNumero(QStringLiteral("Folhas do livro"),
+                             recusa.texto + QStringLiteral("\r\rRecomeçar as folhas na folha:"),
+                             FolhaSugeridaParaRecomeco(*DM, inicio, fim));
+        if (!folha) {
+            DBEditDataInicial5->setFocus();
+            return;
+        }
+        trava.defineFolhaDeRecomeco(*folha);
+        recusa = trava.inicia(inicio, fim);
+    }
+    if (recusa) {
+        recusa.mostra(*m_ui);
+        (recusa.foco == CampoDoPeriodo::DataFinal ? DBEditDataFinal5 : DBEditDataInicial5)->setFocus();
         return;
     }
 
@@ -165,6 +184,7 @@ void TFormLivros::BotDesfPrepClick()
     }
 
     ApagaDadosAntesDaPreparacao(*DM);
+    espera.encerra(); // the run shows its own progress
     PainelPeriodo5->setVisible(false);
     m_resumo = ResumoPreparacao();
     Prepara_Livros_FB(inicio, fim);

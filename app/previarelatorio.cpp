@@ -1,4 +1,5 @@
 #include "app/previarelatorio.h"
+#include "config/arquivoprivado.h"
 #include "config/erros.h"
 #include "config/interfaceusuario.h"
 #include "reports/saidapdf.h"
@@ -87,25 +88,44 @@ PreviaRelatorio::PreviaRelatorio(QPrinter &impressora, InterfaceUsuario &ui, con
     setModal(true);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
 
+    // Two bars: moving through the pages, and the commands. They stand side
+    // by side where the window is wide enough, one above the other where not,
+    // so that no button is ever hidden away from the keyboard.
     auto *barra = new QToolBar(this);
     barra->setObjectName(QStringLiteral("barraPrevia"));
+    auto *comandos = new QToolBar(this);
+    comandos->setObjectName(QStringLiteral("comandosPrevia"));
+    m_barras = {barra, comandos};
     QStyle *st = style();
-    auto acao = [&](QStyle::StandardPixmap icone, const QString &texto, auto alvo) {
-        QAction *a = barra->addAction(st->standardIcon(icone), texto);
+    // Every button has an access key (Alt and the underlined letter), also
+    // those that show only their icon: the names keep no "&", the buttons'
+    // texts carry it.
+    const auto teclaDeAcesso = [](QAction *a, const QString &rotulo) {
+        a->setIconText(rotulo);
+        return a;
+    };
+    QToolBar *destino = barra;
+    auto acao = [&](QStyle::StandardPixmap icone, const QString &texto, const QString &rotulo, auto alvo) {
+        QAction *a = destino->addAction(st->standardIcon(icone), texto);
         a->setToolTip(texto);
+        teclaDeAcesso(a, rotulo);
         connect(a, &QAction::triggered, this, alvo);
         return a;
     };
-    acao(QStyle::SP_MediaSkipBackward, QStringLiteral("Primeira página"), [this] { irPara(1); });
-    acao(QStyle::SP_MediaSeekBackward, QStringLiteral("Página anterior"), [this] { irPara(paginaAtual() - 1); });
+    acao(QStyle::SP_MediaSkipBackward, QStringLiteral("Primeira página"), QStringLiteral("&Primeira página"),
+         [this] { irPara(1); });
+    acao(QStyle::SP_MediaSeekBackward, QStringLiteral("Página anterior"), QStringLiteral("Página &anterior"),
+         [this] { irPara(paginaAtual() - 1); });
     m_pagina = new QSpinBox(barra);
     m_pagina->setObjectName(QStringLiteral("paginaPrevia"));
     m_pagina->setMinimum(1);
     barra->addWidget(m_pagina);
     m_total = new QLabel(barra);
     barra->addWidget(m_total);
-    acao(QStyle::SP_MediaSeekForward, QStringLiteral("Próxima página"), [this] { irPara(paginaAtual() + 1); });
-    acao(QStyle::SP_MediaSkipForward, QStringLiteral("Última página"), [this] { irPara(totalPaginas()); });
+    acao(QStyle::SP_MediaSeekForward, QStringLiteral("Próxima página"), QStringLiteral("Pró&xima página"),
+         [this] { irPara(paginaAtual() + 1); });
+    acao(QStyle::SP_MediaSkipForward, QStringLiteral("Última página"), QStringLiteral("Ú&ltima página"),
+         [this] { irPara(totalPaginas()); });
     barra->addSeparator();
     m_zoom = new QComboBox(barra);
     m_zoom->setObjectName(QStringLiteral("zoomPrevia"));
@@ -118,21 +138,37 @@ PreviaRelatorio::PreviaRelatorio(QPrinter &impressora, InterfaceUsuario &ui, con
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\s*\\d{0,3}\\s*%?\\s*")), m_zoom));
     m_zoom->setMinimumContentsLength(5);
     barra->addWidget(m_zoom);
-    QAction *largura = barra->addAction(QStringLiteral("Largura da página"));
-    QAction *inteira = barra->addAction(QStringLiteral("Página inteira"));
-    barra->addSeparator();
-    acao(QStyle::SP_DialogApplyButton, QStringLiteral("Imprimir..."), [this] { imprime(); })->setText(QStringLiteral("Imprimir..."));
-    QAction *configurar = barra->addAction(QStringLiteral("Configurar Impressora..."));
-    QAction *salvar = barra->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Salvar PDF..."));
-    salvar->setToolTip(QStringLiteral("Salvar PDF..."));
-    barra->addSeparator();
-    QAction *fechar = barra->addAction(st->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Fechar"));
+    QAction *largura = teclaDeAcesso(barra->addAction(QStringLiteral("Largura da página")),
+                                     QStringLiteral("Lar&gura da página"));
+    QAction *inteira = teclaDeAcesso(barra->addAction(QStringLiteral("Página inteira")),
+                                     QStringLiteral("Página in&teira"));
+    destino = comandos;
+    QAction *imprimir = acao(QStyle::SP_DialogApplyButton, QStringLiteral("Imprimir..."),
+                             QStringLiteral("&Imprimir..."),
+                             [this] { ExecutaComando(m_ui, [this] { imprime(); }); });
+    QAction *configurar = teclaDeAcesso(comandos->addAction(QStringLiteral("Configurar Impressora...")),
+                                        QStringLiteral("&Configurar Impressora..."));
+    QAction *salvar = acao(QStyle::SP_DialogSaveButton, QStringLiteral("Salvar PDF..."), QStringLiteral("&Salvar PDF..."),
+                           [this] { salvaPdfComo(); });
+    comandos->addSeparator();
+    QAction *fechar = acao(QStyle::SP_DialogCloseButton, QStringLiteral("Fechar"), QStringLiteral("&Fechar"),
+                           [this] { accept(); });
+    // Ctrl+P prints, Ctrl+S saves the PDF; Esc closes, as in every dialog.
+    imprimir->setShortcut(QKeySequence::Print);
+    salvar->setShortcut(QKeySequence::Save);
+    imprimir->setToolTip(QStringLiteral("Imprimir... (Ctrl+P)"));
+    salvar->setToolTip(QStringLiteral("Salvar PDF... (Ctrl+S)"));
     // Navigation by its icons (the names are tool tips); the commands with their names.
     barra->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (QAction *a : barra->actions())
         if (auto *botao = qobject_cast<QToolButton *>(barra->widgetForAction(a)))
-            if (a->icon().isNull() || a == salvar || a == fechar || a->text() == QStringLiteral("Imprimir..."))
+            if (a->icon().isNull())
                 botao->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    comandos->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Tab reaches every button, not only the boxes and the pages.
+    for (QToolBar *b : m_barras)
+        for (QToolButton *botao : b->findChildren<QToolButton *>())
+            botao->setFocusPolicy(Qt::TabFocus);
 
     m_previa = new QPrintPreviewWidget(&m_impressora, this);
     m_previa->setObjectName(QStringLiteral("previa"));
@@ -169,8 +205,6 @@ PreviaRelatorio::PreviaRelatorio(QPrinter &impressora, InterfaceUsuario &ui, con
         if (ConfiguraImpressoraSistema(m_impressora, this))
             m_previa->updatePreview();
     });
-    connect(salvar, &QAction::triggered, this, &PreviaRelatorio::salvaPdfComo);
-    connect(fechar, &QAction::triggered, this, &QDialog::accept);
     // The first and the last page from the keyboard (Page Up and Page Down
     // scroll the pages in the view, which has the focus).
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), this), &QShortcut::activated, this, [this] { irPara(1); });
@@ -180,7 +214,12 @@ PreviaRelatorio::PreviaRelatorio(QPrinter &impressora, InterfaceUsuario &ui, con
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    lay->addWidget(barra);
+    m_topo = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_topo->setSpacing(0);
+    m_topo->addWidget(barra);
+    m_topo->addWidget(comandos);
+    m_topo->addStretch(1);
+    lay->addLayout(m_topo);
     lay->addWidget(m_previa, 1);
 
     m_status = new QWidget(this, Qt::Tool | Qt::WindowStaysOnTopHint);
@@ -212,6 +251,15 @@ void PreviaRelatorio::showEvent(QShowEvent *e)
         if (m_vista)
             m_vista->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void PreviaRelatorio::resizeEvent(QResizeEvent *e)
+{
+    QDialog::resizeEvent(e);
+    int largura = 0;
+    for (QToolBar *b : m_barras)
+        largura += b->sizeHint().width();
+    m_topo->setDirection(largura <= width() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 bool PreviaRelatorio::eventFilter(QObject *obj, QEvent *e)
@@ -324,16 +372,35 @@ bool PreviaRelatorio::statusVisivel() const { return m_status->isVisible(); }
 
 void PreviaRelatorio::imprime()
 {
+    // A print to a file is the report's own file: the dialog proposes the
+    // file "Salvar PDF" proposes (the toolkit would name it after the print
+    // job's title).
+    const QString proposto = arquivoProposto();
+    m_impressora.setDocName(QFileInfo(proposto).completeBaseName());
     QPrintDialog dialogo(&m_impressora, this);
     dialogo.setWindowTitle(sistema().TitleSetup);
     dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialogo.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
     dialogo.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
-    if (dialogo.exec() != QDialog::Accepted)
+    if (auto *arquivo = dialogo.findChild<QLineEdit *>(QStringLiteral("filename")))
+        arquivo->setText(proposto);
+    const bool aceito = dialogo.exec() == QDialog::Accepted;
+    m_impressora.setDocName(sistema().PrinterTitle);
+    if (!aceito)
         return;
+    // The file holds patient data: readable by its owner only, from its
+    // creation on (the printing keeps the permissions of the file it rewrites).
+    const QString arquivo = m_impressora.outputFormat() == QPrinter::PdfFormat ? m_impressora.outputFileName() : QString();
+    if (!arquivo.isEmpty()) {
+        QFile privado(arquivo);
+        if (!AbreArquivoPrivado(privado, QIODevice::WriteOnly))
+            throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(arquivo), privado.errorString()));
+    }
     m_imprimindo = true;
     m_previa->print();
     m_imprimindo = false;
+    if (!arquivo.isEmpty())
+        QFile::setPermissions(arquivo, kPermissoesPrivadas);
 }
 
 void PreviaRelatorio::salvaPdf(const QString &arquivo) { GravaPdf(arquivo, m_titulo, saidaPdf(), m_desenha); }

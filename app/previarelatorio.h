@@ -2,15 +2,19 @@
 // The report preview: modal, maximised, at zoom 100, opened at the top of the
 // first page, with page navigation (also Ctrl+Home, Ctrl+End, Page Up, Page
 // Down) and a zoom box that always shows the zoom in use; printing through the
-// system's print dialog (copies, collation, duplex), the printer set-up, and
-// saving to a PDF file, proposed in the documents folder under the report's
-// and the book's name. While pages are generated a status window tells which
-// page is being done.
+// system's print dialog (copies, collation, duplex; a print to a file
+// proposes the file "Salvar PDF" proposes and writes it for its owner only),
+// the printer set-up, and saving to a PDF file, proposed in the documents
+// folder under the report's and the book's name. Every button has an access
+// key and Tab reaches it; Ctrl+P prints, Ctrl+S saves the PDF, Esc closes.
+// While pages are generated a status window tells which page is being done.
 #include <QDialog>
 #include <functional>
 
 class InterfaceUsuario;
+class QBoxLayout;
 class QLabel;
+class QToolBar;
 class QPagedPaintDevice;
 class QPrintPreviewWidget;
 class QPrinter;
@@ -55,6 +59,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *obj, QEvent *e) override;
 
 private:
@@ -67,6 +72,8 @@ private:
     InterfaceUsuario &m_ui;
     QString m_titulo;
     std::function<void(QPagedPaintDevice &)> m_desenha;
+    QBoxLayout *m_topo = nullptr;  // the bars, side by side or one above the other
+    QList<QToolBar *> m_barras;     // moving through the pages; the commands
     QPrintPreviewWidget *m_previa = nullptr;
     QGraphicsView *m_vista = nullptr; // the preview's scrolling view of the pages
     QSpinBox *m_pagina = nullptr;

@@ -135,8 +135,7 @@ TFormLivros::TFormLivros(InterfaceUsuario *ui, const QString &diretorioPrograma,
         m_ui = m_uiPropria.get();
     }
     setWindowTitle(kTitulo);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(kBotoesJanela);
     areaCliente = new QWidget(this);
     setCentralWidget(areaCliente);
     criaMenu();
@@ -171,6 +170,7 @@ void TFormLivros::criaMenu()
     Preparar1 = CapasLivro1->addAction(QStringLiteral("Preparar Livro - &Manter Núm. Fórmulas"));
     MostrarnaTela1 = CapasLivro1->addAction(QStringLiteral("Mostrar na &Tela"));
     VerificarLivro1 = CapasLivro1->addAction(QStringLiteral("&Verificar Livro"));
+    EmissoesLivro1 = CapasLivro1->addAction(QStringLiteral("&Emissões do Livro"));
     Utilitarios1 = mm1->addMenu(QStringLiteral("&Utilitários"));
     ConfigurarImpressora1 = Utilitarios1->addAction(QStringLiteral("&Configurar Impressora"));
     Sair1 = mm1->addAction(QStringLiteral("&Sair"));
@@ -186,6 +186,7 @@ void TFormLivros::criaMenu()
     connect(Preparar1, &QAction::triggered, this, [this] { comando(&TFormLivros::Preparar1Click); });
     connect(MostrarnaTela1, &QAction::triggered, this, [this] { comando(&TFormLivros::MostrarnaTela1Click); });
     connect(VerificarLivro1, &QAction::triggered, this, [this] { comando(&TFormLivros::VerificarLivro1Click); });
+    connect(EmissoesLivro1, &QAction::triggered, this, [this] { comando(&TFormLivros::EmissoesLivro1Click); });
     connect(ConfigurarImpressora1, &QAction::triggered, this,
             [this] { comando(&TFormLivros::ConfigurarImpressora1Click); });
     connect(Sair1, &QAction::triggered, this, [this] { comando(&TFormLivros::Sair1Click); });
@@ -234,7 +235,10 @@ void TFormLivros::aplicaCor(const QColor &cor)
 void TFormLivros::FormCreate()
 {
     AtribuiCamposDadosGer();
-    resize(800, 580);
+    // A size of its own that the window keeps: window managers that draw a
+    // maximise button whatever the hints (openbox, for one) draw none for a
+    // window that cannot grow.
+    setFixedSize(800, 580);
     if (const QScreen *tela = QGuiApplication::primaryScreen())
         move(tela->availableGeometry().center() - rect().center());
     const bool lido = m_diretorioPrograma.isEmpty() ? LeArquivoConfiguracao(*m_ui)
@@ -267,6 +271,12 @@ void TFormLivros::showEvent(QShowEvent *e)
 void TFormLivros::changeEvent(QEvent *e)
 {
     QMainWindow::changeEvent(e);
+    // A window manager that maximises whatever the window asks (its own
+    // button, a double click on the title): the window goes back to its size.
+    if (e->type() == QEvent::WindowStateChange && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen)); },
+            Qt::QueuedConnection);
     if (e->type() == QEvent::ActivationChange && isActiveWindow())
         comando(&TFormLivros::FormActivate);
 }

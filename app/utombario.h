@@ -55,12 +55,12 @@ public:
     void Preparar1Click();
     void MostrarnaTela1Click();
     void VerificarLivro1Click();
+    void EmissoesLivro1Click();
     void ConfigurarImpressora1Click();
 
     // --- Configuration panel.
     void MostraConteudoLivro();
     void BitBtn36Click();
-    void DBEdit47Exit();
 
     // --- Period panel.
     void BotDesfPrepClick();
@@ -80,7 +80,7 @@ public:
     QMenu *Arquivo1 = nullptr, *CapasLivro1 = nullptr, *Utilitarios1 = nullptr;
     QAction *Configurao2 = nullptr, *ermoAbertura1 = nullptr, *ermoEncerramento1 = nullptr;
     QAction *PrepararLivroLimparNmFrmulas1 = nullptr, *Preparar1 = nullptr, *MostrarnaTela1 = nullptr;
-    QAction *VerificarLivro1 = nullptr;
+    QAction *VerificarLivro1 = nullptr, *EmissoesLivro1 = nullptr;
     QAction *ConfigurarImpressora1 = nullptr, *Sair1 = nullptr;
 
     QWidget *areaCliente = nullptr; // the client area holding the top-level panels
@@ -94,6 +94,7 @@ public:
 
     QFrame *PainelConfigLivro = nullptr;
     QRadioButton *RB1 = nullptr, *RB2 = nullptr, *RB3 = nullptr;
+    QLineEdit *EditProximaFolha = nullptr; // the book's next folha (not a DADOSGER column)
     DBEdit *DBEdit29 = nullptr, *DBEdit30 = nullptr, *DBEdit31 = nullptr, *DBEdit32 = nullptr,
            *DBEdit33 = nullptr, *DBEdit34 = nullptr, *DBEdit35 = nullptr, *DBEdit36 = nullptr,
            *DBEdit37 = nullptr, *DBEdit38 = nullptr, *DBEdit39 = nullptr, *DBEdit40 = nullptr,
@@ -147,6 +148,8 @@ private:
     bool m_mostrado = false;
     // The database refused the configuration row at the last "Sair".
     bool m_configRecusada = false;
+    // "Sair" was refused once for a row with data and no book code.
+    bool m_livroEmBrancoAvisado = false;
 };
 
 // Colour of a setting value 0x00BBGGRR; a top byte 0xFF names a system colour.
@@ -155,5 +158,12 @@ QColor CorDoSistema(int valor);
 // Enter moves the focus on to the next control in tab order (installed on the
 // edit fields that behave so).
 void EnterAvancaFoco(QWidget *campo);
+
+// The main window's border: system menu, minimise and close, no maximise.
+// The customised hints keep the toolkit and the window manager from adding
+// their default buttons.
+constexpr Qt::WindowFlags kBotoesJanela = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                                          | Qt::WindowCloseButtonHint;
 
 inline TFormLivros *FormLivros = nullptr;

@@ -1,6 +1,9 @@
 // "Verificar Livro": the book check over the store's assembled book, the
-// period being that of its lines (as `livro verificar` without dates).
+// period being that of the last preparation (as `livro verificar` without
+// dates), with the book content the check used.
 #include "app/utombario.h"
+#include "book/folhas.h"
+#include "book/regraslivro.h"
 #include "book/verificacao.h"
 #include "config/interfaceusuario.h"
 #include "data/udm.h"
@@ -8,9 +11,16 @@
 void TFormLivros::VerificarLivro1Click()
 {
     const QList<ProblemaLivro> problemas = VerificaLivro(*DM, std::nullopt, std::nullopt);
+    const QString conteudo = DescricaoConteudoLivro() + QLatin1Char('\n');
     if (problemas.isEmpty())
-        ui().mostraMensagem(TabelaProblemas(problemas).trimmed());
+        ui().mostraMensagem(conteudo + TabelaProblemas(problemas).trimmed());
     else
         ui().mostraTabela(QStringLiteral("Verificar Livro: %1 problema(s) encontrado(s)").arg(problemas.size()),
-                          TabelaProblemas(problemas));
+                          conteudo + TabelaProblemas(problemas));
+}
+
+// "Emissões do Livro": the record of the store's book printouts.
+void TFormLivros::EmissoesLivro1Click()
+{
+    ui().mostraTabela(QStringLiteral("Emissões do Livro"), TabelaEmissoes(EmissoesDaLoja(*DM)));
 }

@@ -1,5 +1,6 @@
 #include "book/montagem.h"
 #include "book/consultascache.h"
+#include "book/folhas.h"
 #include "book/iniciopreparacao.h"
 #include "book/leituras.h"
 #include "book/progresso.h"
@@ -131,8 +132,8 @@ void Montagem::executa(TRM &rm, const QDate &inicio, const QDate &fim)
     pedidos.Close();
     dm.cdsCompedid.Close();
     dm.LivroSC.Close();
-    LiberaTravaDaLoja(dm); // the lines are written: other stations may prepare again
     resumo.consultasRecusadas = int(log.linhas().size());
+    EncerraPreparacao(dm, resumo, inicio, fim); // the lines are written: other stations may prepare again
     if (!log.linhas().isEmpty()) {
         QString texto;
         for (const QString &l : log.linhas())
@@ -142,7 +143,11 @@ void Montagem::executa(TRM &rm, const QDate &inicio, const QDate &fim)
         rm.rvpj1.Close();
         ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
         rm.rvpj1.Close();
-        rm.rvpj1.ExecuteReport(QStringLiteral("rpt_LivroRMG"));
+        if (const auto emissao = ImprimeLivroComFolhas(dm, rm, ui, QStringLiteral("rpt_LivroRMG"),
+                                                       PeriodoImpresso{inicio, fim})) {
+            resumo.primeiraFolha = emissao->folhaInicial;
+            resumo.ultimaFolha = emissao->folhaFinal;
+        }
     }
     log.fecha();
 }
@@ -221,9 +226,12 @@ void Montagem::lancaFormula()
     } else if (temComponentes) {
         ++resumo.clientesNaoEncontrados;
     }
-    if (temComponentes)
-        gravaLinha(endereco + QLatin1Char(' ') + complemento + QLatin1Char(' ') + cidade + QLatin1Char(' ') + estado,
-                   texto);
+    // The number was given (and stamped on the prescription): a formula whose
+    // components were removed since keeps its line, with no prescription.
+    if (!temComponentes)
+        ++resumo.linhasSemPrescricao;
+    gravaLinha(endereco + QLatin1Char(' ') + complemento + QLatin1Char(' ') + cidade + QLatin1Char(' ') + estado,
+               temComponentes ? texto : QString());
 }
 
 void Montagem::gravaLinha(const QString &endereco, const QString &prescricao)

@@ -1,4 +1,5 @@
 #include "book/preparacao.h"
+#include "book/folhas.h"
 #include "book/iniciopreparacao.h"
 #include "book/leituras.h"
 #include "book/progresso.h"
@@ -40,7 +41,7 @@ public:
     }
 
     bool executa(const QDate &inicio, const QDate &fim, bool renumerar);
-    void livroFarmaciaDeMinas(TRM &rm);
+    void livroFarmaciaDeMinas(TRM &rm, const QDate &inicio, const QDate &fim);
 
 private:
     void leDadosDoLivro();
@@ -50,6 +51,7 @@ private:
     void numeraFormulas();
     int marcaComponentes();
     qint64 proximoNumero();
+    void numeradaPorOutro(const ValoresSql &chave);
     void fechaPedidos();
     void escreveItens();
     void escreveItem();
@@ -113,24 +115,17 @@ bool Preparacao::executa(const QDate &inicio, const QDate &fim, bool renumerar)
     if (renumerar && !limpaNumeros())
         return false;
     resumo.codigoLivro = codigoLivro;
+    resumo.conteudoLivro = DescricaoConteudoLivro();
     resumo.farmaciaDeMinas = MaiusculasAZ(ProgramaFarmaciaDeMinas) != QLatin1String("N");
 
     ClientDataSet &pedidos = dm.cdsPedidos;
     pedidos.Close();
-    dm.sqldsPedidos.CommandText =
-        QStringLiteral("Select * from PEDIDOS where ((TIPOPEDIDO = 'Pedido') or (TIPOPEDIDO = 'Repos')) and "
-                       "(DATAPEDIDO between '")
-        + dataInicial + QStringLiteral("' and '") + dataFinal + QStringLiteral("')")
-        + QStringLiteral("and (CONSELHOPROFISSIONAL is not null) and (REPLACE(CONSELHOPROFISSIONAL,' ','') <> '') "
-                         "and (MEDICO <> '') and (MEDICO is not NULL)")
-        + QStringLiteral(" order by DATAPEDIDO, ESTACAO, NPEDIDO");
-    // The walk's formulas, components (and items) from one selection each.
+    dm.sqldsPedidos.CommandText = ComandoPedidosDaPreparacao(inicio, fim);
+    // The walk\'s formulas, components (and items) from one selection each.
     dm.ServeDetalhesDoPeriodo(inicio, fim, resumo.farmaciaDeMinas);
     pedidos.Open();
     if (pedidos.RecordCount() == 0) {
-        ui.mostraAviso(QStringLiteral("Tombario: Não há pedidos neste período!!!"),
-                       QStringLiteral("Não há pedidos válidos neste período para a montagem do Livro de Receituário "
-                                      "Médico Geral"));
+        ui.mostraAviso(kTituloSemPedidos, kMsgSemPedidos);
         ui.mostraMensagem(dm.sqldsPedidos.CommandText);
         fechaPedidos();
         return false;
@@ -187,6 +182,19 @@ void Preparacao::leNumerosDoPeriodo()
         + EscapaSql(codigoLivro) + QStringLiteral("' and f.CODLIVRO is not null"));
     for (const QList<QVariant> &linha : r.linhas)
         numerosDoPeriodo.insert(linha[0].toLongLong());
+}
+
+// A formula that another program numbered between the walk's reading and
+// the numbering statement: counted, and its number, when it is of this book,
+// is not given again.
+void Preparacao::numeradaPorOutro(const ValoresSql &chave)
+{
+    ++resumo.numeradasPorOutro;
+    const ResultadoConsulta r = dm.sqlcon1.consulta(
+        QStringLiteral("select LIVRO, CODLIVRO from PEDIFORM where ESTACAO = ? and NPEDIDO = ? and NFORMULA = ?"), chave);
+    if (!r.linhas.isEmpty() && r.linhas.first().value(0).toString() == codigoLivro
+        && r.linhas.first().value(1).isValid())
+        numerosDoPeriodo.insert(r.linhas.first().value(1).toLongLong());
 }
 
 // The next number of the book: the running number, past those the period already carries.
@@ -261,12 +269,18 @@ void Preparacao::numeraFormulas()
                                    chave);
             } else if (TiraEspacos(Texto(formulas, "CODLIVRO")).isEmpty()) {
                 // Only a formula without a number gets one; 0 counts as a number.
+                // The statement checks it again: a formula numbered meanwhile
+                // by another program keeps its number, and this one is not used.
                 const qint64 n = proximoNumero();
-                dm.sqlcon1.executa(QStringLiteral("UPDATE PEDIFORM SET LIVRO = ? , CODLIVRO = ? WHERE ESTACAO = ? and "
-                                                  "Npedido = ? and NFormula = ? ;"),
-                                   ValoresSql{codigoLivro, QString::number(n)} + chave);
-                resumo.numeroDado(n);
-                numero = n + 1;
+                if (dm.sqlcon1.executa(QStringLiteral("UPDATE PEDIFORM SET LIVRO = ? , CODLIVRO = ? WHERE ESTACAO = ? "
+                                                      "and Npedido = ? and NFormula = ? and CODLIVRO is null ;"),
+                                       ValoresSql{codigoLivro, QString::number(n)} + chave)
+                    > 0) {
+                    resumo.numeroDado(n);
+                    numero = n + 1;
+                } else {
+                    numeradaPorOutro(chave);
+                }
             }
         }
         formulas.Next();
@@ -370,14 +384,18 @@ void Preparacao::escreveItem()
 }
 
 // The programme's book: the store's lines, ordered as the setting asks.
-void Preparacao::livroFarmaciaDeMinas(TRM &rm)
+void Preparacao::livroFarmaciaDeMinas(TRM &rm, const QDate &inicio, const QDate &fim)
 {
     dm.LivroSC.Close();
-    LiberaTravaDaLoja(dm); // the lines are written: other stations may prepare again
+    EncerraPreparacao(dm, resumo, inicio, fim); // the lines are written: other stations may prepare again
     rm.rvpj1.Close();
     dm.LivroSC.Close();
     ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
-    rm.rvpj1.ExecuteReport(QStringLiteral("rpt_LivroFarmaciaDeMinas"));
+    if (const auto emissao = ImprimeLivroComFolhas(dm, rm, ui, QStringLiteral("rpt_LivroFarmaciaDeMinas"),
+                                                   PeriodoImpresso{inicio, fim})) {
+        resumo.primeiraFolha = emissao->folhaInicial;
+        resumo.ultimaFolha = emissao->folhaFinal;
+    }
 }
 } // namespace
 
@@ -391,7 +409,7 @@ void PreparaLivros(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, 
         return;
     r.concluida = true;
     if (MaiusculasAZ(ProgramaFarmaciaDeMinas) == QLatin1String("S"))
-        p.livroFarmaciaDeMinas(rm);
+        p.livroFarmaciaDeMinas(rm, inicio, fim);
     else if (montaLivro)
         montaLivro(inicio, fim);
 }
@@ -401,8 +419,20 @@ void ConcluiPreparacao(TDM &dm, InterfaceUsuario &ui, ResumoPreparacao &resumo, 
 {
     if (!resumo.concluida)
         return;
-    resumo.problemas = int(VerificaLivro(dm, inicio, fim).size());
+    if (resumo.problemas < 0) // not checked at the end of the lines
+        resumo.problemas = int(VerificaLivro(dm, inicio, fim).size());
+    resumo.folhas = SituacaoDoLivro(dm, QDate::currentDate()).texto();
     ui.mostraResumo(resumo.texto());
+}
+
+QString ComandoPedidosDaPreparacao(const QDate &inicio, const QDate &fim)
+{
+    return QStringLiteral("Select * from PEDIDOS where ((TIPOPEDIDO = 'Pedido') or (TIPOPEDIDO = 'Repos')) and "
+                          "(DATAPEDIDO between '")
+           + DataSql(inicio) + QStringLiteral("' and '") + DataSql(fim) + QStringLiteral("')")
+           + QStringLiteral("and (CONSELHOPROFISSIONAL is not null) and (REPLACE(CONSELHOPROFISSIONAL,' ','') <> '') "
+                            "and (MEDICO <> '') and (MEDICO is not NULL)")
+           + QStringLiteral(" order by DATAPEDIDO, ESTACAO, NPEDIDO");
 }
 
 void ApagaDadosAntesDaPreparacao(TDM &dm)

@@ -26,6 +26,10 @@ void PreparaLivros(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, 
 void ConcluiPreparacao(TDM &dm, InterfaceUsuario &ui, ResumoPreparacao &resumo, const QDate &inicio,
                        const QDate &fim);
 
+// The run's selection of the period's qualifying orders ("Select * from
+// PEDIDOS where ..."), as it runs and as the user is shown it.
+QString ComandoPedidosDaPreparacao(const QDate &inicio, const QDate &fim);
+
 // What the period panel's confirmation removes before a run: the component
 // rows that name no component (every store) and the store's book lines.
 void ApagaDadosAntesDaPreparacao(TDM &dm);

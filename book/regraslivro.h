@@ -15,3 +15,8 @@ bool LaboratorioDaLoja(const QString &laboratorio);
 // numbered ("COMPLETO": all; "SOMENTE CONTROLADOS": controlled ones; any
 // other value: the others).
 bool ConteudoNumera(bool controlada);
+
+// Which book content the preparation and the check use, in one line for the
+// summary and `livro verificar`; an empty, missing or unrecognised setting
+// is named as such, with the content used in its place.
+QString DescricaoConteudoLivro();

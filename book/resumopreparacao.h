@@ -8,18 +8,25 @@ struct ResumoPreparacao {
     bool concluida = false;      // the run reached its end (orders found, no stop)
     bool farmaciaDeMinas = false; // item lines instead of numbered formulas
     QString codigoLivro;
+    QString conteudoLivro; // which formulas the book took, as the settings file gave it
+
 
     int formulasNumeradas = 0;
     qint64 primeiroNumeroDado = 0, ultimoNumeroDado = 0;
     int pedidosSemEndereco = 0; // passed over by the complete-address rule
+    int numeradasPorOutro = 0;  // numbered by another program meanwhile: they kept that number
 
     int linhasGravadas = 0;
     qint64 primeiroNumeroLivro = 0, ultimoNumeroLivro = 0;
     int linhasRecusadas = 0;
+    int linhasSemPrescricao = 0;    // numbered formulas without components: the line has no prescription
     int clientesNaoEncontrados = 0; // not exactly one customer: the order's address was used
     int consultasRecusadas = 0;     // look-ups the database refused (ErrosLivro.txt)
 
     int problemas = -1; // found by the book's check after the run; -1: not checked
+
+    int primeiraFolha = 0, ultimaFolha = 0; // of this printout; 0: not printed
+    QString folhas; // the book's folhas used, of how many, and when it is due
 
     void numeroDado(qint64 numero);
     void linhaGravada(qint64 numero);

@@ -1,5 +1,6 @@
 #include "book/verificacao.h"
 #include "book/leituras.h"
+#include "book/marcapreparacao.h"
 #include "book/regraslivro.h"
 #include "book/textoslivro.h"
 #include "config/globais.h"
@@ -27,6 +28,7 @@ struct Linha {
     int numero = 0;
     QDate data;
     QString nome, medico, crm, pedido;
+    bool semPrescricao = false;
 };
 
 struct Formula {
@@ -48,11 +50,13 @@ QString Referencia(const QVariant &estacao, const QVariant &npedido, const QVari
 QList<Linha> LeLinhas(TDM &dm)
 {
     const ResultadoConsulta r = dm.sqlcon1.consulta(
-        QStringLiteral("select CODLIVRO, NUMERO, DATA, NOMECLIENTE, MEDICO, CRM, NPEDIDO from LIVROSC where LOJA = ")
+        QStringLiteral("select CODLIVRO, NUMERO, DATA, NOMECLIENTE, MEDICO, CRM, NPEDIDO, "
+                       "case when trim(coalesce(PRESCRICOES, '')) = '' then 1 else 0 end from LIVROSC where LOJA = ")
         + Aspas(CnpjLoja) + QStringLiteral(" order by CODLIVRO, NUMERO, DATA, NPEDIDO"));
     QList<Linha> linhas;
     for (const QList<QVariant> &c : r.linhas)
-        linhas << Linha{Txt(c[0]), c[1].toInt(), c[2].toDate(), Txt(c[3]), Txt(c[4]), Txt(c[5]), Txt(c[6])};
+        linhas << Linha{Txt(c[0]), c[1].toInt(), c[2].toDate(), Txt(c[3]),   Txt(c[4]),
+                        Txt(c[5]), Txt(c[6]),    c[7].toInt() == 1};
     return linhas;
 }
 
@@ -119,6 +123,14 @@ QString Junta(const QStringList &partes)
     return partes.mid(0, partes.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + partes.last();
 }
 
+// The last preparation's period, else the lines'.
+std::optional<QPair<QDate, QDate>> PeriodoAVerificar(TDM &dm, const std::optional<MarcaPreparacao> &marca)
+{
+    if (marca && marca->inicio.isValid() && marca->fim.isValid())
+        return QPair<QDate, QDate>(marca->inicio, marca->fim);
+    return PeriodoDasLinhas(dm);
+}
+
 class Verificacao {
 public:
     Verificacao(TDM &dm) : dm(dm) {}
@@ -127,6 +139,7 @@ public:
 private:
     void sequencia();
     void linhasIncompletas();
+    void linhasSemPrescricao();
     void repeticoes();
     void numerosAnteriores(const QDate &inicio);
     void formulasSemLinha();
@@ -152,7 +165,11 @@ QList<ProblemaLivro> Verificacao::executa(std::optional<QDate> inicio, std::opti
     linhas = LeLinhas(dm);
     for (const Linha &l : linhas)
         chavesDasLinhas.insert(l.codigo + QLatin1Char('|') + QString::number(l.numero) + QLatin1Char('|') + l.pedido);
-    if (const auto periodo = PeriodoDasLinhas(dm); periodo) {
+    const std::optional<MarcaPreparacao> marca = UltimaPreparacao(dm);
+    if (marca && !marca->terminou())
+        anota(TipoProblemaLivro::PreparacaoInacabada, 0, QString(), marca->iniciada.date(),
+              TextoLivroIncompleto(*marca));
+    if (const auto periodo = PeriodoAVerificar(dm, marca); periodo) {
         if (!inicio)
             inicio = periodo->first;
         if (!fim)
@@ -182,6 +199,7 @@ QList<ProblemaLivro> Verificacao::executa(std::optional<QDate> inicio, std::opti
         formulasSemNumero();
     }
     linhasIncompletas();
+    linhasSemPrescricao();
     return problemas;
 }
 
@@ -290,15 +308,15 @@ void Verificacao::numerosAnteriores(const QDate &inicio)
     }
 }
 
-// Numbered formulas the assembly books (number of this book, components) whose
-// line is missing. A repeated number is listed once, as a repetition.
+// Numbered formulas the assembly books (number of this book; with components
+// or not, as a number once given keeps its line) whose line is missing. A repeated number is listed once, as a repetition.
 void Verificacao::formulasSemLinha()
 {
     for (auto it = numeradas.cbegin(); it != numeradas.cend(); ++it) {
         if (it->size() > 1)
             continue;
         const Formula &f = *it->first();
-        if (f.componentes > 0 && !temLinha(f))
+        if (!temLinha(f))
             anota(TipoProblemaLivro::FormulaSemLinha, it.key(), f.pedido, f.data,
                   QStringLiteral("A fórmula tem o número %1 do livro %2, mas o livro montado não tem a sua linha.")
                       .arg(it.key())
@@ -340,6 +358,18 @@ void Verificacao::linhasIncompletas()
     }
 }
 
+// A numbered formula whose components were removed: its line stands, with
+// the order's data, but the prescription is missing.
+void Verificacao::linhasSemPrescricao()
+{
+    for (const Linha &l : linhas)
+        if (l.semPrescricao)
+            anota(TipoProblemaLivro::LinhaSemPrescricao, l.numero, l.pedido, l.data,
+                  QStringLiteral("A fórmula %1 tem o número %2 mas não tem componentes: a linha está sem prescrição.")
+                      .arg(l.pedido)
+                      .arg(l.numero));
+}
+
 } // namespace
 
 QString NomeProblema(TipoProblemaLivro tipo)
@@ -352,6 +382,8 @@ QString NomeProblema(TipoProblemaLivro tipo)
     case TipoProblemaLivro::FormulaSemLinha: return QStringLiteral("Fórmula sem linha");
     case TipoProblemaLivro::FormulaSemNumero: return QStringLiteral("Fórmula sem número");
     case TipoProblemaLivro::LinhaIncompleta: return QStringLiteral("Linha incompleta");
+    case TipoProblemaLivro::LinhaSemPrescricao: return QStringLiteral("Linha sem prescrição");
+    case TipoProblemaLivro::PreparacaoInacabada: return QStringLiteral("Preparação inacabada");
     }
     return QString();
 }
@@ -364,6 +396,8 @@ std::optional<QPair<QDate, QDate>> PeriodoDasLinhas(TDM &dm)
         return std::nullopt;
     return QPair<QDate, QDate>(r.linhas.first()[0].toDate(), r.linhas.first()[1].toDate());
 }
+
+std::optional<QPair<QDate, QDate>> PeriodoAVerificar(TDM &dm) { return PeriodoAVerificar(dm, UltimaPreparacao(dm)); }
 
 QList<ProblemaLivro> VerificaLivro(TDM &dm, std::optional<QDate> inicio, std::optional<QDate> fim)
 {
@@ -379,23 +413,5 @@ QString TabelaProblemas(const QList<ProblemaLivro> &problemas)
     for (const ProblemaLivro &p : problemas)
         tabela << QStringList{NomeProblema(p.tipo), p.numero ? QString::number(p.numero) : QString(), p.pedido,
                               DataTexto(p.data), p.descricao};
-    QList<qsizetype> larguras(tabela.first().size(), 0);
-    for (const QStringList &linha : tabela)
-        for (int c = 0; c < linha.size(); ++c)
-            larguras[c] = std::max(larguras[c], linha[c].size());
-    QString texto;
-    for (const QStringList &linha : tabela) {
-        QString l;
-        for (int c = 0; c < linha.size(); ++c) {
-            // Numbers to the right, the rest to the left; the last column is not padded.
-            if (c == 1)
-                l += linha[c].rightJustified(larguras[c]);
-            else
-                l += c + 1 < linha.size() ? linha[c].leftJustified(larguras[c]) : linha[c];
-            if (c + 1 < linha.size())
-                l += QStringLiteral("  ");
-        }
-        texto += l + QLatin1Char('\n');
-    }
-    return texto;
+    return TabelaAlinhada(tabela, {1}); // the numbers to the right
 }

@@ -17,6 +17,8 @@ enum class TipoProblemaLivro {
     FormulaSemLinha,     // a numbered formula that qualifies for the book has no line
     FormulaSemNumero,    // a formula of the store's laboratory that the book takes has no number yet
     LinhaIncompleta,     // a line without patient, prescriber or council number
+    LinhaSemPrescricao,  // a numbered formula without components: its line has no prescription
+    PreparacaoInacabada, // the store's last preparation did not end: the book is incomplete
 };
 
 struct ProblemaLivro {
@@ -33,9 +35,13 @@ QString NomeProblema(TipoProblemaLivro tipo);
 // First and last DATA of the store's lines; nothing when the book has no dated line.
 std::optional<QPair<QDate, QDate>> PeriodoDasLinhas(TDM &dm);
 
+// The period a check without dates looks at: that of the store's last
+// preparation (finished or not), else the first and last DATA of its lines.
+std::optional<QPair<QDate, QDate>> PeriodoAVerificar(TDM &dm);
+
 // Checks the book of the store `CnpjLoja` (the login value) over a period of
-// order dates. A missing end is taken from the store's lines (first and last
-// DATA); when the book has no line either, the period's formulas are not
+// order dates. A missing end is taken from PeriodoAVerificar; when the store
+// has neither a preparation nor lines, the period's formulas are not
 // checked. The book code is the store's CODIGOLIVRO; the store's laboratory,
 // the book content and the complete-address rule are those of the preparation.
 QList<ProblemaLivro> VerificaLivro(TDM &dm, std::optional<QDate> inicio, std::optional<QDate> fim);

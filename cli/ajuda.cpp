@@ -9,7 +9,8 @@ QString TextoAjuda(const QString &subcomando)
         "  Com o arquivo SaltaLiv.db na pasta do sistema, não há identificação.\n");
     if (subcomando == QLatin1String("preparar"))
         return QStringLiteral(
-                   "Uso: livro preparar --inicio DD/MM/AAAA --fim DD/MM/AAAA [--renumerar] --pdf ARQUIVO --usuario NOME\n\n"
+                   "Uso: livro preparar --inicio DD/MM/AAAA --fim DD/MM/AAAA [--renumerar] [--recomecar-folha N]\n"
+                   "                     --pdf ARQUIVO --usuario NOME\n\n"
                    "Prepara o Livro de Receituário Médico Geral do período, como a tela \"Período\" do programa:\n"
                    "guarda o período, apaga os componentes sem nome e as linhas do livro da loja, numera as\n"
                    "fórmulas do período no livro atual (mantendo os números já dados, ou renumerando com\n"
@@ -17,7 +18,12 @@ QString TextoAjuda(const QString &subcomando)
                    "  --inicio DD/MM/AAAA  primeiro dia do período\n"
                    "  --fim DD/MM/AAAA     último dia do período\n"
                    "  --renumerar          apaga os números das fórmulas do laboratório da loja e numera de novo\n"
-                   "  --pdf ARQUIVO        arquivo PDF do livro\n")
+                   "  --recomecar-folha N  imprime o período a partir da folha N do livro; as impressões já\n"
+                   "                       registradas a partir dessa folha são substituídas (para um período\n"
+                   "                       anterior à última impressão do livro, que sem isso é recusado)\n"
+                   "  --pdf ARQUIVO        arquivo PDF do livro\n\n"
+                   "As folhas continuam as da impressão anterior do mesmo livro. Quando as páginas do período\n"
+                   "passam da quantidade de folhas do livro, nada é impresso e a saída é 1.\n")
                + login;
     if (subcomando == QLatin1String("mostrar"))
         return QStringLiteral("Uso: livro mostrar --pdf ARQUIVO --usuario NOME\n\n"
@@ -32,12 +38,16 @@ QString TextoAjuda(const QString &subcomando)
                               "Grava no arquivo PDF o Termo de Encerramento do livro.\n")
                + login;
     if (subcomando == QLatin1String("configurar"))
-        return QStringLiteral("Uso: livro configurar [--livro CODIGO] [--ultima-formula N] --usuario NOME\n\n"
-                              "Mostra o código do livro da loja e o número da próxima fórmula. Com as opções,\n"
-                              "altera-os como a tela \"Configuração do Livro\":\n"
+        return QStringLiteral("Uso: livro configurar [--livro CODIGO] [--ultima-formula N] [--proxima-folha N]\n"
+                              "                       --usuario NOME\n\n"
+                              "Mostra o código do livro da loja, o número da próxima fórmula e a próxima folha.\n"
+                              "Com as opções, altera-os como a tela \"Configuração do Livro\":\n"
                               "  --livro CODIGO       código do livro atual (até 3 caracteres)\n"
                               "  --ultima-formula N   número da última fórmula do livro anterior\n"
-                              "                       (o livro novo começa em N + 1)\n")
+                              "                       (o livro novo começa em N + 1)\n"
+                              "  --proxima-folha N    folha em que começa a próxima impressão do livro (um livro\n"
+                              "                       começado em papel ou em outro sistema); só para a frente das\n"
+                              "                       folhas já impressas\n")
                + login;
     if (subcomando == QLatin1String("verificar"))
         return QStringLiteral(
@@ -49,9 +59,18 @@ QString TextoAjuda(const QString &subcomando)
                    "  - fórmulas numeradas no livro sem linha no livro montado;\n"
                    "  - fórmulas do laboratório da loja que entram no livro e ainda não têm número;\n"
                    "  - linhas sem nome do paciente, sem prescritor ou sem número do conselho.\n"
+                   "Diz também as folhas usadas do livro, a data do primeiro registro e até quando o livro deve\n"
+                   "ser apresentado à autoridade sanitária (vencido, quando passou), e lista folhas sem impressão\n"
+                   "e folhas dadas a duas impressões.\n"
                    "Nada é alterado. Sai com 0 quando não há problema e com 1 quando algum é listado.\n\n"
                    "  --inicio DD/MM/AAAA  primeiro dia do período (sem ele: a primeira data das linhas do livro)\n"
                    "  --fim DD/MM/AAAA     último dia do período (sem ele: a última data das linhas do livro)\n")
+               + login;
+    if (subcomando == QLatin1String("emissoes"))
+        return QStringLiteral("Uso: livro emissoes [--livro CODIGO] --usuario NOME\n\n"
+                              "Lista as impressões registradas do livro da loja: livro, período, datas das linhas,\n"
+                              "folhas, números, páginas, quando e por quem.\n"
+                              "  --livro CODIGO       só as impressões deste código de livro\n")
                + login;
     return QStringLiteral(
         "Uso: livro SUBCOMANDO [opções]\n\n"
@@ -61,8 +80,9 @@ QString TextoAjuda(const QString &subcomando)
         "  mostrar              grava em PDF o livro como foi montado pela última vez\n"
         "  termo-abertura       grava em PDF o Termo de Abertura\n"
         "  termo-encerramento   grava em PDF o Termo de Encerramento\n"
-        "  configurar           mostra ou altera o código do livro e o número da última fórmula\n"
-        "  verificar            confere o livro montado e as fórmulas do período e lista os problemas\n\n"
+        "  configurar           mostra ou altera o código do livro, o número da última fórmula e a próxima folha\n"
+        "  verificar            confere o livro montado e as fórmulas do período e lista os problemas\n"
+        "  emissoes             lista as impressões registradas do livro (períodos e folhas)\n\n"
         "Use \"livro SUBCOMANDO --help\" para as opções de cada um.\n\n"
         "Saída: 0 feito; 1 feito, com falhas informadas; 2 uso incorreto ou data inválida;\n"
         "3 falha na configuração, no banco de dados ou na identificação.\n");

@@ -1,7 +1,10 @@
 #include "cli/comandos.h"
+#include "book/folhas.h"
 #include "book/iniciopreparacao.h"
+#include "book/marcapreparacao.h"
 #include "book/montagem.h"
 #include "book/preparacao.h"
+#include "book/regraslivro.h"
 #include "book/resumopreparacao.h"
 #include "book/verificacao.h"
 #include "cli/interfaceterminal.h"
@@ -179,6 +182,19 @@ bool LeData(const Argumentos &args, const QString &opcao, QDate &data)
     return true;
 }
 
+// A folha number (1 or more) given with an option; true when the option is absent.
+bool LeFolha(const Argumentos &args, const QString &opcao, int &folha)
+{
+    if (!args.tem(opcao))
+        return true;
+    if (!TentaStrToInt(args.valor(opcao), folha) || folha < 1) {
+        std::fprintf(stderr, "livro: %s deve ser um número de folha a partir de 1: \"%s\".\n",
+                     opcao.toUtf8().constData(), args.valor(opcao).toUtf8().constData());
+        return false;
+    }
+    return true;
+}
+
 bool ExigePdf(const Argumentos &args)
 {
     if (args.valor(QStringLiteral("--pdf")).isEmpty()) {
@@ -200,19 +216,24 @@ int Preparar(const Argumentos &args)
     if (!LeData(args, QStringLiteral("--inicio"), inicio) || !LeData(args, QStringLiteral("--fim"), fim)
         || !ExigePdf(args))
         return SaidaUso;
+    int recomeco = 0;
+    if (!LeFolha(args, QStringLiteral("--recomecar-folha"), recomeco))
+        return SaidaUso;
     Sessao s;
     if (const int r = s.abre(args); r != SaidaOk)
         return r;
     s.ui.arquivoPdf = args.valor(QStringLiteral("--pdf"));
-    // Nothing is deleted before the period, the book's configuration and the
-    // store-wide lock are in order; the lock is held until the lines are written.
+    // Nothing is stored or deleted before the period, the book's configuration,
+    // the period's orders and the lock are in order; the lock is held until the
+    // lines are written and checked.
     TravaPreparacao trava(*s.dm);
-    QString recusa;
+    trava.defineFolhaDeRecomeco(recomeco);
+    ResultadoInicio recusa;
     if (!ExecutaComando(s.ui, [&] { recusa = trava.inicia(inicio, fim); }))
         return SaidaFalha;
-    if (!recusa.isEmpty()) {
-        s.ui.mostraMensagem(recusa);
-        return recusa == kMsgPeriodoInvertido ? SaidaUso : SaidaFalha;
+    if (recusa) {
+        recusa.mostra(s.ui);
+        return recusa.saida;
     }
     if (!GuardaPeriodo(s, inicio, fim))
         return SaidaFalha;
@@ -243,6 +264,8 @@ int Relatorio(const Argumentos &args, void (*comando)(TDM &, TRM &))
     s.ui.arquivoPdf = args.valor(QStringLiteral("--pdf"));
     if (!ExecutaComando(s.ui, [&] { comando(*s.dm, *s.rm); }))
         return SaidaFalha;
+    if (s.ui.relatoriosGravados == 0 && s.ui.mensagensMostradas > 0)
+        return SaidaComFalhas; // refused, and told why (a book without folhas for its pages)
     if (s.ui.relatoriosGravados == 0) {
         s.ui.mostraMensagem(QStringLiteral("O projeto de relatórios não tem este relatório; nada foi gravado."));
         return SaidaComFalhas;
@@ -255,7 +278,10 @@ int Configurar(const Argumentos &args)
 {
     const QString livro = QStringLiteral("--livro");
     const QString ultima = QStringLiteral("--ultima-formula");
-    int ultimaFormula = 0;
+    const QString proxima = QStringLiteral("--proxima-folha");
+    int ultimaFormula = 0, proximaFolha = 0;
+    if (!LeFolha(args, proxima, proximaFolha))
+        return SaidaUso;
     // The next number must fit the column too.
     if (args.tem(ultima)
         && (!TentaStrToInt(args.valor(ultima), ultimaFormula) || ultimaFormula == std::numeric_limits<int>::max())) {
@@ -290,16 +316,23 @@ int Configurar(const Argumentos &args)
             abreLinhaDaLoja();
         }
         const bool temLinha = dg.RecordCount() > 0;
+        const QString codigo = temLinha ? dg.FieldByName(QStringLiteral("CODIGOLIVRO")).AsString().trimmed() : QString();
         std::printf("Loja: %s\nLivro: %s\nPróximo número: %s\n", FormataCnpj(CnpjLoja).toUtf8().constData(),
-                    temLinha ? dg.FieldByName(QStringLiteral("CODIGOLIVRO")).AsString().toUtf8().constData() : "",
+                    codigo.toUtf8().constData(),
                     temLinha ? dg.FieldByName(QStringLiteral("NUMEROINICIAL")).AsString().toUtf8().constData() : "");
         dg.Close();
+        if (args.tem(proxima))
+            if (const QString recusa = DefineProximaFolha(*s.dm, codigo, proximaFolha); !recusa.isEmpty())
+                s.ui.mostraMensagem(recusa);
+        if (!codigo.isEmpty())
+            std::printf("Próxima folha: %d\n", ProximaFolha(*s.dm, codigo));
     });
     return feito ? Resultado(s) : SaidaFalha;
 }
 
 // The book check: the store's lines and the period's formulas. The period's
-// ends are optional; what is missing comes from the lines' first and last date.
+// ends are optional; what is missing comes from the store's last preparation
+// or, without one, from the lines' first and last date.
 int Verificar(const Argumentos &args)
 {
     std::optional<QDate> inicio, fim;
@@ -319,24 +352,48 @@ int Verificar(const Argumentos &args)
     if (const int r = s.abre(args); r != SaidaOk)
         return r;
     QList<ProblemaLivro> problemas;
-    std::optional<QPair<QDate, QDate>> linhas;
+    std::optional<QPair<QDate, QDate>> periodo;
+    SituacaoFolhas folhas;
+    QStringList lacunas;
     if (!ExecutaComando(s.ui, [&] {
-            linhas = PeriodoDasLinhas(*s.dm);
+            periodo = PeriodoAVerificar(*s.dm);
             problemas = VerificaLivro(*s.dm, inicio, fim);
+            folhas = SituacaoDoLivro(*s.dm, QDate::currentDate());
+            lacunas = LacunasESobreposicoes(EmissoesDaLoja(*s.dm, folhas.codigo));
         }))
         return SaidaFalha;
     const auto data = [](const QDate &d) { return FormataData(d, QStringLiteral("dd/mm/yyyy")).toUtf8(); };
     std::printf("Loja: %s\n", FormataCnpj(CnpjLoja).toUtf8().constData());
-    if (!inicio && linhas)
-        inicio = linhas->first;
-    if (!fim && linhas)
-        fim = linhas->second;
+    std::printf("%s\n", DescricaoConteudoLivro().toUtf8().constData());
+    if (!inicio && periodo)
+        inicio = periodo->first;
+    if (!fim && periodo)
+        fim = periodo->second;
     if (inicio && fim)
         std::printf("Período: %s a %s\n\n", data(*inicio).constData(), data(*fim).constData());
     else
         std::puts("Período: o livro da loja não tem linhas; informe --inicio e --fim para verificar as fórmulas.\n");
     std::fputs(TabelaProblemas(problemas).toUtf8().constData(), stdout);
-    return problemas.isEmpty() ? SaidaOk : SaidaComFalhas;
+    std::printf("\n%s\n", folhas.texto().toUtf8().constData());
+    if (lacunas.isEmpty())
+        std::puts("Folhas das impressões: sem lacunas nem sobreposições.");
+    else
+        std::printf("Folhas das impressões:\n  %s\n", lacunas.join(QStringLiteral("\n  ")).toUtf8().constData());
+    return problemas.isEmpty() && lacunas.isEmpty() ? SaidaOk : SaidaComFalhas;
+}
+
+// The record of the store's book printouts, as a table.
+int Emissoes(const Argumentos &args)
+{
+    Sessao s;
+    if (const int r = s.abre(args); r != SaidaOk)
+        return r;
+    QList<EmissaoLivro> emissoes;
+    if (!ExecutaComando(s.ui, [&] { emissoes = EmissoesDaLoja(*s.dm, args.valor(QStringLiteral("--livro")).trimmed()); }))
+        return SaidaFalha;
+    std::printf("Loja: %s\n\n", FormataCnpj(CnpjLoja).toUtf8().constData());
+    std::fputs(TabelaEmissoes(emissoes).toUtf8().constData(), stdout);
+    return SaidaOk;
 }
 
 } // namespace
@@ -346,12 +403,16 @@ QHash<QString, QPair<QStringList, QStringList>> OpcoesDosSubcomandos()
     const QStringList relatorio{QStringLiteral("--pdf"), kUsuario};
     return {
         {QStringLiteral("preparar"),
-         {{QStringLiteral("--inicio"), QStringLiteral("--fim"), QStringLiteral("--pdf"), kUsuario},
+         {{QStringLiteral("--inicio"), QStringLiteral("--fim"), QStringLiteral("--pdf"), kUsuario,
+          QStringLiteral("--recomecar-folha")},
           {QStringLiteral("--renumerar")}}},
         {QStringLiteral("mostrar"), {relatorio, {}}},
         {QStringLiteral("termo-abertura"), {relatorio, {}}},
         {QStringLiteral("termo-encerramento"), {relatorio, {}}},
-        {QStringLiteral("configurar"), {{QStringLiteral("--livro"), QStringLiteral("--ultima-formula"), kUsuario}, {}}},
+        {QStringLiteral("configurar"),
+         {{QStringLiteral("--livro"), QStringLiteral("--ultima-formula"), QStringLiteral("--proxima-folha"), kUsuario},
+          {}}},
+        {QStringLiteral("emissoes"), {{QStringLiteral("--livro"), kUsuario}, {}}},
         {QStringLiteral("verificar"), {{QStringLiteral("--inicio"), QStringLiteral("--fim"), kUsuario}, {}}},
     };
 }
@@ -363,13 +424,18 @@ int Subcomando(const Argumentos &args)
     if (c == QLatin1String("preparar"))
         return Preparar(args);
     if (c == QLatin1String("mostrar"))
-        return Relatorio(args, &MostraLivroNaTela);
+        return Relatorio(args, [](TDM &dm, TRM &rm) {
+            AvisaSeLivroIncompleto(dm, rm.ui()); // a message: the command ends with 1
+            MostraLivroNaTela(dm, rm);
+        });
     if (c == QLatin1String("termo-abertura"))
         return Relatorio(args, &ImprimeTermoAbertura);
     if (c == QLatin1String("termo-encerramento"))
         return Relatorio(args, &ImprimeTermoEncerramento);
     if (c == QLatin1String("verificar"))
         return Verificar(args);
+    if (c == QLatin1String("emissoes"))
+        return Emissoes(args);
     return Configurar(args);
 }
 

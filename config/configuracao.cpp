@@ -38,29 +38,72 @@ QString *destinoDe(const QString &nome)
     return destinos.value(nome, nullptr);
 }
 
-QList<QByteArray> LinhasDoArquivo(QByteArray conteudo)
-{
-    // Editors that save "UTF-8 with signature" put a byte-order mark before
-    // the first label; it would hide that line.
-    if (conteudo.startsWith("\xEF\xBB\xBF"))
-        conteudo.remove(0, 3);
-    QList<QByteArray> linhas;
-    qsizetype inicio = 0;
-    const qsizetype n = conteudo.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = conteudo.at(i);
-        if (c != '\r' && c != '\n')
-            continue;
-        linhas << conteudo.mid(inicio, i - inicio);
-        if (c == '\r' && i + 1 < n && conteudo.at(i + 1) == '\n')
-            ++i;
-        inicio = i + 1;
+// The file's lines one at a time, read in blocks: of each line only the
+// first `guarda` bytes are kept (the columns a setting uses), so a line of
+// megabytes or millions of lines take no more memory than one block. CR LF,
+// LF or CR alone end a line; a UTF-8 byte-order mark at the start is skipped
+// (editors that save "UTF-8 with signature" put one before the first label).
+class LeitorDeLinhas {
+public:
+    LeitorDeLinhas(QFile &arquivo, qsizetype guarda) : m_arquivo(arquivo), m_guarda(guarda)
+    {
+        leBloco();
+        if (m_bloco.startsWith("\xEF\xBB\xBF"))
+            m_pos = 3;
     }
-    if (inicio < n)
-        linhas << conteudo.mid(inicio);
-    return linhas;
-}
-}
+
+    // The next line in `linha`; false at the end of the file.
+    bool proxima(QByteArray &linha)
+    {
+        linha.clear();
+        bool temTexto = false;
+        for (;;) {
+            if (m_pos >= m_bloco.size() && !leBloco())
+                return temTexto;
+            const char *d = m_bloco.constData();
+            const qsizetype n = m_bloco.size();
+            if (m_saltaLf) {
+                m_saltaLf = false;
+                if (d[m_pos] == '\n') {
+                    ++m_pos;
+                    continue;
+                }
+            }
+            qsizetype i = m_pos;
+            while (i < n && d[i] != '\r' && d[i] != '\n')
+                ++i;
+            if (i > m_pos) {
+                temTexto = true;
+                if (linha.size() < m_guarda)
+                    linha.append(d + m_pos, qMin(i - m_pos, m_guarda - linha.size()));
+            }
+            if (i < n) {
+                m_saltaLf = d[i] == '\r';
+                m_pos = i + 1;
+                return true;
+            }
+            m_pos = n;
+        }
+    }
+
+private:
+    bool leBloco()
+    {
+        m_bloco = m_arquivo.read(64 * 1024);
+        m_pos = 0;
+        if (m_arquivo.error() != QFileDevice::NoError)
+            throw EInOutError(QStringLiteral("Não foi possível ler o arquivo %1: %2")
+                                  .arg(QDir::toNativeSeparators(m_arquivo.fileName()), m_arquivo.errorString()));
+        return !m_bloco.isEmpty();
+    }
+
+    QFile &m_arquivo;
+    const qsizetype m_guarda;
+    QByteArray m_bloco;
+    qsizetype m_pos = 0;
+    bool m_saltaLf = false; // the last line ended in CR: a LF right after belongs to it
+};
+} // namespace
 
 const QList<RotuloConfiguracao> &RotulosConfiguracao()
 {
@@ -81,6 +124,11 @@ QString RotuloCompleto(const QString &nome)
 QString ValorConfiguracao(const QString &nome)
 {
     return valores().value(nome);
+}
+
+bool ConfiguracaoPresente(const QString &nome)
+{
+    return valores().contains(nome);
 }
 
 void ReiniciaGlobais()
@@ -126,18 +174,18 @@ bool LeArquivoConfiguracao(InterfaceUsuario &ui, const QString &diretorioProgram
     for (const RotuloConfiguracao &r : RotulosConfiguracao())
         porRotulo.insert(RotuloCompleto(r.nome), &r);
 
-    const QByteArray conteudo = arquivo.readAll();
-    if (arquivo.error() != QFileDevice::NoError)
-        throw EInOutError(QStringLiteral("Não foi possível ler o arquivo %1: %2")
-                              .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
-    const QList<QByteArray> linhas = LinhasDoArquivo(conteudo);
-    for (qsizetype n = 0; n < linhas.size(); ++n) {
-        const QString linha = DeWin1252(linhas[n]);
+    // Columns 1 to 109: the label, column 49 and the value.
+    LeitorDeLinhas leitor(arquivo, 109);
+    QByteArray bytes;
+    qsizetype rotulosLidos = 0;
+    for (qsizetype n = 0; leitor.proxima(bytes); ++n) {
+        const QString linha = DeWin1252(bytes);
         const QString rotulo = linha.left(48);
         const QString valor = linha.size() >= 50 ? linha.mid(49, 60) : QString();
         const RotuloConfiguracao *r = porRotulo.value(rotulo, nullptr);
         if (!r)
             continue;
+        ++rotulosLidos;
         const QString limpo = TiraEspacos(valor);
         if (r->tipo == TipoConfiguracao::Inteiro) {
             // A failure stops the reading here; the message says where.
@@ -155,6 +203,15 @@ bool LeArquivoConfiguracao(InterfaceUsuario &ui, const QString &diretorioProgram
         valores().insert(r->nome, texto);
         if (QString *destino = destinoDe(r->nome))
             *destino = texto;
+    }
+    if (rotulosLidos == 0) {
+        // Not a settings file this program can use: going on would reach the
+        // embedded database with empty settings and change the book.
+        ui.mostraMensagem(QStringLiteral("O arquivo %1 não tem nenhuma configuração que este programa reconheça "
+                                         "(vazio, danificado, gravado em outra codificação ou com os rótulos fora "
+                                         "das colunas). Execute o programa Crisolar.exe para criá-lo novamente.")
+                              .arg(QDir::toNativeSeparators(caminho)));
+        return false;
     }
     return true;
 }

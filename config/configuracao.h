@@ -20,12 +20,18 @@ QString RotuloCompleto(const QString &nome);
 
 // Value of any known setting by its name, as last read (empty when absent).
 QString ValorConfiguracao(const QString &nome);
+// Whether the file read had a line with that setting's label.
+bool ConfiguracaoPresente(const QString &nome);
 
 // Reads DiretorioPrograma + "TORVENIA.INI". When the file is missing shows
 // "Arquivo TORVENIA.INI não encontrado. Execute o programa Crisolar.exe para
-// criá-lo." and returns false: the caller ends the program. CR LF, LF or CR
-// alone end a line; a UTF-8 byte-order mark at the start is skipped. A file that cannot
-// be read raises EInOutError; a colour that does not convert raises
+// criá-lo." and returns false: the caller ends the program. A file in which
+// no known label can be read (empty, damaged, in another encoding, labels out
+// of their columns) ends the program the same way, with a message naming the
+// file. CR LF, LF or CR alone end a line; a UTF-8 byte-order mark at the
+// start is skipped; only the columns a setting uses are kept of each line, so
+// a huge line or millions of lines are read in little memory. A file that
+// cannot be read raises EInOutError; a colour that does not convert raises
 // EConvertError naming the file and the line (reading stops at that line).
 bool LeArquivoConfiguracao(InterfaceUsuario &ui, const QString &diretorioPrograma);
 // The same for the running executable's folder.

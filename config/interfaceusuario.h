@@ -4,6 +4,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <optional>
 
 class QPagedPaintDevice;
 
@@ -42,6 +43,14 @@ public:
     // Returns when the user closes the preview.
     virtual void apresentaRelatorio(const QString &titulo,
                                     const std::function<void(QPagedPaintDevice &)> &desenha) = 0;
+
+    // A box that explains (`texto`) and asks for a whole number from 1 up,
+    // offering `sugerido`; nothing when the user cancels. By default nothing.
+    virtual std::optional<int> pedeNumero(const QString &titulo, const QString &texto, int sugerido)
+    {
+        (void)titulo, (void)texto, (void)sugerido;
+        return std::nullopt;
+    }
 
     // The operating system's print set-up dialog for the process-wide printer.
     virtual void configuraImpressora() = 0;

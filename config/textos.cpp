@@ -1,5 +1,6 @@
 #include "config/textos.h"
 #include "config/erros.h"
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <limits>
@@ -158,4 +159,30 @@ QString QuebrasDeLinha(const QString &texto)
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;
+}
+
+QString TabelaAlinhada(const QList<QStringList> &linhas, const QList<int> &aDireita)
+{
+    QList<qsizetype> larguras;
+    for (const QStringList &linha : linhas)
+        for (int c = 0; c < linha.size(); ++c) {
+            if (larguras.size() <= c)
+                larguras << 0;
+            larguras[c] = std::max(larguras[c], linha[c].size());
+        }
+    QString texto;
+    for (const QStringList &linha : linhas) {
+        QString l;
+        for (int c = 0; c < linha.size(); ++c) {
+            const bool ultima = c + 1 == linha.size();
+            if (aDireita.contains(c))
+                l += linha[c].rightJustified(larguras[c]);
+            else
+                l += ultima ? linha[c] : linha[c].leftJustified(larguras[c]);
+            if (!ultima)
+                l += QStringLiteral("  ");
+        }
+        texto += l + QLatin1Char('\n');
+    }
+    return texto;
 }

@@ -3,6 +3,7 @@
 // everywhere outside the program; QString inside.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Windows-1252 <-> QString. Characters without a Windows-1252 code become '?'.
 QByteArray ParaWin1252(const QString &texto);
@@ -35,6 +36,11 @@ bool TentaStrToInt(const QString &texto, int &valor);
 // The system's messages separate their lines with a carriage return alone;
 // screens and terminals want a line feed.
 QString QuebrasDeLinha(const QString &texto);
+
+// Rows of cells as a plain-text table: columns two blanks apart, each as wide
+// as its widest cell, the columns in `aDireita` aligned to the right, the last
+// column not padded; one line per row, each ending in a line feed.
+QString TabelaAlinhada(const QList<QStringList> &linhas, const QList<int> &aDireita = {});
 
 // "Sim" settings: first character, upper-cased, is "S".
 bool ConfiguracaoSim(const QString &valor);

@@ -1,8 +1,10 @@
 #include "reports/comandosrelatorio.h"
+#include "book/folhas.h"
 #include "config/globais.h"
 #include "config/textos.h"
 #include "data/udm.h"
 #include "reports/urm.h"
+#include <QScopeGuard>
 
 namespace {
 // The configuration panel may have the general data in editing: the terms show
@@ -23,11 +25,11 @@ void MostraLivroNaTela(TDM &dm, TRM &rm)
     rm.rvpj1.Close();
     if (MaiusculasAZ(ProgramaFarmaciaDeMinas) == QLatin1String("S")) {
         ExecutaConsultaLivro(dm, true);
-        rm.rvpj1.ExecuteReport(QStringLiteral("rpt_LivroFarmaciaDeMinas"));
+        ImprimeLivroComFolhas(dm, rm, rm.ui(), QStringLiteral("rpt_LivroFarmaciaDeMinas"), std::nullopt);
     } else {
         ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
         rm.rvpj1.Close();
-        rm.rvpj1.ExecuteReport(QStringLiteral("rpt_LivroRMG"));
+        ImprimeLivroComFolhas(dm, rm, rm.ui(), QStringLiteral("rpt_LivroRMG"), std::nullopt);
     }
 }
 
@@ -46,5 +48,8 @@ void ImprimeTermoEncerramento(TDM &dm, TRM &rm)
     // The store's term only, whatever the general data selected before (every
     // store's rows, before any selection).
     SelecionaDadosGerDaLoja(dm);
+    // The folhas the book used and the dates its printouts cover.
+    rm.rvpj1.valores = ValoresDoTermo(dm);
+    const auto limpa = qScopeGuard([&rm] { rm.rvpj1.valores.clear(); });
     rm.rvpj1.ExecuteReport(QStringLiteral("rpt_TermoEncerramento"));
 }

@@ -32,8 +32,9 @@ QString AplicaMascara(const QString &valor, const QString &mascara)
 }
 }
 
-DadosRelatorio::DadosRelatorio(const LayoutRelatorio &layout, const QList<const ConexaoDadosRelatorio *> &conexoes)
-    : m_layout(layout)
+DadosRelatorio::DadosRelatorio(const LayoutRelatorio &layout, const QList<const ConexaoDadosRelatorio *> &conexoes,
+                               const QHash<QString, QVariant> &valores)
+    : m_layout(layout), m_valores(valores)
 {
     const QStringList usadas = layout.conexoesUsadas();
     for (const ConexaoDadosRelatorio *c : conexoes)
@@ -147,6 +148,24 @@ QString DadosRelatorio::texto(const TrechoTexto &t, int pagina) const
     case TrechoTexto::Tipo::Pagina:
         valor = t.formato.isEmpty() ? QString::number(pagina) : FormataNumero(pagina, t.formato);
         break;
+    case TrechoTexto::Tipo::Folha: {
+        const QVariant inicial = m_valores.value(QStringLiteral("FolhaInicial"));
+        const qint64 folha = (inicial.isValid() ? inicial.toLongLong() : 1) + pagina - 1;
+        valor = t.formato.isEmpty() ? QString::number(folha) : FormataNumero(double(folha), t.formato);
+        break;
+    }
+    case TrechoTexto::Tipo::Valor: {
+        const QVariant v = m_valores.value(t.coluna);
+        if (!v.isValid() || v.isNull())
+            break;
+        if (v.typeId() == QMetaType::QDate)
+            valor = FormataData(v.toDate(), t.formato.isEmpty() ? QStringLiteral("dd/mm/yyyy") : t.formato);
+        else if (v.typeId() == QMetaType::QString)
+            valor = v.toString();
+        else
+            valor = t.formato.isEmpty() ? QString::number(v.toLongLong()) : FormataNumero(v.toDouble(), t.formato);
+        break;
+    }
     case TrechoTexto::Tipo::Campo: {
         if (t.agregado != TrechoTexto::Agregado::Nenhum) {
             valor = m_agregados.value(&t);

@@ -5,6 +5,7 @@
 #include "reports/modelorelatorio.h"
 #include <QHash>
 #include <QList>
+#include <QVariant>
 
 class Campo;
 class ClientDataSet;
@@ -12,7 +13,10 @@ struct ConexaoDadosRelatorio;
 
 class DadosRelatorio {
 public:
-    DadosRelatorio(const LayoutRelatorio &layout, const QList<const ConexaoDadosRelatorio *> &conexoes);
+    // `valores`: what the program gives by name ({FolhasUsadas}); {Folha}
+    // counts from "FolhaInicial" (1 when not given).
+    DadosRelatorio(const LayoutRelatorio &layout, const QList<const ConexaoDadosRelatorio *> &conexoes,
+                   const QHash<QString, QVariant> &valores = {});
     ~DadosRelatorio();
     DadosRelatorio(const DadosRelatorio &) = delete;
     DadosRelatorio &operator=(const DadosRelatorio &) = delete;
@@ -33,6 +37,7 @@ private:
     void calculaAgregados();
 
     const LayoutRelatorio &m_layout;
+    QHash<QString, QVariant> m_valores;
     QHash<const TrechoTexto *, QString> m_agregados;
     QHash<QString, ClientDataSet *> m_datasets;
     QList<ClientDataSet *> m_abertosAqui;

@@ -143,6 +143,7 @@ public:
                 primeira = false;
                 for (const BandaRelatorio &b : m_layout.detalhe)
                     coloca(dispoe(b));
+                m_destino.m_paginaDaLinha.push_back(m_pagina);
             } while (m_dados.proximaLinha());
         } else {
             for (const BandaRelatorio &b : m_layout.semLinhas)

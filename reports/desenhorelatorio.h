@@ -32,6 +32,8 @@ public:
     RelatorioDisposto &operator=(const RelatorioDisposto &) = delete;
 
     int paginas() const { return int(m_paginas.size()); }
+    // The page on which each row of the detail ends, in the detail's order.
+    const std::vector<int> &paginaDeCadaLinha() const { return m_paginaDaLinha; }
 
     // Sets the device's page from the layout and paints every page, scaled to
     // the device's resolution (and down, when a printer keeps margins wider
@@ -44,4 +46,5 @@ private:
     class Disposicao; // lays the pages out
     const LayoutRelatorio &m_layout;
     std::vector<std::vector<Pedaco>> m_paginas;
+    std::vector<int> m_paginaDaLinha;
 };

@@ -282,6 +282,18 @@ QList<TrechoTexto> InterpretaTexto(const QString &texto)
         if (ref.compare(QLatin1String("Pagina"), Qt::CaseInsensitive) == 0) {
             fechaLiteral();
             t.tipo = TrechoTexto::Tipo::Pagina;
+        } else if (ref.compare(QLatin1String("Folha"), Qt::CaseInsensitive) == 0) {
+            fechaLiteral();
+            t.tipo = TrechoTexto::Tipo::Folha;
+        } else if (!ref.contains(QLatin1Char('.')) && !ref.contains(QLatin1Char('('))) {
+            fechaLiteral();
+            t.tipo = TrechoTexto::Tipo::Valor;
+            for (const QString &nome : kValoresRelatorio)
+                if (nome.compare(ref, Qt::CaseInsensitive) == 0)
+                    t.coluna = nome;
+            if (t.coluna.isEmpty())
+                throw EReportError(QStringLiteral("{%1}: unknown value (the program gives %2)")
+                                       .arg(ref, kValoresRelatorio.join(QStringLiteral(", "))));
         } else {
             fechaLiteral();
             // Menor(conexao.COLUNA) / Maior(conexao.COLUNA)

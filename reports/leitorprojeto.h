@@ -17,7 +17,10 @@
 // text column's digits put into a mask, {rvdsDadosGer.CIDADE|______} a column with
 // what prints when it is empty, {Menor(rvdsLivroSC.DATA)} and {Maior(...)} the
 // smallest and largest value of a column over all rows of its connection,
-// {Pagina} the page number, {/} a line break, {{ and }} the braces.
+// {Pagina} the page number, {Folha} the folha of the bound volume (the first
+// folha of the printout plus the page less one), {FolhasUsadas},
+// {PrimeiraData}, {UltimaData} and {FolhaInicial} values the program gives,
+// {/} a line break, {{ and }} the braces.
 //
 // Measures are centimetres from 0 to kMedidaMaxima and font sizes points from
 // kFonteMinima to kFonteMaxima: anything else (nan, inf, 1e9) is refused.

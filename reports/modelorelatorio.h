@@ -19,15 +19,18 @@ struct FonteRelatorio {
     bool italico = false;
 };
 
-// A piece of a text: literal text, a column of a data connection, or the
-// page number. A column may stand for the smallest or largest value it holds
-// over all rows of its connection (the first and last date of the book).
+// A piece of a text: literal text, a column of a data connection, the page
+// number, the folha of the bound volume (the book's first folha plus the page
+// less one), or a value the program gives the report by name (the book's
+// folhas used, the dates its printouts cover). A column may stand for the
+// smallest or largest value it holds over all rows of its connection (the
+// first and last date of the book).
 struct TrechoTexto {
-    enum class Tipo { Literal, Campo, Pagina } tipo = Tipo::Literal;
+    enum class Tipo { Literal, Campo, Pagina, Folha, Valor } tipo = Tipo::Literal;
     enum class Agregado { Nenhum, Menor, Maior } agregado = Agregado::Nenhum;
     QString texto;      // the literal
     QString conexao;    // "rvdsLivroSC"
-    QString coluna;     // "NUMERO"
+    QString coluna;     // "NUMERO"; the value's name for Valor
     QString formato;    // date or number pattern, or a digit mask for a text
                         // (99.999.999/9999-99); empty: the value as it reads
     QString substituto; // printed when the value is empty
@@ -67,6 +70,12 @@ struct LayoutRelatorio {
     // Connections the layout reads (fields and the detail).
     QStringList conexoesUsadas() const;
 };
+
+// The values the program gives the layouts by name ({FolhasUsadas}): the first
+// folha of a book printout and, for the closing term, the folhas the book used
+// (1 to the last folha given) and the first and last date its printouts cover.
+inline const QStringList kValoresRelatorio = {QStringLiteral("FolhaInicial"), QStringLiteral("FolhasUsadas"),
+                                              QStringLiteral("PrimeiraData"), QStringLiteral("UltimaData")};
 
 struct ProjetoRelatorios {
     QString arquivo; // where it was read from

@@ -1,7 +1,6 @@
 #include "reports/nomearquivo.h"
 #include "config/erros.h"
 #include "config/globais.h"
-#include "config/textos.h"
 #include "data/udm.h"
 
 #include <QDate>
@@ -44,7 +43,8 @@ QString NomeArquivoRelatorio(TDM &dm, const QString &relatorio)
     if (nome == QLatin1String("LivroRMG"))
         nome = QStringLiteral("Livro"); // the general book is the book
     QStringList partes{ParteDoNome(nome.isEmpty() ? QStringLiteral("Relatorio") : nome)};
-    const QString loja = EscapaSql(CnpjLoja);
+    // Bound as a value: the CNPJ goes as it is, quotes and all.
+    const QString &loja = CnpjLoja;
     // The proposal is a convenience: when the data cannot be read, the
     // report's name alone.
     try {

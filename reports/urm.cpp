@@ -49,7 +49,7 @@ bool ProjetoRelatorio::executa(const QString &nome, const Saida &saida)
     // pages are laid out once, before any output: the preview, the printer
     // and the PDF file paint the same pages, and a layout refused while the
     // pages are made leaves no preview and no file.
-    DadosRelatorio dados(*layout, {&m_rm.rvdsDadosGer, &m_rm.rvdsLivroSC});
+    DadosRelatorio dados(*layout, {&m_rm.rvdsDadosGer, &m_rm.rvdsLivroSC}, valores);
     InterfaceUsuario &ui = m_rm.ui();
     const auto status = [&ui](int pagina) { ui.statusRelatorio(pagina); };
     std::unique_ptr<RelatorioDisposto> paginas;
@@ -60,6 +60,8 @@ bool ProjetoRelatorio::executa(const QString &nome, const Saida &saida)
         throw;
     }
     ui.statusRelatorioFim();
+    if (conferencia && !conferencia(*paginas))
+        return false;
     // The preview paints from inside the toolkit; an error there ends the
     // painting and is raised once the preview has closed.
     std::exception_ptr falha;

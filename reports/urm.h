@@ -1,7 +1,9 @@
 #pragma once
 // The report module: the engine's settings, the report project, the two data
 // connections the layouts read and the PDF output. No logic of its own.
+#include <QHash>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -40,6 +42,7 @@ struct SaidaPdf {
 };
 
 class TRM;
+class RelatorioDisposto;
 
 // The report project (rvpj1): read from ProjectFile whenever it is not loaded.
 class ProjetoRelatorio {
@@ -60,6 +63,13 @@ public:
     // The report being executed now (the preview names its file after it);
     // empty when none is.
     const QString &relatorioEmExecucao() const { return m_emExecucao; }
+
+    // Values the layouts read by name ({FolhasUsadas}, {Folha} from
+    // "FolhaInicial"), for the executions that follow until changed.
+    QHash<QString, QVariant> valores;
+    // Called once the pages are laid out and before any output (preview,
+    // printer, file): false ends the execution with no output at all.
+    std::function<bool(const RelatorioDisposto &paginas)> conferencia;
 
 private:
     using Saida = std::function<void(const std::function<void(QPagedPaintDevice &)> &desenha)>;

@@ -15,7 +15,10 @@
 #   3. a row of the period locked by another program during a preparation:
 #      how long until the run ends and what it says;
 #   4. SIGTERM while a big book is drawn: time to exit, exit status, files
-#      left beside the PDF.
+#      left beside the PDF;
+#   5. two stores started together at several offsets: which run is refused
+#      and when, whether the refused store kept its lines, and whether the
+#      other book is complete (its check) with no number lost or repeated.
 #
 # FORMULAS (default 2000) sets the size of the demo pharmacy; LIMITE (default
 # 120) the seconds a run may wait on the lock before the script stops it.
@@ -270,3 +273,64 @@ for sinal in TERM INT; do
     figura "  SIG$sinal com $linhas linhas" "o livro terminou antes do sinal (saída $?); $(resumo_err "$trabalho/s4$sinal")"
   fi
 done
+
+# --- 5. two stores started together -------------------------------------------
+echo
+echo "5. Duas lojas iniciadas juntas, com defasagens (DEFASAGENS, em segundos)"
+loja2="$(valor "select CNPJ from ESTACOES where ESTACAO = '03'")"
+livro2="$(valor "select CODIGOLIVRO from DADOSGER where CGC = '$loja2'")"
+# Numbers of a store's lines that are missing between the first and the last,
+# and numbers that the store's book gave twice.
+faltando() { valor "select (max(NUMERO) - min(NUMERO) + 1) - count(distinct NUMERO) from LIVROSC where LOJA = '$1'"; }
+# The kinds of problem `livro verificar` listed in OUT, with how many of each.
+problemas() {
+  awk -F'  +' 'lista && NF > 1 { n[$1]++ } /^Problema +Nº/ { lista = 1 }
+    END { for (k in n) printf "%s%s: %d", (s++ ? ", " : ""), k, n[k]; if (!s) printf "nenhum" }' "$1"
+}
+repetidos_livro() {
+  valor "select count(*) from (select CODLIVRO from PEDIFORM where LIVRO = '$1' and CODLIVRO > 0 group by CODLIVRO having count(*) > 1)"
+}
+recusas=0
+completos=0
+tentativas=0
+for defasagem in ${DEFASAGENS:-0 0.05 0.2 0.5 1 2}; do
+  restaura_bancos
+  linhas_antes1="$(linhas_livro "$loja1")"
+  linhas_antes2="$(linhas_livro "$loja2")"
+  preparar DEMO 1234 "$trabalho/s5a"
+  pa=$ultimo_pid
+  sleep "$defasagem"
+  tb0=$(agora_ms)
+  preparar BRUNO PAMPA "$trabalho/s5b"
+  pb=$ultimo_pid
+  wait "$pb"
+  sb=$?
+  tb=$(($(agora_ms) - tb0))
+  wait "$pa"
+  sa=$?
+  tentativas=$((tentativas + 1))
+  recusada=""
+  grep -q "Outra estação está preparando" "$trabalho/s5a.err" && recusada="loja 1"
+  grep -q "Outra estação está preparando" "$trabalho/s5b.err" && recusada="${recusada:+$recusada e }loja 2"
+  # The store that was not refused: its book and its check.
+  if [ "$recusada" = "loja 2" ]; then
+    loja="$loja1"; codigo="$livro_codigo"; usuario=DEMO; senha=1234
+    intacta="$([ "$(linhas_livro "$loja2")" = "$linhas_antes2" ] && echo sim || echo não)"
+  else
+    loja="$loja2"; codigo="$livro2"; usuario=BRUNO; senha=PAMPA
+    intacta="$([ "$(linhas_livro "$loja1")" = "$linhas_antes1" ] && echo sim || echo não)"
+  fi
+  livro "$usuario" "$senha" "$trabalho/s5v" verificar
+  wait "$ultimo_pid"
+  sv=$?
+  [ -n "$recusada" ] && [ "$recusada" != "loja 1 e loja 2" ] && recusas=$((recusas + 1))
+  achados="$(problemas "$trabalho/s5v.out")"
+  # Complete: no gap, no number twice, no numbered formula without its line,
+  # no unfinished preparation (the demo's other problems are its own data's).
+  [ "$(faltando "$loja")" = 0 ] && [ "$(repetidos_livro "$codigo")" = 0 ] &&
+    ! grep -qE "Número faltando|Número repetido|Fórmula sem linha|Preparação inacabada" <<<"$achados" &&
+    completos=$((completos + 1))
+  figura "  ${defasagem} s: saídas loja 1 / loja 2" "$sa / $sb; recusada: ${recusada:-nenhuma}; a loja 2 terminou em $tb ms; linhas da recusada intactas: $intacta"
+  figura "    livro feito: linhas, faltando, repetidos, verificar" "$(linhas_livro "$loja"), $(faltando "$loja"), $(repetidos_livro "$codigo"), saída $sv ($achados)"
+done
+figura "  uma recusa e um livro completo" "$recusas e $completos em $tentativas"

@@ -616,7 +616,7 @@ Farmacia MontaFarmacia(int formulas, quint32 semente, QDate mes)
         Pedido &p = fm.pedidos[i];
         p.data = fm.primeiroDia.addDays(qint64(i) * dias / n);
         p.hora = QTime(8, 0).addSecs(a.ate(11 * 3600));
-        p.npedido = 1000 + ++numero[p.estacao];
+        p.npedido = kPrimeiroPedido - 1 + ++numero[p.estacao];
     }
 
     // An earlier preparation already numbered the first day's formulas in the

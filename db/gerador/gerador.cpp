@@ -9,6 +9,14 @@
 
 namespace {
 
+// The station an interface folder belongs to: "Interfac02" is station 02; the
+// folder without a number is the one a station uses before its login, 01's.
+QString EstacaoDaPastaInterface(const QString &pasta)
+{
+    const QString codigo = pasta.mid(QStringLiteral("interfac").size());
+    return codigo.isEmpty() ? QStringLiteral("01") : codigo;
+}
+
 std::unique_ptr<ConexaoFirebird> conecta(const QString &banco)
 {
     auto c = std::make_unique<ConexaoFirebird>(QStringLiteral("GeraDados"));
@@ -19,7 +27,10 @@ std::unique_ptr<ConexaoFirebird> conecta(const QString &banco)
 }
 
 // The remembered period of each station's interface database: the first
-// month, so the period panel opens on it.
+// month, so the period panel opens on it, and the previous book's last formula
+// as a pharmacy that has used the program for a while has it: the station's
+// order before the first one of the month (orders are numbered from
+// kPrimeiroPedido), formula 1.
 void gravaPeriodos(const QString &raiz, const QDate &inicio)
 {
     const QDir dir(raiz);
@@ -34,6 +45,9 @@ void gravaPeriodos(const QString &raiz, const QDate &inicio)
         c->executa(Registro(QStringLiteral("PERIODO"))
                        .data("DATAINICIAL", inicio)
                        .data("DATAFINAL", inicio.addMonths(1).addDays(-1))
+                       .texto("ESTACAO", EstacaoDaPastaInterface(pasta))
+                       .inteiro("NPEDIDO", kPrimeiroPedido - 1)
+                       .inteiro("NFORMULA", 1)
                        .sql());
     }
 }

@@ -93,6 +93,9 @@ struct Pedido {
     QList<ItemPronto> itens;
 };
 
+// Each station numbers its orders from here on, month after month.
+constexpr int kPrimeiroPedido = 1001;
+
 struct Farmacia {
     QList<Cliente> clientes;
     QList<Lote> lotes;

@@ -111,9 +111,9 @@ void MedeRede()
         RM = &rm;
         {
             TravaPreparacao trava(dm);
-            const QString recusa = trava.inicia(inicio, fim);
-            if (!recusa.isEmpty())
-                throw EDatabaseError(recusa);
+            const ResultadoInicio recusa = trava.inicia(inicio, fim);
+            if (recusa.recusado())
+                throw EDatabaseError(recusa.texto);
             ApagaDadosAntesDaPreparacao(dm);
             ResumoPreparacao resumo;
             try {

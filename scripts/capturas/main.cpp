@@ -116,9 +116,10 @@ int main(int argc, char **argv)
                  [&](QWidget *previa) {
                      captura(QStringLiteral("previa-relatorio.png"));
                      QAction *salvar = nullptr;
-                     for (QAction *a : previa->findChild<QToolBar *>()->actions())
-                         if (a->text().startsWith(QLatin1String("Salvar PDF")))
-                             salvar = a;
+                     for (QToolBar *barra : previa->findChildren<QToolBar *>())
+                         for (QAction *a : barra->actions())
+                             if (a->text().startsWith(QLatin1String("Salvar PDF")))
+                                 salvar = a;
                      comModal([salvar] { salvar->trigger(); },
                               [](QWidget *dialogo) {
                                   captura(QStringLiteral("dialogo-salvar-pdf.png"), dialogo);

@@ -193,6 +193,31 @@ TEST_F(ComandosRelatorio, MostrarNaTelaLeLivroscDeNovoSemRemontar)
     EXPECT_EQ(t.ambiente.valor(QStringLiteral("select count(*) from LIVROSC")), QStringLiteral("3"));
 }
 
+// A preparation of the store that did not end: "Mostrar na Tela" says the
+// book is incomplete before showing the lines there are; a finished one says
+// nothing.
+TEST_F(ComandosRelatorio, MostrarNaTelaAvisaQueOLivroEstaIncompleto)
+{
+    linha(QStringLiteral("007"), 1, QStringLiteral("ANA"));
+    t.ambiente.executa(QStringLiteral("INSERT INTO RMG_PREPARACAO (LOJA, CODLIVRO, DATAINICIAL, DATAFINAL, ESTACAO, USUARIO, "
+                                      "INICIADA) VALUES ('%1', '007', '2025-03-01', '2025-03-31', '02', 'BIA', "
+                                      "'2025-04-01 10:30:00')")
+                           .arg(kLoja));
+    j.MostrarnaTela1->trigger();
+    ASSERT_EQ(t.ui.mensagens.size(), 1);
+    EXPECT_EQ(t.ui.mensagens[0].titulo, QStringLiteral("Livro incompleto"));
+    EXPECT_TRUE(t.ui.mensagens[0].texto.startsWith(QStringLiteral(
+        "O livro desta loja está incompleto: a preparação do período de 01/03/2025 a 31/03/2025, iniciada em "
+        "01/04/2025 10:30 na estação 02 (usuário BIA), não terminou.")))
+        << t.ui.mensagens[0].texto.toStdString();
+    EXPECT_TRUE(ultimo().contains(QStringLiteral("ANA")));
+
+    t.ambiente.executa(QStringLiteral("UPDATE RMG_PREPARACAO SET CONCLUIDA = '2025-04-01 10:40:00'"));
+    j.MostrarnaTela1->trigger();
+    EXPECT_EQ(t.ui.mensagens.size(), 1);
+    EXPECT_EQ(t.ui.relatorios.size(), 2);
+}
+
 struct CasoTermo {
     const char *nome;
     QAction *TFormLivros::*acao;
@@ -282,8 +307,11 @@ INSTANTIATE_TEST_SUITE_P(Comandos, Termos,
                                                      "Este livro contém 150 folhas, numeradas de 1 a 150, e servirá"},
                                            CasoTermo{"encerramento", &TFormLivros::ermoEncerramento1,
                                                      "TERMO DE ENCERRAMENTO",
-                                                     "Fica encerrado este livro, que contém 150 folhas, numeradas de 1 a "
-                                                     "150, e que serviu"}),
+                                                     // No printout recorded yet: the folhas used and the
+                                                     // period are blanks to fill in.
+                                                     "Fica encerrado este livro, que contém 150 folhas, das quais foram "
+                                                     "usadas as folhas numeradas de 1 a ______, com os registros de "
+                                                     "__/__/____ a __/__/____, e que serviu"}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 // Before any selection the general data holds every store's rows: the closing

@@ -1,8 +1,11 @@
 // The book configuration panel over a real DADOSGER table.
 #include "app/dbedit.h"
+#include "app/esperaestacao.h"
 #include "app/janelateste.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <optional>
@@ -87,7 +90,7 @@ TEST_F(ConfigLivro, LinhaExistenteEditadaSemTocarAOutraLoja)
     abre();
     EXPECT_EQ(DM->DadosGer.State(), EstadoDataSet::Edicao);
     EXPECT_EQ(j.DBEdit31->text(), QStringLiteral("Firma"));
-    EXPECT_EQ(j.DBEdit47->text(), QStringLiteral("100"));
+    EXPECT_EQ(j.DBEdit47->text(), QStringLiteral("99")); // the previous book's last formula
     digita(j.DBEdit31, QStringLiteral("Drogaria D'Ávila"));
     digita(j.DBEdit29, QStringLiteral("300"));
     digita(j.DBEdit43, QStringLiteral("março"));
@@ -99,20 +102,108 @@ TEST_F(ConfigLivro, LinhaExistenteEditadaSemTocarAOutraLoja)
     EXPECT_EQ(dados(kOutraLoja), QStringList{QStringLiteral("A|100|50|Firma")});
 }
 
-TEST_F(ConfigLivro, SemCodigoDoLivroGravaEApagaDeTodasAsLojas)
+// The exit's clean-up removes the store's rows that hold nothing, and no row
+// of another store: a new row left empty is saved and removed again.
+TEST_F(ConfigLivro, SaidaApagaSoALinhaVaziaDaLoja)
 {
     // A log proves that the new row did reach the table before the delete.
     t.ambiente.executa({QStringLiteral("CREATE TABLE LOGDG (CGC VARCHAR(18))"),
                         QStringLiteral("CREATE TRIGGER DG_AI FOR DADOSGER AFTER INSERT AS BEGIN "
-                                       "INSERT INTO LOGDG VALUES (NEW.CGC); END")});
-    linha(kOutraLoja, QString(), QStringLiteral("Outra"));
+                                       "INSERT INTO LOGDG VALUES (NEW.CGC); END"),
+                        QStringLiteral("INSERT INTO DADOSGER (CGC) VALUES ('%1')").arg(kOutraLoja)});
+    linha(QStringLiteral("55666777000155"), QString(), QStringLiteral("Outra"));
     abre();
-    digita(j.DBEdit31, QStringLiteral("Farmácia Nova"));
     sair();
     EXPECT_TRUE(t.ui.mensagens.isEmpty()) << t.ui.textos().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(j.PainelConfigLivro->isVisible());
     EXPECT_TRUE(t.ambiente.linhas(QStringLiteral("select CGC from LOGDG")).contains(kLoja));
-    EXPECT_EQ(t.ambiente.valor(QStringLiteral("select count(*) from DADOSGER")), QStringLiteral("0"));
+    EXPECT_EQ(dados(kLoja), QStringList());
+    EXPECT_EQ(dados(kOutraLoja), QStringList{QStringLiteral("|||")});
+    EXPECT_EQ(dados(QStringLiteral("55666777000155")), QStringList{QStringLiteral("|100|50|Outra")});
+}
+
+// A blank "Livro" on a row with data: "Sair" asks for the code, with the
+// focus on "Livro", and deletes nothing. The code typed then is saved; a
+// second "Sair" leaves the row as the database holds it.
+struct CasoLivroEmBranco {
+    const char *nome;
+    QString codigoDepois; // typed after the refusal (null: "Sair" again at once)
+    QString gravado;      // the store's row afterwards
+};
+void PrintTo(const CasoLivroEmBranco &c, std::ostream *os) { *os << c.nome; }
+
+class LivroEmBranco : public ConfigLivro, public ::testing::WithParamInterface<CasoLivroEmBranco> {};
+
+TEST_P(LivroEmBranco, NuncaApagaOsDadosDaLoja)
+{
+    const CasoLivroEmBranco &c = GetParam();
+    linha(kLoja, QStringLiteral("A"), QStringLiteral("Firma"));
+    t.ambiente.executa(QStringLiteral("INSERT INTO DADOSGER (CGC) VALUES ('%1')").arg(kOutraLoja));
+    abre();
+    digita(j.DBEdit48, QString());
+    digita(j.DBEdit31, QStringLiteral("Firma Nova"));
+    sair();
+    ASSERT_EQ(t.ui.textos(QStringLiteral("mensagem")).size(), 1) << t.ui.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.ui.textos().first().startsWith(QStringLiteral("Informe o código do livro em \"Livro\"")));
+    EXPECT_TRUE(j.PainelConfigLivro->isVisible());
+    EXPECT_EQ(JanelaTeste::foco(), QStringLiteral("DBEdit48"));
+    EXPECT_EQ(j.DBEdit31->text(), QStringLiteral("Firma Nova"));
+    EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("A|100|50|Firma")});
+
+    if (!c.codigoDepois.isNull())
+        digita(j.DBEdit48, c.codigoDepois);
+    sair();
+    EXPECT_FALSE(j.PainelConfigLivro->isVisible());
+    EXPECT_EQ(t.ui.textos().size(), c.codigoDepois.isNull() ? 2 : 1);
+    if (c.codigoDepois.isNull())
+        EXPECT_EQ(t.ui.textos().last(), QStringLiteral("Os valores digitados não foram gravados."));
+    EXPECT_EQ(dados(kLoja), QStringList{c.gravado});
+    EXPECT_EQ(dados(kOutraLoja), QStringList{QStringLiteral("|||")}); // another store's empty row stays
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LivroEmBranco,
+    ::testing::Values(CasoLivroEmBranco{"SegundoSairMantemALinha", QString(), QStringLiteral("A|100|50|Firma")},
+                      CasoLivroEmBranco{"CodigoDigitadoDepoisEhGravado", QStringLiteral("B"),
+                                        QStringLiteral("B|100|50|Firma Nova")}),
+    [](const ::testing::TestParamInfo<CasoLivroEmBranco> &i) { return std::string(i.param.nome); });
+
+// Another station holds the store's row: the save waits a few seconds, not
+// the connection's whole lock wait, says so, and keeps what was typed; once
+// the row is free, "Sair" saves it.
+TEST_F(ConfigLivro, LinhaPresaPorOutraEstacaoEsperaPoucoEMantemODigitado)
+{
+    linha(kLoja, QStringLiteral("A"), QStringLiteral("Firma"));
+    TDM outraEstacao(t.ui);
+    outraEstacao.DataModuleCreate();
+    abre();
+    digita(j.DBEdit31, QStringLiteral("Firma Nova"));
+    outraEstacao.sqlcon1.executaRetendo(
+        QStringLiteral("update DADOSGER set FIRMA = FIRMA where CGC = '%1'").arg(kLoja));
+    bool esperaVisivel = true;
+    t.ui.aoMostrar = [&](const MensagemRegistrada &) {
+        esperaVisivel = AvisoEspera::linha(j)->isVisible() || QApplication::overrideCursor();
+    };
+    QElapsedTimer tempo;
+    tempo.start();
+    sair();
+    const qint64 esperou = tempo.elapsed();
+    EXPECT_LT(esperou, kEsperaBloqueioSegundos * 1000 / 2);
+    ASSERT_EQ(t.ui.textos(QStringLiteral("mensagem")).size(), 1) << t.ui.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.ui.textos().first().startsWith(QStringLiteral("Outra estação está alterando os dados desta loja")));
+    EXPECT_FALSE(esperaVisivel); // the line and the busy cursor end before the message
+    EXPECT_EQ(AvisoEspera::linha(j)->text(), kTextoEsperaOutraEstacao);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(DM->sqlcon1.esperaBloqueio(), ConexaoFirebird::esperaBloqueioPadrao());
+    EXPECT_TRUE(j.PainelConfigLivro->isVisible());
+    EXPECT_EQ(j.DBEdit31->text(), QStringLiteral("Firma Nova"));
+    EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("A|100|50|Firma")});
+
+    outraEstacao.sqlcon1.liberaRetida();
+    sair();
+    EXPECT_FALSE(j.PainelConfigLivro->isVisible());
+    EXPECT_EQ(t.ui.textos().size(), 1);
+    EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("A|100|50|Firma Nova")});
 }
 
 TEST_F(ConfigLivro, EscSalvaEFecha)
@@ -291,18 +382,18 @@ TEST_F(ConfigLivro, MenuPeloTeclado)
     EXPECT_TRUE(t.ui.textos().isEmpty()) << t.ui.textos().join(QLatin1Char('|')).toStdString();
 }
 
+// The clean-up's delete refused by the database: reported, and the panel
+// stays. A store without a row: the empty row the panel saves is the one
+// removed again.
 TEST_F(ConfigLivro, ExclusaoRecusadaMantemOPainel)
 {
-    linha(kLoja, QStringLiteral("A"), QStringLiteral("Firma"));
-    linha(kOutraLoja, QString(), QStringLiteral("Outra"));
     t.ambiente.executa({QStringLiteral("CREATE EXCEPTION RECUSA 'recusada'"),
                         QStringLiteral("CREATE TRIGGER DG_BD FOR DADOSGER BEFORE DELETE AS BEGIN EXCEPTION RECUSA; END")});
     abre();
-    digita(j.DBEdit31, QStringLiteral("Nova"));
     sair();
     ASSERT_EQ(t.ui.textos(QStringLiteral("erro")).size(), 1);
     EXPECT_TRUE(j.PainelConfigLivro->isVisible());
-    EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("A|100|50|Nova")});
+    EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("|||")});
 }
 
 // The login-skip start has no store: the row with an empty CNPJ is the one edited.
@@ -315,7 +406,9 @@ TEST_F(ConfigLivro, SemLoginUsaALinhaDeCnpjVazio)
     EXPECT_EQ(j.DBEdit31->text(), QStringLiteral("Sem loja"));
 }
 
-// "Nº Últ. Fórm.": every leaving turns the text into its number plus one.
+// "Nº Últ. Fórm." shows the previous book's last formula, the stored number
+// minus one; what is typed is stored plus one, and passing through the field
+// changes nothing.
 struct CasoNumero {
     const char *nome;
     std::optional<QString> digitado; // none: left without typing
@@ -333,6 +426,7 @@ TEST_P(NumeroInicial, Saida)
     const CasoNumero &c = GetParam();
     linha(kLoja, QStringLiteral("A"), QStringLiteral("Firma"));
     abre();
+    EXPECT_EQ(j.DBEdit47->text(), QStringLiteral("99"));
     for (int i = 0; i < c.saidas; ++i) {
         if (i == 0 && c.digitado)
             digita(j.DBEdit47, *c.digitado);
@@ -344,23 +438,23 @@ TEST_P(NumeroInicial, Saida)
     EXPECT_EQ(t.ui.textos(), c.erro.isEmpty() ? QStringList() : QStringList{c.erro});
     sair();
     EXPECT_EQ(j.PainelConfigLivro->isVisible(), !c.gravado);
-    if (c.gravado)
-        EXPECT_EQ(t.ambiente.valor(QStringLiteral("select NUMEROINICIAL from DADOSGER where CGC = '%1'").arg(kLoja)),
-                  *c.gravado);
+    EXPECT_EQ(t.ambiente.valor(QStringLiteral("select NUMEROINICIAL from DADOSGER where CGC = '%1'").arg(kLoja)),
+              c.gravado.value_or(QStringLiteral("100")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, NumeroInicial,
     ::testing::Values(
-        CasoNumero{"DuasSaidasSobemDois", std::nullopt, 2, QStringLiteral("102"), QString(), QStringLiteral("102")},
-        CasoNumero{"DigitadoMaisUm", QStringLiteral("250"), 1, QStringLiteral("251"), QString(), QStringLiteral("251")},
+        CasoNumero{"DuasPassagensNaoMudamNada", std::nullopt, 2, QStringLiteral("99"), QString(), QStringLiteral("100")},
+        CasoNumero{"Digitado41Grava42", QStringLiteral("41"), 1, QStringLiteral("41"), QString(), QStringLiteral("42")},
+        CasoNumero{"DigitadoEPassadoDeNovoSomaUmaVez", QStringLiteral("250"), 3, QStringLiteral("250"), QString(),
+                   QStringLiteral("251")},
         // The next number does not fit the column: refused, the text stays.
         CasoNumero{"MaiorInteiroNaoDaVolta", QStringLiteral("2147483647"), 1, QStringLiteral("2147483647"),
-                   QStringLiteral("'2147483648' is not a valid integer value"), QStringLiteral("2147483647")},
+                   QStringLiteral("'2147483648' is not a valid integer value"), std::nullopt},
         CasoNumero{"TextoFicaComoDigitado", QStringLiteral("12a"), 1, QStringLiteral("12a"),
                    QStringLiteral("'12a' is not a valid integer value"), std::nullopt},
-        CasoNumero{"VazioNaoEhNumero", QString(), 1, QString(), QStringLiteral("'' is not a valid integer value"),
-                   QString()}),
+        CasoNumero{"VazioGravaNulo", QString(), 1, QString(), QString(), QString()}),
     [](const ::testing::TestParamInfo<CasoNumero> &i) { return std::string(i.param.nome); });
 
 // The radio buttons show the setting and cannot change it.
@@ -413,3 +507,32 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoConteudo{"DesconhecidoDeixaOClique", QStringLiteral("PARCIAL"), 0, 3, 3}),
     [](const ::testing::TestParamInfo<CasoConteudo> &i) { return std::string(i.param.nome); });
 }
+
+namespace {
+// The book's next folha beside "Livro" and "Nº Últ. Fórm.": shown, set
+// forward, refused back over the folhas already printed.
+TEST_F(ConfigLivro, ProximaFolhaAoLadoDoLivro)
+{
+    linha(kLoja, QStringLiteral("007"), QStringLiteral("Firma"));
+    abre();
+    ASSERT_NE(j.EditProximaFolha, nullptr);
+    EXPECT_EQ(j.EditProximaFolha->parentWidget()->objectName(), QStringLiteral("GrupoReceituarioGeral"));
+    EXPECT_EQ(j.EditProximaFolha->text(), QStringLiteral("1")) << t.ui.textos().join(QLatin1Char('\n')).toStdString();
+    j.EditProximaFolha->setText(QStringLiteral("120"));
+    sair();
+    const QString sql = QStringLiteral("select PROXIMAFOLHA from RMG_LIVROS where LOJA = '%1' and CODLIVRO = '007'").arg(kLoja);
+    EXPECT_EQ(t.ambiente.valor(sql), QStringLiteral("120"));
+
+    t.ambiente.executa(QStringList{
+        QStringLiteral("insert into RMG_EMISSOES (LOJA, CODLIVRO, FOLHAINICIAL, FOLHAFINAL, PAGINAS, EMITIDO) values "
+                       "('%1', '007', 120, 130, 11, '2024-04-01 10:00')").arg(kLoja),
+        QStringLiteral("update RMG_LIVROS set PROXIMAFOLHA = 131")});
+    abre();
+    EXPECT_EQ(j.EditProximaFolha->text(), QStringLiteral("131"));
+    j.EditProximaFolha->setText(QStringLiteral("125"));
+    sair();
+    EXPECT_EQ(t.ambiente.valor(sql), QStringLiteral("131"));
+    ASSERT_FALSE(t.ui.mensagens.isEmpty());
+    EXPECT_TRUE(t.ui.mensagens.last().texto.contains(QStringLiteral("deve ser maior que 130")));
+}
+} // namespace

@@ -29,7 +29,11 @@ struct Janela {
     QString pasta;
     std::unique_ptr<TFormLivros> janela;
 
-    explicit Janela(const QList<QPair<QString, QString>> &ini = {}, bool criarIni = true)
+    // By default a settings file with the server setting alone (empty: the
+    // embedded databases); a file without any label the program reads would
+    // end the start.
+    explicit Janela(const QList<QPair<QString, QString>> &ini = {{QStringLiteral("IP DO SERVIDOR CENTRAL"), QString()}},
+                    bool criarIni = true)
     {
         ReiniciaGlobais();
         DefineRegionais(ConfiguracoesRegionais{});
@@ -68,6 +72,31 @@ TEST(Janela, CriacaoTamanhoTituloECor)
     EXPECT_EQ(w.PainelLivro->palette().color(QPalette::Window), QColor(0, 0, 255));
     EXPECT_EQ(w.PainelLivro->geometry(), w.areaCliente->rect());
     EXPECT_TRUE(j.ui.textos().isEmpty());
+}
+
+// No maximise button, whatever the window manager would draw by default:
+// the hints are customised (no default buttons added), and a maximise it
+// does anyway is undone.
+TEST(Janela, SemBotaoDeMaximizar)
+{
+    Janela j;
+    TFormLivros &w = j.mostra();
+    const Qt::WindowFlags f = w.windowFlags();
+    EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(f & Qt::WindowFullscreenButtonHint);
+    for (Qt::WindowType dica : {Qt::CustomizeWindowHint, Qt::WindowTitleHint, Qt::WindowSystemMenuHint,
+                                Qt::WindowMinimizeButtonHint, Qt::WindowCloseButtonHint})
+        EXPECT_TRUE(f & dica) << std::hex << dica;
+    // A window that cannot grow: no window manager offers to maximise it.
+    EXPECT_EQ(w.minimumSize(), QSize(800, 580));
+    EXPECT_EQ(w.maximumSize(), QSize(800, 580));
+    for (Qt::WindowState estado : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        w.setWindowState(estado);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen), Qt::WindowNoState) << estado;
+        EXPECT_EQ(w.size(), QSize(800, 580)) << estado;
+    }
 }
 
 struct CasoCor {
@@ -195,6 +224,20 @@ TEST(Janela, SemArquivoDeConfiguracaoEncerra)
     EXPECT_TRUE(w.encerrarPrograma());
     EXPECT_EQ(j.ui.textos(), QStringList{QStringLiteral(
                                  "Arquivo TORVENIA.INI não encontrado. Execute o programa Crisolar.exe para criá-lo.")});
+    EXPECT_FALSE(w.isVisible());
+}
+
+// A settings file in which no label can be read ends the start as a missing
+// one does, naming the file.
+TEST(Janela, ArquivoDeConfiguracaoIlegivelEncerra)
+{
+    Janela j(QList<QPair<QString, QString>>{}); // an empty file
+    TFormLivros &w = j.cria();
+    EXPECT_TRUE(w.encerrarPrograma());
+    ASSERT_EQ(j.ui.textos().size(), 1);
+    EXPECT_TRUE(j.ui.textos().first().startsWith(QStringLiteral("O arquivo ")));
+    EXPECT_TRUE(j.ui.textos().first().contains(QStringLiteral("TORVENIA.INI não tem nenhuma configuração")))
+        << s(j.ui.textos().first());
     EXPECT_FALSE(w.isVisible());
 }
 

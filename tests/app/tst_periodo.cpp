@@ -12,6 +12,7 @@
 #include "config/senha.h"
 #include "data/udm.h"
 #include "data/udm2.h"
+#include "gerador/gerador.h"
 #include "reports/urm.h"
 
 #include <QApplication>
@@ -189,7 +190,9 @@ TEST_F(PainelPeriodoTeste, ConfirmarGuardaApagaERoda)
         .pedido(QStringLiteral("05"), 1, QDate(2023, 1, 1)).formula(1)
         .componente(QString(QLatin1String("")), 1, QStringLiteral("g"))
         .componente(QStringLiteral("Fica"), 1, QStringLiteral("g"))
-        .insere(QStringLiteral("LIVROSC"), {{QStringLiteral("LOJA"), kLoja}, {QStringLiteral("CODLIVRO"), QStringLiteral("A01")}, {QStringLiteral("NUMERO"), 1}})
+        .pedido(QStringLiteral("01"), 2, QDate(2024, 3, 10)).formula(1)
+        .componente(QStringLiteral("Março"), 1, QStringLiteral("g"))
+        .insere(QStringLiteral("LIVROSC"), {{QStringLiteral("LOJA"), kLoja}, {QStringLiteral("CODLIVRO"), QStringLiteral("A01")}, {QStringLiteral("NUMERO"), 7}})
         .insere(QStringLiteral("LIVROSC"), {{QStringLiteral("LOJA"), outra}, {QStringLiteral("CODLIVRO"), QStringLiteral("A01")}, {QStringLiteral("NUMERO"), 1}})
         .grava();
     abrePainel();
@@ -205,12 +208,40 @@ TEST_F(PainelPeriodoTeste, ConfirmarGuardaApagaERoda)
     EXPECT_FALSE(DM2->Periodo.Active());
     EXPECT_EQ(periodo(QStringLiteral("DATAINICIAL, DATAFINAL, ESTACAO, NPEDIDO, NFORMULA")),
               QStringLiteral("2024-03-01|2024-03-31|AB|812|2"));
-    EXPECT_EQ(ambiente.linhas(QStringLiteral("select COMPONENTE from COMPEDID")), QStringList{QStringLiteral("Fica")});
-    EXPECT_EQ(ambiente.linhas(QStringLiteral("select LOJA from LIVROSC")), QStringList{outra});
-    // The run found no order in March: its two messages.
+    EXPECT_EQ(ambiente.linhas(QStringLiteral("select COMPONENTE from COMPEDID order by COMPONENTE")),
+              (QStringList{QStringLiteral("Fica"), QStringLiteral("Março")}));
+    // The store's old line went; the other store's stayed; the run wrote March's.
+    EXPECT_EQ(ambiente.linhas(QStringLiteral("select LOJA, NUMERO, NPEDIDO from LIVROSC order by LOJA")),
+              (QStringList{kLoja + QStringLiteral("|1|01.2.1"), outra + QStringLiteral("|1|")}));
+    EXPECT_EQ(ui.relatorios.size(), 1);
+}
+
+// A mistyped month (no order in it): the panel stays open on the start date
+// with the run's warning and query; nothing is stored, deleted or marked.
+TEST_F(PainelPeriodoTeste, ConfirmarMesSemPedidosNaoMudaNada)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 1)
+        .pedido(QStringLiteral("05"), 1, QDate(2023, 1, 1)).formula(1)
+        .componente(QString(QLatin1String("")), 1, QStringLiteral("g"))
+        .insere(QStringLiteral("LIVROSC"), {{QStringLiteral("LOJA"), kLoja}, {QStringLiteral("CODLIVRO"), QStringLiteral("A01")}, {QStringLiteral("NUMERO"), 1}})
+        .grava();
+    abrePainel();
+    digita(janela->DBEditDataInicial5, QStringLiteral("01032024"));
+    digita(janela->DBEditDataFinal5, QStringLiteral("31032024"));
+    QTest::mouseClick(janela->BotDesfPrep, Qt::LeftButton);
+
     ASSERT_EQ(ui.mensagens.size(), 2);
     EXPECT_EQ(ui.mensagens[0].titulo, QStringLiteral("Tombario: Não há pedidos neste período!!!"));
     EXPECT_TRUE(ui.mensagens[1].texto.contains(QStringLiteral("between '03/01/2024' and '03/31/2024'")));
+    EXPECT_TRUE(janela->PainelPeriodo5->isVisible());
+    EXPECT_EQ(foco(), QStringLiteral("DBEditDataInicial5"));
+    EXPECT_EQ(ambiente.valor(QStringLiteral("select count(*) from COMPEDID")), QStringLiteral("1"));
+    EXPECT_EQ(ambiente.valor(QStringLiteral("select count(*) from LIVROSC")), QStringLiteral("1"));
+    EXPECT_EQ(ambiente.valor(QStringLiteral("select count(*) from RMG_PREPARACAO")), QStringLiteral("0"));
+    EXPECT_FALSE(DM->sqlcon1.retendo());
+    EXPECT_TRUE(ui.relatorios.isEmpty());
+    QTest::mouseClick(janela->BotCancelaDesfazer, Qt::LeftButton);
+    EXPECT_EQ(periodo(QStringLiteral("DATAINICIAL, DATAFINAL")), QStringLiteral("2024-02-01|2024-02-29"));
 }
 
 // What must hold before the confirmation deletes anything: the panel stays
@@ -321,6 +352,28 @@ TEST_F(PreparacaoPelaJanelaTeste, DoLoginAoLivro)
     EXPECT_TRUE(ui.resumos[0].contains(QStringLiteral("Verificação do livro:")));
 }
 
+// The demo pharmacy as a newcomer finds it: log in as the demo user, open the
+// period panel and press "Preparação" without typing anything.
+TEST_F(PreparacaoPelaJanelaTeste, PrimeiraPreparacaoDoDemoSemDigitarNada)
+{
+    GeraDadosDemo(ambiente.raiz(), 40, 2026, QDate(2026, 11, 1));
+    janela->EditNome->setText(kUsuarioDemo);
+    janela->EditSenhaU->setFocus();
+    QTest::keyClicks(janela->EditSenhaU, kSenhaDemo);
+    QTest::keyClick(janela->EditSenhaU, Qt::Key_Return);
+    ASSERT_EQ(CnpjLoja, kCnpjLoja1) << ui.textos().join(QLatin1Char('\n')).toStdString();
+
+    janela->Preparar1->trigger();
+    ASSERT_TRUE(janela->PainelPeriodo5->isVisible());
+    janela->BotDesfPrep->setFocus();
+    QTest::keyClick(janela->BotDesfPrep, Qt::Key_Space);
+
+    EXPECT_FALSE(ui.textos().join(QLatin1Char('\n')).contains(QStringLiteral("incorreto")))
+        << ui.textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(ambiente.valor(QStringLiteral("select count(*) from LIVROSC where LOJA = '%1'").arg(kCnpjLoja1)).toInt(), 0);
+    EXPECT_EQ(ui.relatorios.size(), 1);
+}
+
 // The progress panel as the runs drive it through the window.
 TEST_F(PainelPeriodoTeste, PainelDeProgresso)
 {
@@ -342,5 +395,43 @@ TEST_F(PainelPeriodoTeste, PainelDeProgresso)
     interface.progressoOculta();
     EXPECT_FALSE(janela->LabelPedido->isVisible());
     EXPECT_FALSE(janela->PainelTermLivro->isVisible());
+}
+} // namespace
+
+namespace {
+// An earlier period than the book's latest printout: the panel explains and
+// asks where the folhas start again; cancelled, nothing is deleted; answered,
+// the period is printed from that folha.
+TEST_F(PainelPeriodoTeste, PeriodoAnteriorPerguntaAFolhaDeRecomeco)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 1)
+        .pedido(QStringLiteral("01"), 1, QDate(2024, 2, 5)).formula(1).componente(QStringLiteral("Fluoxetina"), 20, QStringLiteral("mg"))
+        .grava();
+    ambiente.executa(QStringLiteral(
+        "insert into RMG_EMISSOES (LOJA, CODLIVRO, PERIODOINICIAL, PERIODOFINAL, FOLHAINICIAL, FOLHAFINAL, PAGINAS, "
+        "EMITIDO) values ('%1', 'A01', '2024-03-01', '2024-03-31', 5, 9, 5, '2024-04-01 10:00')").arg(kLoja));
+    for (const std::optional<int> resposta : {std::optional<int>(), std::optional<int>(5)}) {
+        ui.mensagens.clear();
+        ui.respostaNumero = resposta;
+        abrePainel();
+        digita(janela->DBEditDataInicial5, QStringLiteral("01022024"));
+        digita(janela->DBEditDataFinal5, QStringLiteral("29022024"));
+        digita(janela->DBEditNPed, QStringLiteral("1"));
+        digita(janela->DBEditNForm, QStringLiteral("1"));
+        QTest::mouseClick(janela->BotDesfPrep, Qt::LeftButton);
+        ASSERT_FALSE(ui.mensagens.isEmpty());
+        EXPECT_EQ(ui.mensagens[0].tipo, QStringLiteral("numero"));
+        EXPECT_TRUE(ui.mensagens[0].texto.contains(QStringLiteral("começa antes do fim da última impressão")));
+        EXPECT_TRUE(ui.mensagens[0].texto.endsWith(QStringLiteral("[5]"))) << ui.mensagens[0].texto.toStdString();
+        if (!resposta) {
+            EXPECT_TRUE(janela->PainelPeriodo5->isVisible());
+            EXPECT_EQ(ambiente.valor(QStringLiteral("select count(*) from PEDIFORM where CODLIVRO is not null")),
+                      QStringLiteral("0"));
+            QTest::mouseClick(janela->BotCancelaDesfazer, Qt::LeftButton);
+        }
+    }
+    EXPECT_FALSE(janela->PainelPeriodo5->isVisible());
+    EXPECT_EQ(ambiente.linhas(QStringLiteral("select PERIODOINICIAL, FOLHAINICIAL, FOLHAFINAL from RMG_EMISSOES")),
+              QStringList{QStringLiteral("2024-02-01|5|5")});
 }
 } // namespace

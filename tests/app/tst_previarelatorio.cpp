@@ -7,9 +7,15 @@
 #include "reports/urm.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QSet>
+#include <QTimer>
+#include <QToolButton>
 #include <QDir>
 #include <QGraphicsItem>
 #include <QGraphicsView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QScrollBar>
@@ -19,6 +25,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace {
 std::string s(const QString &q) { return q.toStdString(); }
@@ -78,11 +86,33 @@ protected:
                         .arg(i % 3 ? QStringLiteral(" ") : QStringLiteral("S"));
         m.ambiente.executa(sqls);
     }
-    ~Previa() override { RM = nullptr; }
+    ~Previa() override
+    {
+        RM = nullptr;
+        if (m_configAnterior)
+            qputenv("XDG_CONFIG_HOME", *m_configAnterior);
+    }
+
+    // The user's documents folder, as the user's settings name it (for the
+    // rest of the test).
+    QString pastaDeDocumentos(const QString &nome)
+    {
+        const QString documentos = m.ambiente.caminho(nome);
+        QDir().mkpath(documentos);
+        QDir().mkpath(m.ambiente.caminho(QStringLiteral("config")));
+        QFile dirs(m.ambiente.caminho(QStringLiteral("config/user-dirs.dirs")));
+        EXPECT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write(QStringLiteral("XDG_DOCUMENTS_DIR=\"%1\"\n").arg(documentos).toUtf8());
+        dirs.close();
+        m_configAnterior = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m.ambiente.caminho(QStringLiteral("config")).toUtf8());
+        return documentos;
+    }
 
     ModulosTeste m;
     InterfacePrevia ui;
     TRM rm;
+    std::optional<QByteArray> m_configAnterior;
 };
 
 TEST_F(Previa, AbreMaximizadaEmZoom100ComNavegacaoEStatus)
@@ -221,15 +251,7 @@ TEST_F(Previa, TecladoEZoomEmUso)
 // folder the user's settings name, and says where the file went.
 TEST_F(Previa, SalvarPdfNaPastaDeDocumentos)
 {
-    const QString documentos = m.ambiente.caminho(QStringLiteral("Meus Documentos"));
-    QDir().mkpath(documentos);
-    QDir().mkpath(m.ambiente.caminho(QStringLiteral("config")));
-    QFile dirs(m.ambiente.caminho(QStringLiteral("config/user-dirs.dirs")));
-    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-    dirs.write(QStringLiteral("XDG_DOCUMENTS_DIR=\"%1\"\n").arg(documentos).toUtf8());
-    dirs.close();
-    const QByteArray configAnterior = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", m.ambiente.caminho(QStringLiteral("config")).toUtf8());
+    const QString documentos = pastaDeDocumentos(QStringLiteral("Meus Documentos"));
     ui.aoAbrir = [&](PreviaRelatorio &p) {
         p.defineNomeArquivo(QStringLiteral("Livro-001-2026-11.pdf"));
         EXPECT_EQ(p.arquivoProposto(), QDir(documentos).filePath(QStringLiteral("Livro-001-2026-11.pdf")));
@@ -237,7 +259,6 @@ TEST_F(Previa, SalvarPdfNaPastaDeDocumentos)
     };
     ExecutaConsultaLivro(*m.dm, false);
     rm.rvpj1.ExecuteReport(QStringLiteral("rpt_LivroRMG"));
-    qputenv("XDG_CONFIG_HOME", configAnterior);
     const QString arquivo = QDir(documentos).filePath(QStringLiteral("Livro-001-2026-11.pdf"));
     EXPECT_GE(PaginasDoPdf(arquivo), 3);
     EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("Relatório gravado em %1").arg(QDir::toNativeSeparators(arquivo))});
@@ -253,5 +274,130 @@ TEST_F(Previa, PdfEmPastaInexistenteFalhaComOCaminho)
     rm.rvpj1.ExecuteReport(QStringLiteral("rpt_LivroRMG"));
     ASSERT_EQ(ui.textos(QStringLiteral("erro")).size(), 1);
     EXPECT_TRUE(ui.textos(QStringLiteral("erro")).first().contains(QDir::toNativeSeparators(pdf)));
+}
+
+// Runs `acao` on the dialog of type T as soon as it is the modal one (the
+// dialog's own event loop is running then).
+template <typename T>
+void QuandoAbrir(std::function<void(T *)> acao)
+{
+    auto *espera = new QTimer;
+    espera->setInterval(20);
+    auto vezes = std::make_shared<int>(0);
+    QObject::connect(espera, &QTimer::timeout, [espera, acao, vezes] {
+        auto *d = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (d || ++*vezes > 250) { // none within 5 s: the test fails on what it expected
+            espera->stop();
+            espera->deleteLater();
+        }
+        if (d)
+            acao(d);
+    });
+    espera->start();
+}
+
+// The keyboard alone: every button has its own access key, Tab reaches every
+// control, Ctrl+P opens the print dialog, Ctrl+S the save dialog, Esc closes.
+TEST_F(Previa, TecladoTeclasDeAcessoEAtalhos)
+{
+    ui.aoAbrir = [&](PreviaRelatorio &p) {
+        QApplication::processEvents();
+        QList<QWidget *> controles;
+        QSet<int> teclas;
+        for (QToolBar *barra : p.findChildren<QToolBar *>())
+        for (QAction *a : barra->actions()) {
+            QWidget *w = barra->widgetForAction(a);
+            if (!w || a->isSeparator() || qobject_cast<QLabel *>(w)) // the page count is no control
+                continue;
+            controles << w;
+            if (auto *botao = qobject_cast<QToolButton *>(w)) {
+                const QKeySequence tecla = QKeySequence::mnemonic(botao->text());
+                EXPECT_FALSE(tecla.isEmpty()) << s(a->text());
+                EXPECT_FALSE(teclas.contains(tecla[0].toCombined())) << s(a->text()); // each its own
+                teclas << tecla[0].toCombined();
+            }
+        }
+        auto *vista = p.previa()->findChild<QGraphicsView *>();
+        controles << vista;
+        ASSERT_EQ(QApplication::focusWidget(), vista);
+        // Tab goes round every control and back to the pages.
+        QSet<QWidget *> alcancados;
+        for (int i = 0; i < 3 * controles.size() && alcancados.size() < controles.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+                if (controles.contains(w)) {
+                    alcancados << w;
+                    break;
+                }
+        }
+        for (QWidget *w : controles)
+            EXPECT_TRUE(alcancados.contains(w))
+                << s(qobject_cast<QToolButton *>(w) ? static_cast<QToolButton *>(w)->text() : w->objectName());
+
+        // An access key presses its button: Alt+L the last page, Alt+P the first.
+        // (a button pressed from the keyboard is clicked a moment later)
+        vista->setFocus();
+        QTest::keyClick(vista, Qt::Key_L, Qt::AltModifier);
+        QTest::qWaitFor([&] { return p.paginaAtual() == p.totalPaginas(); }, 2000);
+        EXPECT_EQ(p.paginaAtual(), p.totalPaginas());
+        QTest::keyClick(vista, Qt::Key_P, Qt::AltModifier);
+        QTest::qWaitFor([&] { return p.paginaAtual() == 1; }, 2000);
+        EXPECT_EQ(p.paginaAtual(), 1);
+
+        const QList<QPair<QKeySequence, QString>> atalhos = {{QKeySequence(Qt::CTRL | Qt::Key_P), QStringLiteral("QPrintDialog")},
+                                                              {QKeySequence(Qt::CTRL | Qt::Key_S), QStringLiteral("QFileDialog")}};
+        for (const auto &[atalho, classe] : atalhos) {
+            QString aberto;
+            QuandoAbrir<QDialog>([&](QDialog *d) {
+                aberto = QString::fromLatin1(d->metaObject()->className());
+                d->reject();
+            });
+            // Back from the dialog before, as the window system makes it.
+            QApplication::setActiveWindow(&p);
+            vista->setFocus();
+            QTest::keySequence(vista, atalho);
+            EXPECT_EQ(aberto, classe) << s(atalho.toString());
+        }
+        EXPECT_TRUE(p.isVisible());
+        QTest::keyClick(vista, Qt::Key_Escape);
+        EXPECT_FALSE(p.isVisible());
+    };
+    ExecutaConsultaLivro(*m.dm, false);
+    rm.rvpj1.ExecuteReport(QStringLiteral("rpt_LivroRMG"));
+    EXPECT_TRUE(ui.mensagens.isEmpty()) << s(ui.textos().join(QLatin1Char('|')));
+}
+
+// Printing to a file through the print dialog: the dialog proposes the file
+// "Salvar PDF" proposes, and the file written (over an older one readable
+// by everybody) is readable by its owner only.
+TEST_F(Previa, ImprimirEmArquivoComONomeDoLivroSoParaODono)
+{
+    const QString documentos = pastaDeDocumentos(QStringLiteral("Documentos"));
+    const QString arquivo = QDir(documentos).filePath(QStringLiteral("Livro-001-2026-11.pdf"));
+    {
+        QFile antigo(arquivo);
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.setPermissions(antigo.permissions() | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+    QString proposto;
+    ui.aoAbrir = [&](PreviaRelatorio &p) {
+        p.defineNomeArquivo(QStringLiteral("Livro-001-2026-11.pdf"));
+        QuandoAbrir<QPrintDialog>([&](QPrintDialog *d) {
+            if (auto *nome = d->findChild<QLineEdit *>(QStringLiteral("filename")))
+                proposto = nome->text();
+            auto *impressoras = d->findChild<QComboBox *>(QStringLiteral("printers"));
+            if (impressoras)
+                impressoras->setCurrentIndex(impressoras->count() - 1); // "Print to File (PDF)"
+            d->accept();
+        });
+        p.imprime();
+    };
+    ExecutaConsultaLivro(*m.dm, false);
+    rm.rvpj1.ExecuteReport(QStringLiteral("rpt_LivroRMG"));
+    EXPECT_EQ(proposto, arquivo);
+    EXPECT_GE(PaginasDoPdf(arquivo), 3);
+    EXPECT_EQ(QFileInfo(arquivo).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(ui.mensagens.isEmpty()) << s(ui.textos().join(QLatin1Char('|')));
 }
 }

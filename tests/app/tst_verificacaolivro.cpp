@@ -16,8 +16,9 @@ TEST(VerificarLivro, MostraATabelaOuQueNaoHaProblemas)
     CnpjLoja = kLoja;
     t.ambiente.executa(QStringList{
         QStringLiteral("INSERT INTO DADOSGER (CGC, CODIGOLIVRO, NUMEROINICIAL) VALUES ('%1', '007', 1)").arg(kLoja),
-        QStringLiteral("INSERT INTO LIVROSC (LOJA, CODLIVRO, NUMERO, DATA, NOMECLIENTE, MEDICO, CRM, NPEDIDO) VALUES "
-                       "('%1', '007', 1, '2025-03-07', NULL, 'Dr. Antônio Sá', 'CRM: 12345 - MG', '01.123.1')")
+        QStringLiteral("INSERT INTO LIVROSC (LOJA, CODLIVRO, NUMERO, DATA, NOMECLIENTE, MEDICO, CRM, NPEDIDO, PRESCRICOES) "
+                       "VALUES ('%1', '007', 1, '2025-03-07', NULL, 'Dr. Antônio Sá', 'CRM: 12345 - MG', '01.123.1', "
+                       "'Fluoxetina 20mg. Qde Cáps:30. Posologia: 1 ao dia')")
             .arg(kLoja)});
     ASSERT_TRUE(t.janela->CapasLivro1->actions().contains(t.janela->VerificarLivro1));
     EXPECT_EQ(t.janela->VerificarLivro1->text().remove(QLatin1Char('&')), QStringLiteral("Verificar Livro"));
@@ -32,6 +33,9 @@ TEST(VerificarLivro, MostraATabelaOuQueNaoHaProblemas)
     t.janela->VerificarLivro1->trigger();
     ASSERT_EQ(t.ui.mensagens.size(), 2);
     EXPECT_EQ(t.ui.mensagens[1].tipo, QStringLiteral("mensagem"));
-    EXPECT_EQ(t.ui.mensagens[1].texto, QStringLiteral("Nenhum problema encontrado no livro."));
+    // The book content the check used comes first: here the settings file has none.
+    EXPECT_EQ(t.ui.mensagens[1].texto,
+              QStringLiteral("CONTEUDO DO LIVRO DE RECEITUARIO MEDICO ausente do TORVENIA.INI: usado SOMENTE NAO "
+                             "CONTROLADOS\nNenhum problema encontrado no livro."));
 }
 } // namespace

@@ -1,11 +1,19 @@
 // The start of a preparation: the checks that must pass before anything is
-// deleted, and the store-wide lock that lets one station at a time prepare a
-// store's book, while other stores prepare side by side.
+// stored or deleted, the database-wide lock that lets one station at a time
+// prepare a book, whatever the store, and the preparation's mark that tells
+// an interrupted book from a complete one.
 #include "book/iniciopreparacao.h"
+#include "book/marcapreparacao.h"
+#include "book/montagem.h"
+#include "book/preparacao.h"
+#include "book/resumopreparacao.h"
+#include "book/verificacao.h"
 #include "comum/cenariolivro.h"
 #include "config/erros.h"
 #include "config/globais.h"
 #include "data/udm.h"
+#include "reports/comandosrelatorio.h"
+#include "reports/urm.h"
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -22,6 +30,17 @@ protected:
         outra->DataModuleCreate();
         return outra;
     }
+    // An order of the period with one formula and one component.
+    void pedidoDoPeriodo(int npedido = 1, const QDate &data = QDate(2024, 3, 2))
+    {
+        cenario.pedido(QStringLiteral("01"), npedido, data).formula(1).componente(QStringLiteral("A"), 1, QStringLiteral("g"));
+    }
+    QString marca() const
+    {
+        return amb.linhas(QStringLiteral("select LOJA || '|' || CODLIVRO || '|' || DATAINICIAL || '|' || DATAFINAL || '|' || "
+                                         "ESTACAO || '|' || coalesce(CONCLUIDA, 'aberta') from RMG_PREPARACAO"))
+            .join(QLatin1Char('/'));
+    }
 };
 
 struct CasoInicio {
@@ -29,108 +48,197 @@ struct CasoInicio {
     const char *dadosGer; // values of the store's DADOSGER row; empty: no row
     QDate inicio, fim;
     QString recusa;
+    int saida;
+    CampoDoPeriodo foco;
 };
 
 class ChecagensTeste : public InicioPreparacaoTeste, public ::testing::WithParamInterface<CasoInicio> {};
 
-TEST_P(ChecagensTeste, RecusaAntesDeApagarOuAceita)
+TEST_P(ChecagensTeste, RecusaAntesDeGuardarOuApagarOuAceita)
 {
     const CasoInicio &c = GetParam();
     if (*c.dadosGer)
         amb.executa(QStringLiteral("insert into DADOSGER (CGC, CODIGOLIVRO, NUMEROINICIAL) values ('%1', %2)")
                         .arg(kLoja, QLatin1String(c.dadosGer)));
+    pedidoDoPeriodo(1, kInicio);
+    cenario.grava();
     TravaPreparacao trava(*dm);
-    EXPECT_EQ(trava.inicia(c.inicio, c.fim), c.recusa);
-    // The lock is held only by a preparation that may go on.
+    const ResultadoInicio r = trava.inicia(c.inicio, c.fim);
+    EXPECT_EQ(r.texto, c.recusa);
+    EXPECT_EQ(r.saida, c.saida);
+    EXPECT_EQ(r.foco, c.foco);
+    // The lock and the mark only for a preparation that may go on.
     EXPECT_EQ(dm->sqlcon1.retendo(), c.recusa.isEmpty());
+    EXPECT_EQ(marca().isEmpty(), !c.recusa.isEmpty()) << marca().toStdString();
 }
 
+constexpr auto kInicial = CampoDoPeriodo::DataInicial;
 INSTANTIATE_TEST_SUITE_P(
     Casos, ChecagensTeste,
-    ::testing::Values(CasoInicio{"SemLinha", "", kInicio, kFim, kMsgLivroNaoConfigurado},
-                      CasoInicio{"CodigoVazio", "'', 100", kInicio, kFim, kMsgLivroNaoConfigurado},
-                      CasoInicio{"CodigoEmBranco", "'   ', 100", kInicio, kFim, kMsgLivroNaoConfigurado},
-                      CasoInicio{"CodigoNulo", "null, 100", kInicio, kFim, kMsgLivroNaoConfigurado},
-                      CasoInicio{"SemNumero", "'A01', null", kInicio, kFim, kMsgLivroNaoConfigurado},
-                      CasoInicio{"NumeroZero", "'A01', 0", kInicio, kFim, kMsgLivroNaoConfigurado},
-                      CasoInicio{"PeriodoInvertido", "'A01', 100", kFim, kInicio, kMsgPeriodoInvertido},
-                      CasoInicio{"UmDia", "'A01', 100", kInicio, kInicio, QString()},
-                      CasoInicio{"Configurado", "'A01', 100", kInicio, kFim, QString()}),
+    ::testing::Values(CasoInicio{"SemLinha", "", kInicio, kFim, kMsgLivroNaoConfigurado, 3, kInicial},
+                      CasoInicio{"CodigoVazio", "'', 100", kInicio, kFim, kMsgLivroNaoConfigurado, 3, kInicial},
+                      CasoInicio{"CodigoEmBranco", "'   ', 100", kInicio, kFim, kMsgLivroNaoConfigurado, 3, kInicial},
+                      CasoInicio{"CodigoNulo", "null, 100", kInicio, kFim, kMsgLivroNaoConfigurado, 3, kInicial},
+                      CasoInicio{"SemNumero", "'A01', null", kInicio, kFim, kMsgLivroNaoConfigurado, 3, kInicial},
+                      CasoInicio{"NumeroZero", "'A01', 0", kInicio, kFim, kMsgLivroNaoConfigurado, 3, kInicial},
+                      CasoInicio{"PeriodoInvertido", "'A01', 100", kFim, kInicio, kMsgPeriodoInvertido, 2,
+                                 CampoDoPeriodo::DataFinal},
+                      CasoInicio{"MesSemPedidos", "'A01', 100", QDate(2025, 1, 1), QDate(2025, 1, 31), kMsgSemPedidos,
+                                 1, kInicial},
+                      CasoInicio{"UmDia", "'A01', 100", kInicio, kInicio, QString(), 0, kInicial},
+                      CasoInicio{"Configurado", "'A01', 100", kInicio, kFim, QString(), 0, kInicial}),
     [](const auto &info) { return std::string(info.param.nome); });
+
+// A mistyped month: the store's lines, the components without a name and the
+// numbers stay as they were; the refusal is the run's own warning and query.
+TEST_F(InicioPreparacaoTeste, PeriodoSemPedidosNaoMudaNadaEMostraOAvisoEAConsulta)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 100)
+        .pedido(QStringLiteral("01"), 1, QDate(2024, 3, 2)).formula(1, {{QStringLiteral("LIVRO"), QStringLiteral("A01")}, {QStringLiteral("CODLIVRO"), 7}})
+        .componente(QString(QLatin1String("")), 1, QStringLiteral("g"))
+        // Orders of the month that do not qualify (no prescriber) count as none.
+        .pedido(QStringLiteral("01"), 2, QDate(2025, 1, 10), {{QStringLiteral("MEDICO"), QString()}}).formula(1)
+        .insere(QStringLiteral("LIVROSC"), {{QStringLiteral("LOJA"), kLoja}, {QStringLiteral("CODLIVRO"), QStringLiteral("A01")}, {QStringLiteral("NUMERO"), 7}})
+        .grava();
+    TravaPreparacao trava(*dm);
+    const ResultadoInicio r = trava.inicia(QDate(2025, 1, 1), QDate(2025, 1, 31));
+    ASSERT_TRUE(r);
+    r.mostra(ui);
+    ASSERT_EQ(ui.mensagens.size(), 2);
+    EXPECT_EQ(ui.mensagens[0].tipo, QStringLiteral("aviso"));
+    EXPECT_EQ(ui.mensagens[0].titulo, QStringLiteral("Tombario: Não há pedidos neste período!!!"));
+    EXPECT_EQ(ui.mensagens[0].texto,
+              QStringLiteral("Não há pedidos válidos neste período para a montagem do Livro de Receituário Médico Geral"));
+    EXPECT_EQ(ui.mensagens[1].texto, ComandoPedidosDaPreparacao(QDate(2025, 1, 1), QDate(2025, 1, 31)));
+    EXPECT_TRUE(ui.mensagens[1].texto.contains(QStringLiteral("between '01/01/2025' and '01/31/2025'")));
+    EXPECT_EQ(livro(), QStringList{QStringLiteral("7|")});
+    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from COMPEDID")), QStringLiteral("1"));
+    EXPECT_EQ(amb.valor(QStringLiteral("select CODLIVRO from PEDIFORM where NPEDIDO = 1")), QStringLiteral("7"));
+    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from PEDIDOS where JANOLIVRO = 'S'")), QStringLiteral("0"));
+    EXPECT_EQ(marca(), QString());
+    EXPECT_FALSE(dm->sqlcon1.retendo());
+}
 
 // The assembly rewrites ErrosLivro.txt: when it cannot be created the
 // preparation does not start (before, numbers and marks were committed and the
 // lines deleted, and then the assembly stopped).
 TEST_F(InicioPreparacaoTeste, LogDeErrosQueNaoPodeSerCriadoImpedeOInicio)
 {
-    cenario.loja(kLoja, QStringLiteral("A01"), 100).grava();
+    cenario.loja(kLoja, QStringLiteral("A01"), 100);
+    pedidoDoPeriodo();
+    cenario.grava();
     ASSERT_TRUE(QDir(amb.raiz()).mkdir(QStringLiteral("ErrosLivro.txt"))); // a folder in its place
     TravaPreparacao trava(*dm);
     EXPECT_THROW(trava.inicia(kInicio, kFim), EInOutError);
     EXPECT_FALSE(dm->sqlcon1.retendo());
+    EXPECT_EQ(marca(), QString());
 
     // The state programme's book writes no log: it is not asked for.
     ProgramaFarmaciaDeMinas = QStringLiteral("S");
-    EXPECT_EQ(trava.inicia(kInicio, kFim), QString());
+    EXPECT_FALSE(trava.inicia(kInicio, kFim));
 }
 
-TEST_F(InicioPreparacaoTeste, UmaPreparacaoPorLojaDeCadaVez)
+// One preparation at a time in the whole database: a second station is
+// refused at once, whatever its store, with the station, user and store that
+// prepare; the refused station's store keeps everything.
+TEST_F(InicioPreparacaoTeste, UmaPreparacaoDeCadaVezNoBanco)
 {
-    cenario.loja(kLoja, QStringLiteral("A01"), 100).loja(kOutraLoja, QStringLiteral("B01"), 1).grava();
+    cenario.loja(kLoja, QStringLiteral("A01"), 100).loja(kOutraLoja, QStringLiteral("B01"), 1);
+    pedidoDoPeriodo();
+    cenario.grava();
+    NomeUsuario = QStringLiteral("ANA");
     auto estacao2 = outraEstacao();
     {
         TravaPreparacao primeira(*dm);
-        ASSERT_EQ(primeira.inicia(kInicio, kFim), QString());
+        ASSERT_FALSE(primeira.inicia(kInicio, kFim));
+        EXPECT_EQ(marca(), kLoja + QStringLiteral("|A01|2024-03-01|2024-03-31|01|aberta"));
 
-        // A second station of the same store is refused at once.
         TravaPreparacao segunda(*estacao2);
-        EXPECT_EQ(segunda.inicia(kInicio, kFim), kMsgOutraEstacaoPreparando);
-        EXPECT_FALSE(estacao2->sqlcon1.retendo());
-
-        // Another store prepares side by side.
-        CnpjLoja = kOutraLoja;
-        EXPECT_EQ(segunda.inicia(kInicio, kFim), QString());
+        CodEstacao = QStringLiteral("03");
+        for (const QString &loja : {kLoja, kOutraLoja}) {
+            CnpjLoja = loja;
+            const ResultadoInicio r = segunda.inicia(kInicio, kFim);
+            EXPECT_TRUE(r.texto.startsWith(kMsgOutraEstacaoPreparando + QStringLiteral(" (estação 01, usuário ANA, "
+                                                                                        "loja 11.222.333/0001-44, desde ")))
+                << r.texto.toStdString();
+            EXPECT_EQ(r.saida, 3);
+            EXPECT_FALSE(estacao2->sqlcon1.retendo());
+        }
+        // The refused store left no mark.
+        EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from RMG_PREPARACAO")), QStringLiteral("1"));
         CnpjLoja = kLoja;
+        CodEstacao = QStringLiteral("01");
     }
-    // Both released: the store can be prepared again, by any station.
+    // Released: any station, any store, may prepare.
+    CnpjLoja = kOutraLoja;
     TravaPreparacao depois(*estacao2);
-    EXPECT_EQ(depois.inicia(kInicio, kFim), QString());
+    EXPECT_FALSE(depois.inicia(kInicio, kFim));
 }
 
 // The lock goes with the connection: a station whose connection ended (a
-// killed run) leaves no lock behind.
+// killed run) leaves no lock behind, only its unfinished mark.
 TEST_F(InicioPreparacaoTeste, ATravaVaiComAConexao)
 {
-    cenario.loja(kLoja, QStringLiteral("A01"), 100).grava();
+    cenario.loja(kLoja, QStringLiteral("A01"), 100);
+    pedidoDoPeriodo();
+    cenario.grava();
     auto estacao2 = outraEstacao();
     TravaPreparacao primeira(*estacao2);
-    ASSERT_EQ(primeira.inicia(kInicio, kFim), QString());
+    ASSERT_FALSE(primeira.inicia(kInicio, kFim));
     estacao2->sqlcon1.desconecta();
     TravaPreparacao segunda(*dm);
-    EXPECT_EQ(segunda.inicia(kInicio, kFim), QString());
+    EXPECT_FALSE(segunda.inicia(kInicio, kFim));
 }
 
-// A whole preparation holds the lock until its lines are written, and leaves
-// it free when it ends.
-TEST_F(InicioPreparacaoTeste, APreparacaoLiberaATravaAoGravarAsLinhas)
+// A database without the program's own tables (one that came from elsewhere)
+// gets them at the first start.
+TEST_F(InicioPreparacaoTeste, TabelasPropriasCriadasQuandoFaltam)
 {
-    cenario.loja(kLoja, QStringLiteral("A01"), 100)
-        .pedido(QStringLiteral("01"), 1, QDate(2024, 3, 2)).formula(1).componente(QStringLiteral("A"), 1, QStringLiteral("g"))
-        .grava();
+    cenario.loja(kLoja, QStringLiteral("A01"), 100);
+    pedidoDoPeriodo();
+    cenario.grava();
+    amb.executa(QStringList{QStringLiteral("drop table RMG_TRAVA"), QStringLiteral("drop table RMG_PREPARACAO")});
+    TravaPreparacao trava(*dm);
+    ASSERT_FALSE(trava.inicia(kInicio, kFim));
+    EXPECT_TRUE(dm->sqlcon1.retendo());
+    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from RMG_PREPARACAO where CONCLUIDA is null")), QStringLiteral("1"));
+    // The lock is real: a second station is refused.
+    auto estacao2 = outraEstacao();
+    TravaPreparacao segunda(*estacao2);
+    EXPECT_TRUE(segunda.inicia(kInicio, kFim).texto.startsWith(kMsgOutraEstacaoPreparando));
+}
+
+// A whole preparation holds the lock while it writes the lines, checks the
+// book and makes the summary; the lock is free when the report is shown and
+// the mark says the preparation ended.
+TEST_F(InicioPreparacaoTeste, APreparacaoLiberaATravaDepoisDaVerificacaoEAntesDoRelatorio)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 100);
+    pedidoDoPeriodo();
+    cenario.grava();
     auto estacao2 = outraEstacao();
     TravaPreparacao trava(*dm);
-    ASSERT_EQ(trava.inicia(kInicio, kFim), QString());
-    QString durante;
+    ASSERT_FALSE(trava.inicia(kInicio, kFim));
+    ResumoPreparacao resumo;
+    bool livreNoRelatorio = false;
+    int problemasNoRelatorio = -2;
+    QString concluidaNoRelatorio;
     ui.aoRelatorio = [&] {
+        concluidaNoRelatorio =
+            amb.valor(QStringLiteral("select count(*) from RMG_PREPARACAO where CONCLUIDA is not null"));
         TravaPreparacao segunda(*estacao2);
-        durante = segunda.inicia(kInicio, kFim);
+        livreNoRelatorio = !segunda.inicia(kInicio, kFim);
+        problemasNoRelatorio = resumo.problemas;
     };
-    prepara(kInicio, kFim);
+    PreparaLivros(*dm, *rm, ui, kInicio, kFim, false,
+                  [&](const QDate &i, const QDate &f) { MontaLivrosPorPeriodo(*dm, *rm, ui, i, f, &resumo); }, &resumo);
     EXPECT_EQ(livro(), QStringList{QStringLiteral("100|01.1.1")});
-    // By the time the report is shown the lock is free again.
-    EXPECT_EQ(durante, QString());
+    EXPECT_TRUE(livreNoRelatorio);
+    EXPECT_EQ(problemasNoRelatorio, 0); // checked before the report, inside the lock
     EXPECT_FALSE(dm->sqlcon1.retendo());
+    EXPECT_EQ(concluidaNoRelatorio, QStringLiteral("1"));
 }
+
 // Another program holds an uncommitted change of an order the run must mark:
 // past the lock timeout the run ends, naming the order and the database's reason.
 TEST_F(InicioPreparacaoTeste, PedidoBloqueadoEncerraARodadaDizendoQualE)
@@ -152,5 +260,65 @@ TEST_F(InicioPreparacaoTeste, PedidoBloqueadoEncerraARodadaDizendoQualE)
     }
     EXPECT_EQ(amb.valor(QStringLiteral("select JANOLIVRO from PEDIDOS where NPEDIDO = 1")), QStringLiteral("S"));
     outroPrograma->sqlcon1.liberaRetida();
+}
+
+// A run stopped during the assembly (a lost connection, a kill, a signal):
+// the book is said to be incomplete when shown, and the check without dates
+// looks at the prepared period, naming every formula without its line, until
+// a preparation ends.
+class InterrompeNaMontagem : public InterfaceTeste {
+public:
+    void progressoPosicao(int posicao) override
+    {
+        InterfaceTeste::progressoPosicao(posicao);
+        if (!titulosProgresso.isEmpty() && titulosProgresso.last() == QLatin1String("Montando Livro") && posicao == 2)
+            throw EFirebirdError(QStringLiteral("connection lost to database"));
+    }
+};
+
+TEST_F(InicioPreparacaoTeste, MontagemInterrompidaDeixaOLivroIncompleto)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 100);
+    for (int n = 1; n <= 3; ++n)
+        pedidoDoPeriodo(n, QDate(2024, 3, n * 5));
+    cenario.grava();
+    InterrompeNaMontagem parada;
+    {
+        TravaPreparacao trava(*dm);
+        ASSERT_FALSE(trava.inicia(kInicio, kFim));
+        ApagaDadosAntesDaPreparacao(*dm);
+        EXPECT_THROW(PreparaLivros(*dm, *rm, parada, kInicio, kFim, false,
+                                   [&](const QDate &i, const QDate &f) { MontaLivrosPorPeriodo(*dm, *rm, parada, i, f); }),
+                     EFirebirdError);
+    }
+    ASSERT_EQ(livro(), QStringList{QStringLiteral("100|01.1.1")});
+
+    // Shown: the warning first, then the lines there are.
+    EXPECT_TRUE(AvisaSeLivroIncompleto(*dm, ui));
+    ASSERT_EQ(ui.mensagens.size(), 1);
+    EXPECT_EQ(ui.mensagens[0].titulo, QStringLiteral("Livro incompleto"));
+    EXPECT_TRUE(ui.mensagens[0].texto.startsWith(
+        QStringLiteral("O livro desta loja está incompleto: a preparação do período de 01/03/2024 a 31/03/2024")))
+        << ui.mensagens[0].texto.toStdString();
+
+    // Checked without dates: the prepared period, not the lines' (05/03 only).
+    QStringList achados;
+    for (const ProblemaLivro &p : VerificaLivro(*dm, std::nullopt, std::nullopt))
+        achados << NomeProblema(p.tipo) + QLatin1Char(' ') + p.pedido;
+    EXPECT_EQ(achados, (QStringList{QStringLiteral("Preparação inacabada "), QStringLiteral("Fórmula sem linha 01.2.1"),
+                                    QStringLiteral("Fórmula sem linha 01.3.1")}));
+    EXPECT_EQ(PeriodoAVerificar(*dm), (QPair<QDate, QDate>(kInicio, kFim)));
+
+    // A preparation that ends clears it.
+    ui.mensagens.clear();
+    {
+        TravaPreparacao trava(*dm);
+        ASSERT_FALSE(trava.inicia(kInicio, kFim));
+        ApagaDadosAntesDaPreparacao(*dm);
+        prepara(kInicio, kFim);
+    }
+    EXPECT_EQ(livro().size(), 3);
+    EXPECT_FALSE(AvisaSeLivroIncompleto(*dm, ui));
+    EXPECT_TRUE(VerificaLivro(*dm, std::nullopt, std::nullopt).isEmpty());
 }
 } // namespace

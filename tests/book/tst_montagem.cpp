@@ -156,7 +156,8 @@ TEST_F(MontagemTeste, ColunasDaLinha)
     EXPECT_EQ(log(), QByteArray());
 }
 
-// Only formulas of the current book with a number above 0, and with components.
+// Only formulas of the current book with a number above 0; a numbered formula
+// without components keeps its line, with no prescription.
 TEST_F(MontagemTeste, FormulasForaDoLivroNaoTemLinha)
 {
     cenario.loja(kLoja, QStringLiteral("A01"), 1)
@@ -171,7 +172,9 @@ TEST_F(MontagemTeste, FormulasForaDoLivroNaoTemLinha)
         .formula(5, Numerada(5)).componente(QStringLiteral("A"), 1, QStringLiteral("g"))
         .grava();
     monta();
-    EXPECT_EQ(livro(), QStringList{QStringLiteral("5|01.1.5")});
+    EXPECT_EQ(livro(QStringLiteral("NUMERO, NPEDIDO, NOMECLIENTE, PRESCRICOES")),
+              (QStringList{QStringLiteral("4|01.1.4|Ana Lima|"),
+                           QStringLiteral("5|01.1.5|Ana Lima|A 1g. Qde Cáps:30. Posologia: 1 ao dia")}));
 }
 
 struct CasoCliente {

@@ -5,6 +5,9 @@
 #include "book/montagem.h"
 #include "book/preparacao.h"
 #include "book/resumopreparacao.h"
+#include "book/regraslivro.h"
+#include "book/verificacao.h"
+#include "config/configuracao.h"
 #include "data/udm.h"
 #include <gtest/gtest.h>
 
@@ -424,6 +427,36 @@ TEST_F(PreparacaoTeste, FormulaSemComponentesNaoRecebeNumero)
     EXPECT_EQ(livro(), (QStringList{QStringLiteral("100|01.1.2"), QStringLiteral("101|01.1.1")}));
 }
 
+// A formula numbered in an earlier run whose components were removed since
+// (the confirmation deletes components without a name): the book keeps its
+// line, with the order's data and no prescription, the check names it, and
+// the summary counts it.
+TEST_F(PreparacaoTeste, FormulaNumeradaSemComponentesMantemALinha)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 26)
+        .pedido(QStringLiteral("01"), 1, QDate(2024, 3, 2)).formula(1).componente(QStringLiteral("A"), 1, QStringLiteral("g"))
+        .pedido(QStringLiteral("02"), 1006, QDate(2024, 3, 3), {{QStringLiteral("PACIENTE"), QStringLiteral("Rui Dias")}})
+        .formula(1, {{QStringLiteral("LIVRO"), QStringLiteral("A01")}, {QStringLiteral("CODLIVRO"), 27}})
+        .componente(QString(QLatin1String("")), 1, QStringLiteral("g"))
+        .pedido(QStringLiteral("01"), 2, QDate(2024, 3, 4)).formula(1).componente(QStringLiteral("B"), 1, QStringLiteral("g"))
+        .grava();
+    ApagaDadosAntesDaPreparacao(*dm);
+    ResumoPreparacao resumo;
+    PreparaLivros(*dm, *rm, ui, kInicio, kFim, false,
+                  [&](const QDate &i, const QDate &f) { MontaLivrosPorPeriodo(*dm, *rm, ui, i, f, &resumo); }, &resumo);
+    EXPECT_EQ(livro(QStringLiteral("NUMERO, NPEDIDO, NOMECLIENTE, MEDICO, PRESCRICOES")),
+              (QStringList{QStringLiteral("26|01.1.1|Ana Lima|Dr. Paulo Souza|A 1g. Qde Cáps:30. Posologia: 1 ao dia"),
+                           QStringLiteral("27|02.1006.1|Rui Dias|Dr. Paulo Souza|"),
+                           QStringLiteral("28|01.2.1|Ana Lima|Dr. Paulo Souza|B 1g. Qde Cáps:30. Posologia: 1 ao dia")}));
+    EXPECT_EQ(resumo.linhasSemPrescricao, 1);
+    EXPECT_TRUE(resumo.texto().contains(QStringLiteral("Linhas sem prescrição (fórmula numerada sem componentes): 1")));
+    const QList<ProblemaLivro> problemas = VerificaLivro(*dm, kInicio, kFim);
+    ASSERT_EQ(problemas.size(), 1);
+    EXPECT_EQ(problemas[0].tipo, TipoProblemaLivro::LinhaSemPrescricao);
+    EXPECT_EQ(problemas[0].pedido, QStringLiteral("02.1006.1"));
+    EXPECT_TRUE(problemas[0].descricao.contains(QStringLiteral("02.1006.1"))) << problemas[0].descricao.toStdString();
+}
+
 // The numbers stop at the largest the book can hold: the run ends with a
 // message instead of going on with negative numbers.
 TEST_F(PreparacaoTeste, NumeracaoNaoPassaDoMaiorInteiro)
@@ -483,9 +516,45 @@ TEST_F(PreparacaoTeste, ResumoDaPreparacao)
     EXPECT_EQ(resumo.linhasRecusadas, 0);
     EXPECT_EQ(resumo.clientesNaoEncontrados, 3);
     const QString texto = resumo.texto();
-    for (const char *trecho : {"Fórmulas numeradas nesta preparação: 2 (nº 100 a 101)",
+    for (const char *trecho : {"Conteúdo do livro (TORVENIA.INI): COMPLETO",
+                               "Fórmulas numeradas nesta preparação: 2 (nº 100 a 101)",
                                "Linhas gravadas no livro: 3 (nº 40 a 101)",
                                "Pedidos deixados de fora por endereço incompleto: 1"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << texto.toStdString();
 }
+
+struct CasoArquivo {
+    const char *nome;
+    const char *valor; // nullptr: no line for the setting in the file
+    QString descricao;
+};
+
+class ConteudoDoArquivoTeste : public PreparacaoTeste, public ::testing::WithParamInterface<CasoArquivo> {};
+
+// The summary and the check say which book content was used, and when the
+// settings file gave none or one the program does not know, that it was so.
+TEST_P(ConteudoDoArquivoTeste, DescricaoDoConteudoUsado)
+{
+    ConteudoLivro.clear(); // as the program starts
+    QList<QPair<QString, QString>> ini{{QStringLiteral("LABORATORIO PADRAO"), QStringLiteral("Lab")}};
+    if (GetParam().valor)
+        ini << QPair<QString, QString>{QStringLiteral("CONTEUDO DO LIVRO DE RECEITUARIO MEDICO"),
+                                       QString::fromUtf8(GetParam().valor)};
+    ASSERT_TRUE(LeArquivoConfiguracao(ui, amb.escreveIni(ini)));
+    EXPECT_EQ(DescricaoConteudoLivro(), GetParam().descricao);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ConteudoDoArquivoTeste,
+    ::testing::Values(
+        CasoArquivo{"Completo", "completo", QStringLiteral("Conteúdo do livro (TORVENIA.INI): COMPLETO")},
+        CasoArquivo{"SoControlados", "SOMENTE CONTROLADOS",
+                     QStringLiteral("Conteúdo do livro (TORVENIA.INI): SOMENTE CONTROLADOS")},
+        CasoArquivo{"Vazio", "", QStringLiteral("CONTEUDO DO LIVRO DE RECEITUARIO MEDICO vazio no TORVENIA.INI: usado "
+                                                 "SOMENTE NAO CONTROLADOS")},
+        CasoArquivo{"Ausente", nullptr, QStringLiteral("CONTEUDO DO LIVRO DE RECEITUARIO MEDICO ausente do "
+                                                        "TORVENIA.INI: usado SOMENTE NAO CONTROLADOS")},
+        CasoArquivo{"Desconhecido", "TUDO", QStringLiteral("CONTEUDO DO LIVRO DE RECEITUARIO MEDICO \"TUDO\" não "
+                                                            "reconhecido no TORVENIA.INI: usado SOMENTE NAO CONTROLADOS")}),
+    [](const auto &info) { return std::string(info.param.nome); });
 } // namespace

@@ -22,7 +22,8 @@ Valores Linha(int numero, const QString &pedido, const QDate &data, const Valore
               {QStringLiteral("NOMECLIENTE"), QStringLiteral("Ana Lima")},
               {QStringLiteral("MEDICO"), QStringLiteral("Dr. Paulo Souza")},
               {QStringLiteral("CRM"), QStringLiteral("CRM: 12345 - MG")},
-              {QStringLiteral("NPEDIDO"), pedido}};
+              {QStringLiteral("NPEDIDO"), pedido},
+              {QStringLiteral("PRESCRICOES"), QStringLiteral("Fluoxetina 20mg. Qde Cáps:30. Posologia: 1 ao dia")}};
     for (const auto &e : extra)
         for (auto &b : v)
             if (b.first == e.first)
@@ -132,6 +133,18 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         false,
                         {QStringLiteral("Fórmula sem linha|2|01.2.1")}},
+        // Numbered formulas whose components were removed since: the one with
+        // its line (no prescription) and the one without are both named.
+        CasoVerificacao{"FormulaNumeradaSemComponentes",
+                        [](CenarioLivro &c) {
+                            Pedido(c, 1, d2, 1, true);
+                            c.pedido(QStringLiteral("01"), 2, d3).formula(1, Numerada(2));
+                            c.insere(QStringLiteral("LIVROSC"),
+                                     Linha(2, QStringLiteral("01.2.1"), d3, {{QStringLiteral("PRESCRICOES"), QString()}}));
+                            c.pedido(QStringLiteral("01"), 3, d4).formula(1, Numerada(3));
+                        },
+                        false,
+                        {QStringLiteral("Fórmula sem linha|3|01.3.1"), QStringLiteral("Linha sem prescrição|2|01.2.1")}},
         // Recorded after the preparation: dated inside the lines' period.
         CasoVerificacao{"FormulaDaLojaSemNumero",
                         [](CenarioLivro &c) {

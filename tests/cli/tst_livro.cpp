@@ -179,6 +179,7 @@ TEST_F(Livro, PrepararEscreveOResumo)
     const Execucao e = preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
     EXPECT_EQ(e.saida, 0) << s(e.err);
     EXPECT_TRUE(e.err.contains(QStringLiteral("Resumo: Preparação do livro 001 concluída."))) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("Conteúdo do livro (TORVENIA.INI): COMPLETO"))) << s(e.err);
     EXPECT_TRUE(e.err.contains(QStringLiteral("Linhas gravadas no livro: 1 (nº 100 a 100)"))) << s(e.err);
     EXPECT_TRUE(e.err.contains(QStringLiteral("Verificação do livro: nenhum problema encontrado."))) << s(e.err);
 }
@@ -212,14 +213,94 @@ TEST_F(Livro, RenumerarContraManterNumeros)
     EXPECT_EQ(s(amb.valor(QStringLiteral("select CODLIVRO from PEDIFORM"))), "100");
 }
 
+// A mistyped month after a prepared one: the run's warning and query, and the
+// book, its numbers and the mark of the last preparation stay as they were.
 TEST_F(Livro, SemPedidosNoPeriodoInformaESai1)
 {
+    ASSERT_EQ(preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")).saida, 0);
+    QFile::remove(pdf(QStringLiteral("livro.pdf")));
     const Execucao e = preparar(QStringLiteral("01/01/2020"), QStringLiteral("31/01/2020"));
     EXPECT_EQ(e.saida, 1);
     EXPECT_TRUE(e.err.contains(QStringLiteral(
         "Não há pedidos válidos neste período para a montagem do Livro de Receituário Médico Geral")))
         << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("between '01/01/2020' and '01/31/2020'"))) << s(e.err);
     EXPECT_FALSE(QFile::exists(pdf(QStringLiteral("livro.pdf"))));
+    EXPECT_EQ(amb.linhas(QStringLiteral("select NUMERO, NPEDIDO from LIVROSC")), QStringList{QStringLiteral("100|01.1.1")});
+    EXPECT_EQ(amb.linhas(QStringLiteral("select DATAINICIAL || ' ' || DATAFINAL, iif(CONCLUIDA is null, 'aberta', "
+                                        "'concluída') from RMG_PREPARACAO")),
+              QStringList{QStringLiteral("2024-03-01 2024-03-31|concluída")});
+    EXPECT_EQ(s(amb.valorEm(amb.caminho(QStringLiteral("Interfac01/torvenia.bd")),
+                            QStringLiteral("select DATAINICIAL from PERIODO"))),
+              "2024-03-01");
+}
+
+// A settings file in which no label of the program can be read stops the
+// command as a missing one does, naming the file: nothing is stored, deleted
+// or cleared (before, the run fell back to the embedded database and an
+// empty book content, and cleared numbers already given).
+TEST_F(Livro, ArquivoDeConfiguracaoIlegivelSai3SemMudarNada)
+{
+    ASSERT_EQ(preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")).saida, 0);
+    QFile ini(pasta + QStringLiteral("/TORVENIA.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray bom = ini.readAll();
+    ini.close();
+    QByteArray aleatorio(20 * 1024, '\0');
+    for (qsizetype i = 0; i < aleatorio.size(); ++i)
+        aleatorio[i] = char((i * 7919 + 13) % 251);
+    QByteArray deslocado; // every label one column to the right
+    for (const QByteArray &l : bom.split('\n'))
+        if (!l.isEmpty())
+            deslocado += ' ' + l + '\n';
+    const QString texto = QString::fromLatin1(bom);
+    const QByteArray utf16 = QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(texto.utf16()),
+                                                                 texto.size() * 2);
+    struct Caso { const char *nome; QByteArray conteudo; };
+    for (const Caso &c : {Caso{"vazio", QByteArray()}, Caso{"aleatorio", aleatorio}, Caso{"utf16", utf16},
+                          Caso{"rotulos_deslocados", deslocado}, Caso{"linhas_em_branco", QByteArray(200000, '\n')}}) {
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(c.conteudo);
+        ini.close();
+        const Execucao e = preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"), {QStringLiteral("--renumerar")});
+        EXPECT_EQ(e.saida, 3) << c.nome << s(e.err);
+        EXPECT_TRUE(e.err.contains(QDir::toNativeSeparators(QDir::cleanPath(pasta)) + QStringLiteral("/TORVENIA.INI não tem "
+                                                                                                    "nenhuma configuração")))
+            << c.nome << s(e.err);
+        EXPECT_EQ(amb.linhas(QStringLiteral("select LIVRO, CODLIVRO from PEDIFORM")), QStringList{QStringLiteral("001|100")})
+            << c.nome;
+        EXPECT_EQ(amb.linhas(QStringLiteral("select NUMERO from LIVROSC")), QStringList{QStringLiteral("100")}) << c.nome;
+        EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from RMG_PREPARACAO where CONCLUIDA is not null")),
+                  QStringLiteral("1")) << c.nome;
+    }
+}
+
+// A preparation that did not end (a kill, a lost connection): `mostrar` says
+// the book is incomplete and ends with 1; `verificar` without dates checks the
+// prepared period and names the unfinished preparation.
+TEST_F(Livro, LivroIncompletoMostrarSai1EVerificarOPeriodoPreparado)
+{
+    ASSERT_EQ(preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")).saida, 0);
+    amb.executa(QStringLiteral("update RMG_PREPARACAO set CONCLUIDA = null, DATAINICIAL = '2024-02-01'"));
+    Execucao e = livro({QStringLiteral("mostrar"), QStringLiteral("--pdf"), pdf(QStringLiteral("mostrar.pdf")),
+                        QStringLiteral("--usuario"), QStringLiteral("ana")});
+    EXPECT_EQ(e.saida, 1) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("O livro desta loja está incompleto: a preparação do período de 01/02/2024 "
+                                              "a 31/03/2024")))
+        << s(e.err);
+    EXPECT_TRUE(TextoDoPdf(pdf(QStringLiteral("mostrar.pdf"))).contains(QStringLiteral("Fluoxetina 20mg")));
+
+    e = livro({QStringLiteral("verificar"), QStringLiteral("--usuario"), QStringLiteral("ana")});
+    EXPECT_EQ(e.saida, 1) << s(e.err);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Período: 01/02/2024 a 31/03/2024"))) << s(e.out);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Preparação inacabada"))) << s(e.out);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Conteúdo do livro (TORVENIA.INI): COMPLETO"))) << s(e.out);
+
+    // A preparation that ends: the book is whole again.
+    ASSERT_EQ(preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")).saida, 0);
+    e = livro({QStringLiteral("mostrar"), QStringLiteral("--pdf"), pdf(QStringLiteral("mostrar.pdf")),
+               QStringLiteral("--usuario"), QStringLiteral("ana")});
+    EXPECT_EQ(e.saida, 0) << s(e.err);
 }
 
 TEST_F(Livro, ConsultaDeClienteRecusadaVaiAoAvisoESai1)
@@ -359,7 +440,7 @@ TEST_F(Livro, VerificarSai0SemProblemasE1ComProblemas)
     ASSERT_EQ(preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")).saida, 0);
     Execucao e = livro({QStringLiteral("verificar"), QStringLiteral("--usuario"), QStringLiteral("ana")});
     EXPECT_EQ(e.saida, 0) << s(e.err) << s(e.out);
-    EXPECT_TRUE(e.out.contains(QStringLiteral("Período: 05/03/2024 a 05/03/2024"))) << s(e.out);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Período: 01/03/2024 a 31/03/2024"))) << s(e.out); // the prepared period
     EXPECT_TRUE(e.out.contains(QStringLiteral("Nenhum problema encontrado no livro.")));
 
     amb.executa(QStringLiteral("update LIVROSC set NOMECLIENTE = null"));
@@ -438,6 +519,8 @@ class LivroInterrompido : public Livro, public ::testing::WithParamInterface<Cas
 // it is on, and no partial PDF stays in the folder.
 TEST_P(LivroInterrompido, DesenhandoOLivroParaSemDeixarPdf)
 {
+    // Thousands of pages: a book without a limit of folhas, or it would be refused before any drawing.
+    amb.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = null"));
     amb.executa(QStringLiteral(
         "execute block as declare i integer = 1; begin while (i <= 20000) do begin "
         "insert into LIVROSC (LOJA, CODLIVRO, NUMERO, DATA, NOMECLIENTE, ENDERECO, COMPLEMENTO, PRESCRICOES, MEDICO, "
@@ -610,4 +693,75 @@ TEST_F(Livro, PreparacaoMortaNoMeioERepetidaCompletaOLivro)
                                    "max(CODLIVRO) from PEDIFORM")),
               QStringLiteral("23/23/100/122"));
     EXPECT_EQ(valor(QStringLiteral("select count(*) || '/' || count(distinct NUMERO) from LIVROSC")), QStringLiteral("23/23"));
+}
+
+// The bound volume from the command line: the folha in `mostrar`, a period
+// that passes the book's folhas (exit 1, nothing written), an earlier period
+// (exit 1 unless the folhas start again), the record, the check's dates and
+// the next folha set forward only.
+TEST_F(Livro, FolhasDoLivroPelaLinhaDeComando)
+{
+    const auto pedido = [&](int npedido, const char *data) {
+        amb.executa(QStringList{
+            QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO, NOME, ENDER1, ENDER2, FONE, MEDICO, DATAPEDIDO, "
+                           "TIPOPEDIDO, CRM, CONSELHOPROFISSIONAL, UFCONSELHO, PACIENTE, FONEPACIENTE) values "
+                           "('01', %1, 'Maria Souza', 'Rua A, 10', 'Centro', '3333-0000', 'Dr. João', '%2', "
+                           "'Pedido', '12345', 'CRM', 'MG', 'Maria Souza', '3333-0000')")
+                .arg(npedido)
+                .arg(QLatin1String(data)),
+            QStringLiteral("insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, FORMAFARMA, QDECAPSULAS, QDEROTULOS, "
+                           "VOLUMETOTAL, UNIDADE, POSOLOGIA, LABORATORIO, CONFERIDO) values "
+                           "('01', %1, 1, 'CAPSULA', 30, 1, 0, 'CAP', '1 ao dia', 'Lab Central', 'S')")
+                .arg(npedido),
+            QStringLiteral("insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, COMPONENTEDIG, QDEDIG, "
+                           "UNIDDIG, CONTROLADA) values ('01', %1, 1, 'FLUOXETINA', 'Fluoxetina', 20, 'mg', 'N')")
+                .arg(npedido)});
+    };
+    pedido(2, "2024-02-10");
+    pedido(3, "2024-04-05");
+    amb.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = 1"));
+    const QStringList ana{QStringLiteral("--usuario"), QStringLiteral("ana")};
+
+    ASSERT_EQ(preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")).saida, 0);
+    EXPECT_TRUE(TextoDoPdf(pdf(QStringLiteral("livro.pdf"))).contains(QStringLiteral("Folha 0001")));
+    Execucao e = livro(QStringList{QStringLiteral("mostrar"), QStringLiteral("--pdf"), pdf(QStringLiteral("m.pdf"))} + ana);
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    EXPECT_TRUE(TextoDoPdf(pdf(QStringLiteral("m.pdf"))).contains(QStringLiteral("Folha 0001")));
+
+    // February, after March: refused before anything is deleted.
+    e = preparar(QStringLiteral("01/02/2024"), QStringLiteral("29/02/2024"));
+    EXPECT_EQ(e.saida, 1) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("--recomecar-folha"))) << s(e.err);
+    EXPECT_EQ(s(amb.valor(QStringLiteral("select NPEDIDO from LIVROSC"))), "01.1.1");
+
+    // April needs folha 2 of a book of 1.
+    QFile::remove(pdf(QStringLiteral("livro.pdf")));
+    e = preparar(QStringLiteral("01/04/2024"), QStringLiteral("30/04/2024"));
+    EXPECT_EQ(e.saida, 1) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("precisa das folhas 2 a 2 (1 folhas); o livro tem 1 folhas e restam 0"))) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("Nenhuma data do período cabe neste livro"))) << s(e.err);
+    EXPECT_FALSE(QFile::exists(pdf(QStringLiteral("livro.pdf"))));
+
+    e = livro(QStringList{QStringLiteral("emissoes")} + ana);
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    const QStringList linhas = e.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 3) << s(e.out); // store, heading, March
+    EXPECT_TRUE(linhas[2].contains(QRegularExpression(
+        QStringLiteral("^001 +01/03/2024 a 31/03/2024 +05/03/2024 a 05/03/2024 +0001 a 0001 +100 a 100 +1 +\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d +ANA +01$"))))
+        << s(e.out);
+    e = livro(QStringList{QStringLiteral("emissoes"), QStringLiteral("--livro"), QStringLiteral("002")} + ana);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Nenhuma impressão"))) << s(e.out);
+
+    e = livro(QStringList{QStringLiteral("verificar")} + ana);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Folhas do livro 001: 1 de 1 folhas usadas"))) << s(e.out);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Primeiro registro: 05/03/2024"))) << s(e.out);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("O livro está completo"))) << s(e.out);
+
+    e = livro(QStringList{QStringLiteral("configurar"), QStringLiteral("--proxima-folha"), QStringLiteral("1")} + ana);
+    EXPECT_EQ(e.saida, 1);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("deve ser maior que 1"))) << s(e.err);
+    e = livro(QStringList{QStringLiteral("configurar"), QStringLiteral("--proxima-folha"), QStringLiteral("7")} + ana);
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Próxima folha: 7"))) << s(e.out);
+    EXPECT_EQ(livro(QStringList{QStringLiteral("configurar"), QStringLiteral("--proxima-folha"), QStringLiteral("0")} + ana).saida, 2);
 }

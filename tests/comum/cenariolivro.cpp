@@ -127,6 +127,13 @@ void CenarioLivro::grava()
     m_sqls.clear();
 }
 
+void CenarioLivro::gravaPor(ConexaoFirebird &conexao)
+{
+    for (const QString &sql : m_sqls)
+        conexao.executa(sql);
+    m_sqls.clear();
+}
+
 BaseLivro::BaseLivro()
 {
     ReiniciaGlobais();
@@ -136,6 +143,11 @@ BaseLivro::BaseLivro()
     CodEstacao = QStringLiteral("01");
     ConteudoLivro = QStringLiteral("COMPLETO");
     amb.instalaProjetoRelatorios();
+    criaModulos();
+}
+
+void BaseLivro::criaModulos()
+{
     dm = std::make_unique<TDM>(ui);
     dm->DataModuleCreate();
     rm = std::make_unique<TRM>(ui);
@@ -144,12 +156,17 @@ BaseLivro::BaseLivro()
     RM = rm.get();
 }
 
-BaseLivro::~BaseLivro()
+void BaseLivro::fechaModulos()
 {
     DM = nullptr;
     RM = nullptr;
     rm.reset();
     dm.reset();
+}
+
+BaseLivro::~BaseLivro()
+{
+    fechaModulos();
     ReiniciaGlobais();
 }
 

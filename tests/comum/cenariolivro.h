@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 
+class ConexaoFirebird;
 class TDM;
 class TRM;
 
@@ -41,6 +42,8 @@ public:
     CenarioLivro &insere(const QString &tabela, const Valores &valores);
     // Writes everything added so far.
     void grava();
+    // The same through a connection (a server that holds the database).
+    void gravaPor(ConexaoFirebird &conexao);
 
 private:
     QString estacao;
@@ -56,6 +59,9 @@ public:
     BaseLivro();
     ~BaseLivro();
 
+    // The modules as start-up creates them, and their end (a restart is both).
+    void criaModulos();
+    void fechaModulos();
     // The preparation run with its hand-over to the assembly.
     void prepara(const QDate &inicio, const QDate &fim, bool renumerar = false);
     // Lines of the store's book: NUMERO|NPEDIDO|... as the query selects them.

@@ -29,12 +29,26 @@ public:
     void processaMensagensPendentes() override { ++eventosProcessados; }
     void progressoMostra(const QString &titulo, int maximo) override;
     void progressoPosicao(int posicao) override { progresso << posicao; }
-    void progressoPedido(const QString &texto) override { pedidos << texto; }
+    void progressoPedido(const QString &texto) override
+    {
+        pedidos << texto;
+        if (aoPedido)
+            aoPedido(texto);
+    }
     void progressoOcultaPedido() override {}
     void progressoOculta() override { progressoVisivel = false; }
     void apresentaRelatorio(const QString &titulo,
                             const std::function<void(QPagedPaintDevice &)> &desenha) override;
     void configuraImpressora() override { ++configuracoesImpressora; }
+    // Records the question (kind "numero", its text and the number offered)
+    // and gives `respostaNumero`.
+    std::optional<int> pedeNumero(const QString &titulo, const QString &texto, int sugerido) override
+    {
+        mensagens << MensagemRegistrada{QStringLiteral("numero"), titulo,
+                                        texto + QStringLiteral(" [%1]").arg(sugerido)};
+        return respostaNumero;
+    }
+    std::optional<int> respostaNumero;
 
     // Texts of the recorded messages of one kind (all kinds when empty).
     QStringList textos(const QString &tipo = QString()) const;
@@ -53,6 +67,9 @@ public:
     std::function<void(const MensagemRegistrada &)> aoMostrar;
     // Called when a report is about to be shown.
     std::function<void()> aoRelatorio;
+    // Called when a run shows the order it is on (a test may act between the
+    // reading of the order's formulas and their writing).
+    std::function<void(const QString &)> aoPedido;
 
 private:
     QTemporaryDir m_dir;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 std::string s(const QString &q) { return q.toStdString(); }
@@ -86,7 +87,8 @@ class LeituraTeste : public ::testing::TestWithParam<CasoLinhas> {};
 
 TEST_P(LeituraTeste, Valores)
 {
-    Arquivo a(GetParam().linhas);
+    // A label this system does not use, so that every file holds one it can read.
+    Arquivo a(GetParam().linhas + QStringList{linha(QStringLiteral("LOG DE ATIVIDADES"), QStringLiteral("S"))});
     a.le();
     EXPECT_EQ(s(ProgramaFarmaciaDeMinas), GetParam().programa);
     EXPECT_EQ(s(IpServidorCentral), GetParam().servidor);
@@ -221,4 +223,79 @@ TEST(Configuracao, ErroDeConversaoDizALinhaContadaComFinsSoComCR)
         EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("'azul' is not a valid integer value"))) << s(e.mensagem());
         EXPECT_TRUE(e.mensagem().endsWith(QStringLiteral("TORVENIA.INI, linha 3)"))) << s(e.mensagem());
     }
+}
+
+// A file in which none of the program's labels can be read stops the start as
+// a missing file does, with a message naming the file; no setting is taken
+// from it.
+TEST(Configuracao, ArquivoSemRotuloLegivelParaComoOAusente)
+{
+    const QByteArray bom = ParaWin1252(linha(kIp, QStringLiteral("srv")) + QStringLiteral("\r\n")
+                                       + linha(QStringLiteral("CONTEUDO DO LIVRO DE RECEITUARIO MEDICO"),
+                                               QStringLiteral("COMPLETO"))
+                                       + QStringLiteral("\r\n"));
+    QByteArray aleatorio(20 * 1024, '\0');
+    for (qsizetype i = 0; i < aleatorio.size(); ++i)
+        aleatorio[i] = char((i * 7919 + 13) % 251);
+    const QString texto = QString::fromLatin1(bom);
+    const QByteArray utf16 =
+        QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(texto.utf16()), texto.size() * 2);
+    QByteArray deslocado;
+    for (const QByteArray &l : bom.split('\n'))
+        if (!l.isEmpty())
+            deslocado += "  " + l + '\n';
+    struct Caso { const char *nome; QByteArray conteudo; };
+    for (const Caso &c : {Caso{"vazio", QByteArray()}, Caso{"aleatorio", aleatorio}, Caso{"utf16", utf16},
+                          Caso{"rotulos_deslocados", deslocado}, Caso{"rotulos_minusculos", bom.toLower()},
+                          Caso{"so_linhas_curtas", QByteArray("IP DO SERVIDOR\r\nCOR\r\n")},
+                          Caso{"milhoes_de_linhas_em_branco", QByteArray(3'000'000, '\n')}}) {
+        ReiniciaGlobais();
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("TORVENIA.INI")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.conteudo);
+        f.close();
+        InterfaceTeste ui;
+        EXPECT_FALSE(LeArquivoConfiguracao(ui, dir.path())) << c.nome;
+        ASSERT_EQ(ui.mensagens.size(), 1) << c.nome;
+        EXPECT_EQ(s(ui.mensagens[0].texto),
+                  s(QStringLiteral("O arquivo %1 não tem nenhuma configuração que este programa reconheça (vazio, "
+                                   "danificado, gravado em outra codificação ou com os rótulos fora das colunas). Execute "
+                                   "o programa Crisolar.exe para criá-lo novamente.")
+                        .arg(QDir::toNativeSeparators(QDir::cleanPath(dir.path()) + QStringLiteral("/TORVENIA.INI")))))
+            << c.nome;
+        EXPECT_EQ(s(IpServidorCentral), "") << c.nome;
+        EXPECT_EQ(s(ConteudoLivro), "") << c.nome;
+    }
+}
+
+// A line of many megabytes and millions of lines: read in little memory, and
+// the labels around them still count.
+TEST(Configuracao, LinhaEnormeEMilhoesDeLinhasEmMemoriaLimitada)
+{
+    ReiniciaGlobais();
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("TORVENIA.INI")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ParaWin1252(linha(kIp, QStringLiteral("srv")) + QStringLiteral("\r\n")));
+    const QByteArray bloco(1024 * 1024, 'x');
+    f.write(ParaWin1252(RotuloCompleto(QStringLiteral("LABORATORIO PADRAO")) + QStringLiteral(" Lab Longo")));
+    for (int i = 0; i < 64; ++i) // one line of 64 MB
+        f.write(bloco);
+    const QByteArray brancos(1024 * 1024, '\n');
+    f.write("\r\n");
+    for (int i = 0; i < 3; ++i) // three million blank lines
+        f.write(brancos);
+    f.write(ParaWin1252(linha(kProg, QStringLiteral("S")) + QStringLiteral("\r\n")));
+    f.close();
+
+    rusage antes{}, depois{};
+    getrusage(RUSAGE_SELF, &antes);
+    InterfaceTeste ui;
+    ASSERT_TRUE(LeArquivoConfiguracao(ui, dir.path()));
+    getrusage(RUSAGE_SELF, &depois);
+    EXPECT_EQ(s(IpServidorCentral), "srv");
+    EXPECT_EQ(s(LaboratorioPadrao), "Lab Longoxxxxxxxxxxxxxxxxxxxxx"); // the value's 30 characters
+    EXPECT_EQ(s(ProgramaFarmaciaDeMinas), "S");
+    EXPECT_LT(depois.ru_maxrss - antes.ru_maxrss, 16 * 1024) << "KB more at the peak";
 }

@@ -5,12 +5,14 @@
 #include "book/iniciopreparacao.h"
 #include "book/montagem.h"
 #include "book/preparacao.h"
-#include "reports/urm.h"
+#include "book/resumopreparacao.h"
+#include "comum/cenariolivro.h"
 #include "comum/modulosteste.h"
 #include "comum/servidorteste.h"
 #include "config/erros.h"
 #include "config/globais.h"
 #include "config/textos.h"
+#include "reports/urm.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,7 +21,6 @@ std::string s(const QString &t) { return t.toStdString(); }
 
 const QString kPrincipal = QStringLiteral("C:\\torvenia\\dados\\torvenia.bd");
 const QString kInterface03 = QStringLiteral("C:\\torvenia\\Interfac03\\torvenia.bd");
-const QString kLoja = QStringLiteral("11222333000181");
 
 class ServidorReal : public ::testing::Test {
 protected:
@@ -62,32 +63,164 @@ protected:
     std::unique_ptr<ModulosTeste> m;
 };
 
-// Two stations of one store through the server: the second preparation is
-// refused at once, before anything is deleted; another store goes on beside
-// it; a station whose connection ends leaves no lock behind.
-TEST_F(ServidorReal, UmaPreparacaoPorLojaPeloServidor)
+// The book runs through the server, as two stations run them.
+class PreparacaoPeloServidor : public ServidorReal {
+protected:
+    void SetUp() override
+    {
+        ServidorReal::SetUp();
+        m->ambiente.instalaProjetoRelatorios(); // the platform root of this station
+        ConteudoLivro = QStringLiteral("COMPLETO");
+        CodEstacao = QStringLiteral("01");
+        NomeUsuario = QStringLiteral("ANA");
+        for (const char *t : {"PEDIDOS", "PEDIFORM", "COMPEDID", "LIVROSC", "DADOSGER", "TABLAB", "RMG_PREPARACAO"})
+            m->dm->sqlcon1.executa(QStringLiteral("delete from ") + QLatin1String(t));
+    }
+    // A station: its own data module and report module.
+    struct Estacao {
+        TDM dm;
+        TRM rm;
+        Estacao(InterfaceUsuario &ui) : dm(ui), rm(ui)
+        {
+            dm.DataModuleCreate();
+            rm.LigaDados(dm);
+        }
+    };
+    // The confirmation's deletes and the run with its assembly, as the panel does them.
+    void prepara(TDM &dm, TRM &rm, ResumoPreparacao &resumo)
+    {
+        ApagaDadosAntesDaPreparacao(dm);
+        PreparaLivros(dm, rm, m->ui, kInicioServ, kFimServ, false,
+                      [&](const QDate &i, const QDate &f) { MontaLivrosPorPeriodo(dm, rm, m->ui, i, f, &resumo); },
+                      &resumo);
+    }
+    QStringList livro(const QString &loja) const
+    {
+        QStringList l;
+        ConexaoFirebird c(QStringLiteral("leitura"));
+        DefineParametrosPadrao(c);
+        c.defineParametro(QStringLiteral("Database"), servidor->servidor() + QLatin1Char(':') + kPrincipal);
+        for (const auto &r : c.consulta(QStringLiteral("select NUMERO, NPEDIDO from LIVROSC where LOJA = ? order by NUMERO"),
+                                        {loja}).linhas)
+            l << r[0].toString() + QLatin1Char('|') + r[1].toString();
+        return l;
+    }
+    static inline const QDate kInicioServ{2024, 3, 1}, kFimServ{2024, 3, 31};
+};
+
+// Two stores started together: the second is refused at once, naming the
+// station, user and store that prepare, before anything of its own is stored
+// or deleted; the first ends with a complete book, and so does the second
+// once the first is done. No number is lost or given twice.
+TEST_F(PreparacaoPeloServidor, DuasLojasAoMesmoTempoUmaRecusadaAOutraCompleta)
 {
-    const QString outra = QStringLiteral("99888777000166");
-    TDM &dm = *m->dm;
-    dm.sqlcon1.executa(QStringLiteral("delete from DADOSGER"));
-    dm.sqlcon1.executa(QStringLiteral("insert into DADOSGER (CGC, CODIGOLIVRO, NUMEROINICIAL) values ('%1', 'A01', 1)").arg(kLoja));
-    dm.sqlcon1.executa(QStringLiteral("insert into DADOSGER (CGC, CODIGOLIVRO, NUMEROINICIAL) values ('%1', 'B01', 1)").arg(outra));
-    TDM estacao2(m->ui);
-    estacao2.DataModuleCreate();
-    const QDate inicio(2024, 3, 1), fim(2024, 3, 31);
+    const QString lojaB = QStringLiteral("99888777000166");
+    CenarioLivro cenario(*bancos);
+    cenario.loja(kLoja, QStringLiteral("A01"), 1).loja(lojaB, QStringLiteral("B01"), 1)
+        .laboratorio(kLoja, QStringLiteral("LabA")).laboratorio(lojaB, QStringLiteral("LabB"));
+    for (int n = 1; n <= 2; ++n) {
+        cenario.pedido(QStringLiteral("01"), n, QDate(2024, 3, n + 1)).formula(1, {{QStringLiteral("LABORATORIO"), QStringLiteral("LabA")}})
+            .componente(QStringLiteral("A"), 1, QStringLiteral("g"));
+        cenario.pedido(QStringLiteral("03"), n, QDate(2024, 3, n + 1)).formula(1, {{QStringLiteral("LABORATORIO"), QStringLiteral("LabB")}})
+            .componente(QStringLiteral("B"), 1, QStringLiteral("g"))
+            .componente(QString(QLatin1String("")), 1, QStringLiteral("g"));
+    }
+    cenario.insere(QStringLiteral("LIVROSC"), {{QStringLiteral("LOJA"), lojaB}, {QStringLiteral("CODLIVRO"), QStringLiteral("B01")}, {QStringLiteral("NUMERO"), 9}});
+    cenario.gravaPor(m->dm->sqlcon1);
 
-    TravaPreparacao primeira(dm);
-    ASSERT_EQ(primeira.inicia(inicio, fim), QString());
-    TravaPreparacao segunda(estacao2);
-    EXPECT_EQ(segunda.inicia(inicio, fim), kMsgOutraEstacaoPreparando);
-    CnpjLoja = outra;
-    EXPECT_EQ(segunda.inicia(inicio, fim), QString());
-    CnpjLoja = kLoja;
+    Estacao a(m->ui), b(m->ui);
+    auto comoEstacao = [](const QString &loja, const char *estacao, const char *usuario) {
+        CnpjLoja = loja;
+        CodEstacao = QLatin1String(estacao);
+        NomeUsuario = QLatin1String(usuario);
+    };
+    ResumoPreparacao resumoA, resumoB;
+    {
+        comoEstacao(kLoja, "01", "ANA");
+        TravaPreparacao travaA(a.dm);
+        ASSERT_FALSE(travaA.inicia(kInicioServ, kFimServ));
 
-    dm.sqlcon1.desconecta(); // the first station's run dies
-    estacao2.sqlcon1.liberaRetida();
-    EXPECT_EQ(segunda.inicia(inicio, fim), QString());
+        comoEstacao(lojaB, "03", "BRUNO");
+        TravaPreparacao travaB(b.dm);
+        const ResultadoInicio recusa = travaB.inicia(kInicioServ, kFimServ);
+        EXPECT_TRUE(recusa.texto.startsWith(kMsgOutraEstacaoPreparando
+                                            + QStringLiteral(" (estação 01, usuário ANA, loja 11.222.333/0001-44, desde ")))
+            << s(recusa.texto);
+        EXPECT_EQ(recusa.saida, 3);
+        EXPECT_EQ(s(valor(QStringLiteral("select count(*) from LIVROSC where NUMERO = 9"))), "1");
+        EXPECT_EQ(s(valor(QStringLiteral("select count(*) from COMPEDID where COMPONENTE = ''"))), "2");
+        EXPECT_EQ(s(valor(QStringLiteral("select list(LOJA) from RMG_PREPARACAO"))), s(kLoja));
+
+        comoEstacao(kLoja, "01", "ANA");
+        prepara(a.dm, a.rm, resumoA);
+        EXPECT_FALSE(a.dm.sqlcon1.retendo());
+    }
+    EXPECT_EQ(livro(kLoja), (QStringList{QStringLiteral("1|01.1.1"), QStringLiteral("2|01.2.1")}));
+    EXPECT_EQ(resumoA.problemas, 0);
+
+    comoEstacao(lojaB, "03", "BRUNO");
+    TravaPreparacao travaB(b.dm);
+    ASSERT_FALSE(travaB.inicia(kInicioServ, kFimServ));
+    prepara(b.dm, b.rm, resumoB);
+    EXPECT_EQ(livro(lojaB), (QStringList{QStringLiteral("1|03.1.1"), QStringLiteral("2|03.2.1")}));
+    EXPECT_EQ(resumoB.problemas, 0);
+    EXPECT_EQ(s(valor(QStringLiteral("select count(*) from RMG_PREPARACAO where CONCLUIDA is not null"))), "2");
+
+    // A station whose run dies (its connection ends) leaves no lock behind.
+    comoEstacao(kLoja, "01", "ANA");
+    TravaPreparacao travaA(a.dm);
+    ASSERT_FALSE(travaA.inicia(kInicioServ, kFimServ));
+    a.dm.sqlcon1.desconecta();
+    comoEstacao(lojaB, "03", "BRUNO");
+    EXPECT_FALSE(travaB.inicia(kInicioServ, kFimServ));
 }
+
+struct CasoNumeradaPorOutro {
+    const char *nome;
+    const char *livroDoOutro; // the book code the other program gives 01.2.1 the number 11 in
+    QStringList livro;        // this store's book afterwards
+};
+
+class NumeradaPorOutro : public PreparacaoPeloServidor, public ::testing::WithParamInterface<CasoNumeradaPorOutro> {};
+
+// Another program numbers a formula after the walk read it and before the
+// walk's numbering statement: the formula keeps that number, the run's own
+// number is not used up, a number of this book is not given twice, and the
+// summary says so.
+TEST_P(NumeradaPorOutro, AFormulaFicaComONumeroDoOutro)
+{
+    const CasoNumeradaPorOutro &c = GetParam();
+    CenarioLivro cenario(*bancos);
+    cenario.loja(kLoja, QStringLiteral("A01"), 10);
+    for (int n = 1; n <= 3; ++n)
+        cenario.pedido(QStringLiteral("01"), n, QDate(2024, 3, n + 1)).formula(1).componente(QStringLiteral("A"), 1, QStringLiteral("g"));
+    cenario.gravaPor(m->dm->sqlcon1);
+    Estacao esta(m->ui), outroPrograma(m->ui);
+    m->ui.aoPedido = [&](const QString &texto) {
+        if (texto.endsWith(QStringLiteral("Pedido: 01.2")))
+            outroPrograma.dm.sqlcon1.executa(
+                QStringLiteral("update PEDIFORM set LIVRO = ?, CODLIVRO = 11 where NPEDIDO = 2"), {QLatin1String(c.livroDoOutro)});
+    };
+    TravaPreparacao trava(esta.dm);
+    ASSERT_FALSE(trava.inicia(kInicioServ, kFimServ));
+    ResumoPreparacao resumo;
+    prepara(esta.dm, esta.rm, resumo);
+    EXPECT_EQ(s(valor(QStringLiteral("select LIVRO || '|' || CODLIVRO from PEDIFORM where NPEDIDO = 2"))),
+              s(QLatin1String(c.livroDoOutro) + QStringLiteral("|11")));
+    EXPECT_EQ(livro(kLoja), c.livro);
+    EXPECT_EQ(resumo.numeradasPorOutro, 1);
+    EXPECT_EQ(resumo.formulasNumeradas, 2);
+    EXPECT_TRUE(resumo.texto().contains(
+        QStringLiteral("Fórmulas numeradas por outro programa durante a preparação (ficaram com aquele número): 1")));
+    EXPECT_EQ(resumo.problemas, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, NumeradaPorOutro,
+    ::testing::Values(CasoNumeradaPorOutro{"OutroLivro", "Z99", {QStringLiteral("10|01.1.1"), QStringLiteral("11|01.3.1")}},
+                      CasoNumeradaPorOutro{"EsteLivro", "A01",
+                                           {QStringLiteral("10|01.1.1"), QStringLiteral("11|01.2.1"), QStringLiteral("12|01.3.1")}}),
+    [](const auto &info) { return std::string(info.param.nome); });
 } // namespace
 
 TEST_F(ServidorReal, ConexaoPelaStringDoSistema)

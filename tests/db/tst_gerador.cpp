@@ -274,9 +274,25 @@ TEST_F(GeradorDemo, PeriodoLembradoNasEstacoes)
                   QStringLiteral("2026-11-01"));
         EXPECT_EQ(amb->valorEm(amb->caminho(banco), QStringLiteral("select DATAFINAL from PERIODO")),
                   QStringLiteral("2026-11-30"));
-        EXPECT_EQ(amb->valorEm(amb->caminho(banco), QStringLiteral("select count(*) from PERIODO where ESTACAO is null "
-                                                                    "and NPEDIDO is null and NFORMULA is null")),
-                  QStringLiteral("1"));
+    }
+}
+
+// The previous book's last formula is filled, so that the demo's first
+// preparation passes the period panel's check of whole numbers.
+TEST_F(GeradorDemo, UltimaFormulaDoLivroAnteriorNasEstacoes)
+{
+    const QList<QPair<QString, QString>> casos{{QStringLiteral("interfac/torvenia.bd"), QStringLiteral("01")},
+                                               {QStringLiteral("Interfac01/torvenia.bd"), QStringLiteral("01")},
+                                               {QStringLiteral("Interfac02/torvenia.bd"), QStringLiteral("02")},
+                                               {QStringLiteral("Interfac03/torvenia.bd"), QStringLiteral("03")}};
+    for (const auto &[banco, estacao] : casos) {
+        EXPECT_EQ(amb->valorEm(amb->caminho(banco), QStringLiteral("select ESTACAO || '.' || NPEDIDO || '.' || "
+                                                                    "NFORMULA from PERIODO")),
+                  estacao + QStringLiteral(".1000.1"))
+            << banco.toStdString();
+        // The month's first order of the station follows it.
+        EXPECT_EQ(amb->valor(QStringLiteral("select min(NPEDIDO) from PEDIDOS where ESTACAO = '%1'").arg(estacao)),
+                  QStringLiteral("1001"));
     }
 }
 

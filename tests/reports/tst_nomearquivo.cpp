@@ -68,3 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("TermoEncerramento-7.pdf")}),
     [](const ::testing::TestParamInfo<CasoNome> &i) { return std::string(i.param.nome); });
 }
+
+// A store whose CNPJ holds a quote finds its own lines and row: the look-ups
+// take the CNPJ as it is.
+TEST(NomeArquivoLojaComAspas, AchaOLivroEOTermo)
+{
+    ModulosTeste m;
+    CnpjLoja = QStringLiteral("11222'33000181");
+    m.ambiente.executa(
+        {QStringLiteral("INSERT INTO LIVROSC (LOJA, CODLIVRO, NUMERO, DATA) VALUES ('11222''33000181', '004', 1, "
+                        "'2026-11-03')"),
+         QStringLiteral("INSERT INTO DADOSGER (CGC, CODIGOLIVRO) VALUES ('11222''33000181', '004')")});
+    EXPECT_EQ(NomeArquivoRelatorio(*m.dm, QStringLiteral("rpt_LivroRMG")), QStringLiteral("Livro-004-2026-11.pdf"));
+    EXPECT_EQ(NomeArquivoRelatorio(*m.dm, QStringLiteral("rpt_TermoAbertura")), QStringLiteral("TermoAbertura-004.pdf"));
+}

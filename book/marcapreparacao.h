@@ -1,0 +1,40 @@
+#pragma once
+// The mark a preparation leaves for its store (table RMG_PREPARACAO): who
+// started it, on what period, and whether it wrote every line of the book. A
+// run that stopped midway (a lost connection, a kill, a signal) leaves the
+// mark unfinished, and the book is shown as incomplete until a preparation
+// of the store ends.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+class TDM;
+class InterfaceUsuario;
+
+struct MarcaPreparacao {
+    QString loja, codigoLivro, estacao, usuario;
+    QDate inicio, fim;
+    QDateTime iniciada;
+    QDateTime concluida; // invalid: the preparation did not end
+
+    bool terminou() const { return concluida.isValid(); }
+};
+
+// Written and committed right after the preparation's lock is taken, before
+// anything is stored or deleted: the store's row, unfinished.
+void MarcaInicioDaPreparacao(TDM &dm, const QString &codigoLivro, const QDate &inicio, const QDate &fim);
+// Every line of the book is written: the store's row is finished.
+void MarcaConclusaoDaPreparacao(TDM &dm);
+
+// The store's last preparation (CnpjLoja); nothing when the store never prepared.
+std::optional<MarcaPreparacao> UltimaPreparacao(TDM &dm);
+// The most recent preparation of any store that has not ended, preferring
+// another station's: who holds the lock, when a start is refused.
+std::optional<MarcaPreparacao> PreparacaoEmCurso(TDM &dm);
+
+// "O livro desta loja está incompleto: ..." for an unfinished mark.
+QString TextoLivroIncompleto(const MarcaPreparacao &marca);
+// Before the book is shown: when the store's last preparation did not end,
+// says so in a warning box and returns true.
+bool AvisaSeLivroIncompleto(TDM &dm, InterfaceUsuario &ui);

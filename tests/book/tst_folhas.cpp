@@ -1,0 +1,361 @@
+// The bound volume over small databases: folhas that continue from one
+// printout to the next (also after a restart), a period printed again, an
+// earlier period, a book begun at another folha, a full book, the due date,
+// the closing term, and the same folhas on every output.
+#include "book/folhas.h"
+#include "book/iniciopreparacao.h"
+#include "book/preparacao.h"
+#include "comum/cenariolivro.h"
+#include "config/globais.h"
+#include "data/tabelasproprias.h"
+#include "data/udm.h"
+#include "reports/comandosrelatorio.h"
+#include "reports/urm.h"
+#include <QPrinter>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+std::string s(const QString &q) { return q.toStdString(); }
+
+const QDate kJan(2024, 1, 1), kFev(2024, 2, 1), kMar(2024, 3, 1);
+QDate FimDoMes(const QDate &d) { return d.addMonths(1).addDays(-1); }
+
+// The folha numbers a report's pages print, in order.
+QList<int> FolhasImpressas(const QString &texto)
+{
+    QList<int> folhas;
+    static const QRegularExpression folha(QStringLiteral("Folha (\\d{4})\\n"));
+    for (auto m = folha.globalMatch(texto); m.hasNext();)
+        folhas << m.next().captured(1).toInt();
+    return folhas;
+}
+
+QList<int> Sequencia(int primeira, int ultima)
+{
+    QList<int> l;
+    for (int f = primeira; f <= ultima; ++f)
+        l << f;
+    return l;
+}
+
+class Folhas : public ::testing::Test, public BaseLivro {
+protected:
+    Folhas() { cenario.loja(kLoja, QStringLiteral("A01"), 1).grava(); }
+
+    // `n` orders of one formula in the month, on its first days.
+    void mes(const QDate &inicio, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            cenario.pedido(QStringLiteral("01"), ++m_pedido, inicio.addDays(i % 20))
+                .formula(1)
+                .componente(QStringLiteral("Fluoxetina"), 20, QStringLiteral("mg"));
+        cenario.grava();
+    }
+
+    // A preparation as the window and `livro` start it: the checks, then the run.
+    QString prepara(const QDate &inicio, const QDate &fim, int recomeco = 0)
+    {
+        TravaPreparacao trava(*dm);
+        trava.defineFolhaDeRecomeco(recomeco);
+        const ResultadoInicio recusa = trava.inicia(inicio, fim);
+        if (!recusa) {
+            ApagaDadosAntesDaPreparacao(*dm);
+            BaseLivro::prepara(inicio, fim);
+        }
+        return recusa.texto;
+    }
+
+    // The program ends and starts again: new modules, a new connection.
+    void reinicia()
+    {
+        fechaModulos();
+        criaModulos();
+    }
+
+    // PERIODOINICIAL|FOLHAINICIAL|FOLHAFINAL of the recorded printouts.
+    QStringList emissoes() const
+    {
+        return amb.linhas(QStringLiteral("select PERIODOINICIAL, FOLHAINICIAL, FOLHAFINAL from RMG_EMISSOES "
+                                         "order by FOLHAINICIAL"));
+    }
+    QList<int> folhasDoUltimoRelatorio() const { return FolhasImpressas(ui.relatorios.last().texto); }
+
+    int m_pedido = 0;
+};
+
+// Three months printed one after the other, the third after a restart: each
+// begins on the folha after the last one of the month before, and its pages
+// (header and footer) print those folhas.
+TEST_F(Folhas, TresMesesContinuamAsFolhasTambemDepoisDeReiniciar)
+{
+    mes(kJan, 30);
+    mes(kFev, 30);
+    mes(kMar, 30);
+    int proxima = 1;
+    for (const QDate &m : {kJan, kFev, kMar}) {
+        if (m == kMar)
+            reinicia();
+        ASSERT_EQ(prepara(m, FimDoMes(m)), QString());
+        const QList<int> folhas = folhasDoUltimoRelatorio();
+        ASSERT_GE(folhas.size(), 4) << "two pages at least, header and footer";
+        EXPECT_EQ(folhas.first(), proxima) << s(m.toString());
+        const int ultima = folhas.last();
+        QList<int> esperadas;
+        for (int f : Sequencia(proxima, ultima))
+            esperadas << f << f; // header and footer
+        EXPECT_EQ(folhas, esperadas);
+        EXPECT_EQ(emissoes().last(), QStringLiteral("%1|%2|%3").arg(m.toString(Qt::ISODate)).arg(proxima).arg(ultima));
+        proxima = ultima + 1;
+    }
+    EXPECT_EQ(emissoes().size(), 3);
+    EXPECT_EQ(ProximaFolha(*dm, QStringLiteral("A01")), proxima);
+    // Who and where.
+    EXPECT_EQ(amb.linhas(QStringLiteral("select distinct LOJA, CODLIVRO, ESTACAO from RMG_EMISSOES")),
+              QStringList{kLoja + QStringLiteral("|A01|01")});
+}
+
+// The latest month prepared again reuses its first folha and replaces its
+// record; "Mostrar na Tela" and the print path show the same folhas.
+TEST_F(Folhas, UltimoMesDeNovoReusaAsFolhasEMostrarImprimeAsMesmas)
+{
+    mes(kJan, 30);
+    mes(kFev, 30);
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    ASSERT_EQ(prepara(kFev, FimDoMes(kFev)), QString());
+    const QStringList antes = emissoes();
+    const QList<int> fevereiro = folhasDoUltimoRelatorio();
+    ASSERT_EQ(prepara(kFev, FimDoMes(kFev)), QString());
+    EXPECT_EQ(emissoes(), antes);
+    EXPECT_EQ(folhasDoUltimoRelatorio(), fevereiro);
+
+    // The preview (a PDF of the test interface) and a printer painted by the same report.
+    struct ComImpressora : InterfaceTeste {
+        QString impresso;
+        QTemporaryDir dir;
+        void apresentaRelatorio(const QString &titulo, const std::function<void(QPagedPaintDevice &)> &desenha) override
+        {
+            InterfaceTeste::apresentaRelatorio(titulo, desenha);
+            QPrinter impressora(QPrinter::HighResolution);
+            impressora.setOutputFormat(QPrinter::PdfFormat);
+            impressora.setOutputFileName(dir.filePath(QStringLiteral("impressora.pdf")));
+            desenha(impressora);
+            impresso = TextoDoPdf(impressora.outputFileName());
+        }
+    } janela;
+    TRM rm2(janela);
+    rm2.LigaDados(*dm);
+    MostraLivroNaTela(*dm, rm2);
+    ASSERT_EQ(janela.relatorios.size(), 1);
+    EXPECT_EQ(FolhasImpressas(janela.relatorios[0].texto), fevereiro);
+    EXPECT_EQ(FolhasImpressas(janela.impresso), fevereiro);
+    EXPECT_EQ(emissoes(), antes); // showing records nothing
+}
+
+// An earlier month is refused before anything is deleted; starting the folhas
+// again at N prints it there and replaces the printouts from N on. N inside a
+// printout is refused.
+TEST_F(Folhas, MesAnteriorRecusadoOuRecomecadoNumaFolha)
+{
+    mes(kJan, 30);
+    mes(kFev, 30);
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    ASSERT_EQ(prepara(kFev, FimDoMes(kFev)), QString());
+    const QStringList linhas = livro();
+    const QStringList antes = emissoes();
+    const int relatorios = int(ui.relatorios.size());
+
+    for (const QDate &inicio : {kJan, kFev.addDays(3)}) {
+        const QString recusa = prepara(inicio, FimDoMes(kFev));
+        EXPECT_TRUE(recusa.startsWith(kInicioRecusaFolhas)) << s(recusa);
+        EXPECT_TRUE(recusa.contains(QStringLiteral("recomece as folhas"))) << s(recusa);
+    }
+    EXPECT_EQ(livro(), linhas);
+    EXPECT_EQ(emissoes(), antes);
+    EXPECT_EQ(ui.relatorios.size(), relatorios);
+    EXPECT_EQ(FolhaSugeridaParaRecomeco(*dm, kJan, FimDoMes(kJan)), 1);
+
+    const int dentro = antes[0].section(QLatin1Char('|'), 2).toInt(); // January's last folha
+    ASSERT_GT(dentro, 1);
+    const QString meio = prepara(kJan, FimDoMes(kJan), dentro);
+    EXPECT_TRUE(meio.contains(QStringLiteral("está no meio"))) << s(meio);
+
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan), 1), QString());
+    EXPECT_EQ(emissoes(), QStringList{antes[0]}); // February's printout is replaced
+    EXPECT_EQ(folhasDoUltimoRelatorio().first(), 1);
+}
+
+// A book begun on paper: the next folha is set to 120 and the first printout
+// starts there; it cannot be set back over printed folhas.
+TEST_F(Folhas, LivroQueComecaNaFolha120)
+{
+    mes(kJan, 5);
+    EXPECT_EQ(DefineProximaFolha(*dm, QStringLiteral("A01"), 120), QString());
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    EXPECT_EQ(folhasDoUltimoRelatorio().first(), 120);
+    EXPECT_EQ(emissoes(), QStringList{QStringLiteral("2024-01-01|120|120")});
+    EXPECT_EQ(ProximaFolha(*dm, QStringLiteral("A01")), 121);
+    EXPECT_TRUE(DefineProximaFolha(*dm, QStringLiteral("A01"), 120).contains(QStringLiteral("deve ser maior que 120")));
+    EXPECT_EQ(DefineProximaFolha(*dm, QStringLiteral("A01"), 125), QString());
+    EXPECT_EQ(ProximaFolha(*dm, QStringLiteral("A01")), 125);
+    // Another book code counts its own folhas.
+    EXPECT_EQ(ProximaFolha(*dm, QStringLiteral("B01")), 1);
+}
+
+// A period whose pages pass QDEFOLHAS: nothing printed or recorded, the
+// message says the folhas needed, the book's, and the last date that fits;
+// that date is indeed the last one: up to it the period fits, one more day
+// does not.
+TEST_F(Folhas, PeriodoQuePassaDoLivroDizAUltimaDataQueCabe)
+{
+    mes(kJan, 30);
+    mes(kFev, 60);
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    const int ultimaJan = folhasDoUltimoRelatorio().last();
+    const int limite = ultimaJan + 2;
+    amb.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = %1").arg(limite));
+    const int relatorios = int(ui.relatorios.size());
+    ui.mensagens.clear();
+
+    ASSERT_EQ(prepara(kFev, FimDoMes(kFev)), QString());
+    EXPECT_EQ(ui.relatorios.size(), relatorios);
+    EXPECT_EQ(emissoes().size(), 1);
+    ASSERT_EQ(ui.mensagens.size(), 1);
+    const QString m = ui.mensagens[0].texto;
+    EXPECT_TRUE(m.contains(QStringLiteral("nada foi impresso nem gravado"))) << s(m);
+    EXPECT_TRUE(m.contains(QStringLiteral("precisa das folhas %1 a ").arg(ultimaJan + 1))) << s(m);
+    EXPECT_TRUE(m.contains(QStringLiteral("o livro tem %1 folhas e restam 2").arg(limite))) << s(m);
+    EXPECT_TRUE(m.contains(QStringLiteral("Termo de Encerramento"))) << s(m);
+    const QRegularExpressionMatch data =
+        QRegularExpression(QStringLiteral("linhas até (\\d\\d/\\d\\d/\\d{4})")).match(m);
+    ASSERT_TRUE(data.hasMatch()) << s(m);
+    const QDate cabe = QDate::fromString(data.captured(1), QStringLiteral("dd/MM/yyyy"));
+
+    ASSERT_EQ(prepara(kFev, cabe), QString());
+    EXPECT_EQ(emissoes().last(), QStringLiteral("2024-02-01|%1|%2").arg(ultimaJan + 1).arg(limite));
+    ui.mensagens.clear();
+    ASSERT_EQ(prepara(kFev, cabe.addDays(1)), QString()); // the same start: printed again on the same folhas
+    ASSERT_EQ(ui.mensagens.size(), 1);
+    EXPECT_TRUE(ui.mensagens[0].texto.contains(QStringLiteral("não tem folhas"))) << s(ui.mensagens[0].texto);
+    EXPECT_EQ(emissoes().last(), QStringLiteral("2024-02-01|%1|%2").arg(ultimaJan + 1).arg(limite));
+
+    // "Mostrar na Tela" of the refused lines is refused the same way.
+    const int antes = int(ui.relatorios.size());
+    MostraLivroNaTela(*dm, *rm);
+    EXPECT_EQ(ui.relatorios.size(), antes);
+
+    const SituacaoFolhas situacao = SituacaoDoLivro(*dm, QDate(2024, 3, 1));
+    EXPECT_EQ(situacao.folhasUsadas, limite);
+    EXPECT_TRUE(situacao.completo);
+    EXPECT_TRUE(situacao.texto().contains(QStringLiteral("completo"))) << s(situacao.texto());
+}
+
+struct CasoVencimento {
+    const char *nome;
+    int qdeFolhas;     // 0: no limit
+    int ultimaFolha;
+    QDate hoje;
+    QDate vencimento;
+    bool completo, vencido;
+};
+
+class Vencimento : public Folhas, public ::testing::WithParamInterface<CasoVencimento> {};
+
+// Due three months after the first record, or when the book is full (the day
+// its last folha was printed); overdue after that day.
+TEST_P(Vencimento, TresMesesOuCheio)
+{
+    const CasoVencimento &c = GetParam();
+    amb.executa(QStringList{
+        QStringLiteral("update DADOSGER set QDEFOLHAS = %1").arg(c.qdeFolhas ? QString::number(c.qdeFolhas) : QStringLiteral("null")),
+        QStringLiteral("insert into RMG_EMISSOES (LOJA, CODLIVRO, PERIODOINICIAL, PERIODOFINAL, DATAINICIAL, DATAFINAL, "
+                       "FOLHAINICIAL, FOLHAFINAL, PAGINAS, EMITIDO) values ('%1', 'A01', '2024-01-01', '2024-01-31', "
+                       "'2024-01-03', '2024-01-30', 1, 30, 30, '2024-02-01 10:00')")
+            .arg(kLoja),
+        QStringLiteral("insert into RMG_EMISSOES (LOJA, CODLIVRO, PERIODOINICIAL, PERIODOFINAL, DATAINICIAL, DATAFINAL, "
+                       "FOLHAINICIAL, FOLHAFINAL, PAGINAS, EMITIDO) values ('%1', 'A01', '2024-02-01', '2024-02-29', "
+                       "'2024-02-01', '2024-02-28', 31, %2, %3, '2024-03-02 09:00')")
+            .arg(kLoja)
+            .arg(c.ultimaFolha)
+            .arg(c.ultimaFolha - 30)});
+    const SituacaoFolhas s = SituacaoDoLivro(*dm, c.hoje);
+    EXPECT_EQ(s.primeiroRegistro, QDate(2024, 1, 3));
+    EXPECT_EQ(s.folhasUsadas, c.ultimaFolha);
+    EXPECT_EQ(s.vencimento, c.vencimento);
+    EXPECT_EQ(s.completo, c.completo);
+    EXPECT_EQ(s.vencido, c.vencido);
+    EXPECT_EQ(s.texto().contains(QStringLiteral("venceu")), c.vencido);
+    EXPECT_EQ(s.texto().contains(QStringLiteral("sem limite")), c.qdeFolhas == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Vencimento,
+    ::testing::Values(CasoVencimento{"NoPrazo", 200, 60, QDate(2024, 3, 10), QDate(2024, 4, 3), false, false},
+                      CasoVencimento{"NoUltimoDia", 200, 60, QDate(2024, 4, 3), QDate(2024, 4, 3), false, false},
+                      CasoVencimento{"Vencido", 200, 60, QDate(2024, 4, 4), QDate(2024, 4, 3), false, true},
+                      CasoVencimento{"CheioAntesDosTresMeses", 60, 60, QDate(2024, 3, 2), QDate(2024, 3, 2), true, false},
+                      CasoVencimento{"CheioEVencido", 60, 60, QDate(2024, 3, 5), QDate(2024, 3, 2), true, true},
+                      CasoVencimento{"SemLimite", 0, 60, QDate(2024, 3, 10), QDate(2024, 4, 3), false, false}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+// The closing term states the folhas used and the period the records cover;
+// the opening term keeps QDEFOLHAS.
+TEST_F(Folhas, TermosDizemAsFolhasUsadasEOPeriodo)
+{
+    amb.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = 200"));
+    mes(kJan, 30);
+    mes(kFev, 30);
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    ASSERT_EQ(prepara(kFev, FimDoMes(kFev)), QString());
+    const int ultima = folhasDoUltimoRelatorio().last();
+    ImprimeTermoEncerramento(*dm, *rm);
+    const QString encerramento = ui.relatorios.last().texto.simplified();
+    EXPECT_TRUE(encerramento.contains(QStringLiteral("contém 200 folhas"))) << s(encerramento);
+    EXPECT_TRUE(encerramento.contains(QStringLiteral("numeradas de 1 a %1,").arg(ultima))) << s(encerramento);
+    EXPECT_TRUE(encerramento.contains(QStringLiteral("registros de 01/01/2024 a 20/02/2024"))) << s(encerramento);
+    ImprimeTermoAbertura(*dm, *rm);
+    EXPECT_TRUE(ui.relatorios.last().texto.simplified().contains(QStringLiteral("numeradas de 1 a 200")));
+    // The values are for the term alone.
+    EXPECT_TRUE(rm->rvpj1.valores.isEmpty());
+}
+
+// The record as a table, and the gaps and overlaps between printouts.
+TEST_F(Folhas, TabelaDasEmissoesLacunasESobreposicoes)
+{
+    mes(kJan, 5);
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    const QString tabela = TabelaEmissoes(EmissoesDaLoja(*dm));
+    const QStringList linhas = tabela.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 2) << s(tabela);
+    EXPECT_TRUE(linhas[0].contains(QRegularExpression(
+        QStringLiteral("^Livro +Período +Datas das linhas +Folhas +Números +Páginas +Emitido em +Usuário +Estação$"))))
+        << s(tabela);
+    EXPECT_TRUE(linhas[1].contains(QRegularExpression(
+        QStringLiteral("^A01 +01/01/2024 a 31/01/2024 +01/01/2024 a 05/01/2024 +0001 a 0001 +1 a 5 +1 "))))
+        << s(tabela);
+
+    EmissaoLivro a, b, c;
+    a.codigoLivro = b.codigoLivro = c.codigoLivro = QStringLiteral("A01");
+    a.folhaInicial = 1, a.folhaFinal = 10;
+    b.folhaInicial = 14, b.folhaFinal = 20;
+    c.folhaInicial = 18, c.folhaFinal = 25;
+    const QStringList achados = LacunasESobreposicoes({c, a, b});
+    ASSERT_EQ(achados.size(), 2);
+    EXPECT_TRUE(achados[0].contains(QStringLiteral("folhas 11 a 13 sem impressão"))) << s(achados[0]);
+    EXPECT_TRUE(achados[1].contains(QStringLiteral("folhas 18 a 20 dadas a duas impressões"))) << s(achados[1]);
+    EXPECT_TRUE(LacunasESobreposicoes({a}).isEmpty());
+}
+
+// A database of an earlier version, without the program's own tables: they
+// are created when first needed, and the book goes on.
+TEST_F(Folhas, TabelasPropriasCriadasQuandoFaltam)
+{
+    amb.executa(QStringList{QStringLiteral("drop table RMG_EMISSOES"), QStringLiteral("drop table RMG_LIVROS")});
+    reinicia();
+    mes(kJan, 5);
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    EXPECT_EQ(emissoes(), QStringList{QStringLiteral("2024-01-01|1|1")});
+    GaranteTabelasProprias(dm->sqlcon1); // nothing to do now
+    EXPECT_EQ(emissoes().size(), 1);
+}
+} // namespace
