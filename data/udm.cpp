@@ -135,14 +135,15 @@ void TDM::cdsPedidosAfterScroll(ClientDataSet &ds)
                           + QStringLiteral(" from ITENS where ESTACAO = ? and NPEDIDO = ?");
     const QString formulas = QStringLiteral("Select ") + CamposPediform
                              + QStringLiteral(" from PEDIFORM where ESTACAO = ? and NPEDIDO = ?");
-    if (m_servidos && m_servidos->itens)
-        cdsItens.AbreComLinhas(itens, valores, m_servidos->itens->colunas(), m_servidos->itens->linhas(valores));
+    DetalhesServidos *servidos = detalhesServidos(ds.FieldByName(QStringLiteral("DATAPEDIDO")).AsDate());
+    if (servidos && servidos->itens)
+        cdsItens.AbreComLinhas(itens, valores, servidos->itens->colunas(), servidos->itens->linhas(valores));
     else
         cdsItens.SelecionaAoUsar(itens, valores);
     cdsPediform.Close();
-    if (m_servidos) {
-        cdsPediform.AbreComLinhas(formulas, valores, m_servidos->formulas->colunas(),
-                                  m_servidos->formulas->linhas(valores));
+    if (servidos) {
+        servidos->pedido = valores;
+        cdsPediform.AbreComLinhas(formulas, valores, servidos->formulas->colunas(), servidos->formulas->linhas(valores));
         return;
     }
     sqldsPediform.DefineComando(formulas, valores);
@@ -151,15 +152,33 @@ void TDM::cdsPedidosAfterScroll(ClientDataSet &ds)
 
 void TDM::ServeDetalhesDoPeriodo(const QDate &inicio, const QDate &fim, bool itens)
 {
-    auto s = std::make_unique<DetalhesServidos>();
+    m_servidos = std::make_unique<DetalhesServidos>();
+    m_servidos->inicio = inicio;
+    m_servidos->fim = fim;
+    m_servidos->comItens = itens;
+}
+
+TDM::DetalhesServidos *TDM::detalhesServidos(const QDate &data)
+{
+    DetalhesServidos *s = m_servidos.get();
+    if (!s || !data.isValid() || data < s->inicio || data > s->fim)
+        return nullptr;
+    if (s->formulas && data >= s->de && data <= s->ate)
+        return s;
+    s->formulas.reset();
+    s->componentes.reset();
+    s->itens.reset();
+    s->de = data;
+    s->ate = qMin(data.addDays(kDiasPorLeitura - 1), s->fim);
     const QStringList pedido{QStringLiteral("ESTACAO"), QStringLiteral("NPEDIDO")};
-    s->formulas = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("PEDIFORM"), CamposPediform, pedido,
-                                                   inicio, fim);
+    s->formulas = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("PEDIFORM"), CamposPediform, pedido, s->de,
+                                                   s->ate);
     s->componentes = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("COMPEDID"), CamposCompedid,
-                                                      pedido + QStringList{QStringLiteral("NFORMULA")}, inicio, fim);
-    if (itens)
-        s->itens = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("ITENS"), CamposItens, pedido, inicio, fim);
-    m_servidos = std::move(s);
+                                                      pedido + QStringList{QStringLiteral("NFORMULA")}, s->de, s->ate);
+    if (s->comItens)
+        s->itens = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("ITENS"), CamposItens, pedido, s->de,
+                                                    s->ate);
+    return s;
 }
 
 void TDM::cdsPedidosBeforeClose(ClientDataSet &)
@@ -183,7 +202,8 @@ void TDM::cdsPediformAfterScroll(ClientDataSet &ds)
     const ValoresSql valores{ds.FieldByName(QStringLiteral("ESTACAO")).AsString(),
                              ds.FieldByName(QStringLiteral("NPEDIDO")).Value(),
                              ds.FieldByName(QStringLiteral("NFORMULA")).Value()};
-    if (m_servidos)
+    // A formula of the order served last: its components are in the days read.
+    if (m_servidos && m_servidos->componentes && m_servidos->pedido == valores.mid(0, 2))
         cdsCompedid.AbreComLinhas(componentes, valores, m_servidos->componentes->colunas(),
                                   m_servidos->componentes->linhas(valores));
     else
