@@ -132,6 +132,23 @@ protected:
 
     QString pdf(const QString &nome) const { return amb.caminho(nome); }
 
+    // A private server over the fixture's databases, named in the settings
+    // file; `banco` gets the main database's string through it.
+    std::unique_ptr<ServidorTeste> servidorNoIni(QString &banco)
+    {
+        const QString principal = QStringLiteral("C:\\torvenia\\dados\\torvenia.bd");
+        auto servidor = std::make_unique<ServidorTeste>(QList<QPair<QString, QString>>{
+            {principal, amb.bancoPrincipal()},
+            {QStringLiteral("C:\\torvenia\\Interfac01\\torvenia.bd"), amb.caminho(QStringLiteral("Interfac01/torvenia.bd"))}});
+        if (!servidor->ativo())
+            return servidor;
+        amb.escreveIni({{QStringLiteral("CONTEUDO DO LIVRO DE RECEITUARIO MEDICO"), QStringLiteral("COMPLETO")},
+                        {QStringLiteral("LABORATORIO PADRAO"), QStringLiteral("Lab Central")},
+                        {QStringLiteral("IP DO SERVIDOR CENTRAL"), servidor->servidor()}});
+        banco = servidor->servidor() + QLatin1Char(':') + principal;
+        return servidor;
+    }
+
     // `livro preparar` of March 2024 started, left running.
     void iniciaPreparacaoDeMarco(QProcess &p)
     {
@@ -561,15 +578,9 @@ INSTANTIATE_TEST_SUITE_P(Tabela, LivroInterrompido,
 // order the run must mark, so the run waits on the lock until SIGTERM comes.
 TEST_F(Livro, EsperandoUmBloqueioParaComSigterm)
 {
-    const QString principal = QStringLiteral("C:\\torvenia\\dados\\torvenia.bd");
-    ServidorTeste servidor({{principal, amb.bancoPrincipal()},
-                            {QStringLiteral("C:\\torvenia\\Interfac01\\torvenia.bd"),
-                             amb.caminho(QStringLiteral("Interfac01/torvenia.bd"))}});
-    ASSERT_TRUE(servidor.ativo()) << s(servidor.erro());
-    amb.escreveIni({{QStringLiteral("CONTEUDO DO LIVRO DE RECEITUARIO MEDICO"), QStringLiteral("COMPLETO")},
-                    {QStringLiteral("LABORATORIO PADRAO"), QStringLiteral("Lab Central")},
-                    {QStringLiteral("IP DO SERVIDOR CENTRAL"), servidor.servidor()}});
-    const QString banco = servidor.servidor() + QLatin1Char(':') + principal;
+    QString banco;
+    const auto servidor = servidorNoIni(banco);
+    ASSERT_TRUE(servidor->ativo()) << s(servidor->erro());
 
     // The other program: isql with an update it does not commit.
     QProcess outro;
@@ -641,15 +652,9 @@ TEST_F(Livro, PreparacaoMortaNoMeioERepetidaCompletaOLivro)
         }
     }
     amb.executa(sqls);
-    const QString principal = QStringLiteral("C:\\torvenia\\dados\\torvenia.bd");
-    ServidorTeste servidor({{principal, amb.bancoPrincipal()},
-                            {QStringLiteral("C:\\torvenia\\Interfac01\\torvenia.bd"),
-                             amb.caminho(QStringLiteral("Interfac01/torvenia.bd"))}});
-    ASSERT_TRUE(servidor.ativo()) << s(servidor.erro());
-    amb.escreveIni({{QStringLiteral("CONTEUDO DO LIVRO DE RECEITUARIO MEDICO"), QStringLiteral("COMPLETO")},
-                    {QStringLiteral("LABORATORIO PADRAO"), QStringLiteral("Lab Central")},
-                    {QStringLiteral("IP DO SERVIDOR CENTRAL"), servidor.servidor()}});
-    const QString banco = servidor.servidor() + QLatin1Char(':') + principal;
+    QString banco;
+    const auto servidor = servidorNoIni(banco);
+    ASSERT_TRUE(servidor->ativo()) << s(servidor->erro());
     ConexaoFirebird monitor(QStringLiteral("monitor"));
     DefineParametrosPadrao(monitor);
     monitor.defineParametro(QStringLiteral("RoleName"), QString());
