@@ -5,11 +5,13 @@ LinhasDoPeriodo::LinhasDoPeriodo(ConexaoFirebird &conexao, const QString &tabela
                                  const QStringList &chave, const QDate &inicio, const QDate &fim)
 {
     // Through the orders' dates, then the table's key: the rows of each order
-    // come as its own selection by key brings them.
+    // come as its own selection by key brings them. The left join keeps the
+    // orders the outer stream (the table is never scanned whole); an order
+    // without rows gives one row of NULLs, left out.
     QStringList qualificados;
     for (const QString &c : campos.split(QStringLiteral(", ")))
         qualificados << QStringLiteral("d.") + c.trimmed();
-    const QString sql = QStringLiteral("select ") + qualificados.join(QStringLiteral(", ")) + QStringLiteral(" from PEDIDOS p join ")
+    const QString sql = QStringLiteral("select ") + qualificados.join(QStringLiteral(", ")) + QStringLiteral(" from PEDIDOS p left join ")
                         + tabela
                         + QStringLiteral(" d on d.ESTACAO = p.ESTACAO and d.NPEDIDO = p.NPEDIDO where p.DATAPEDIDO between ? and ?");
     QList<int> indices;
@@ -31,6 +33,8 @@ LinhasDoPeriodo::LinhasDoPeriodo(ConexaoFirebird &conexao, const QString &tabela
             QList<QVariant> valores;
             for (int i : indices)
                 valores << linha[i];
+            if (valores.first().isNull())
+                return;
             m_grupos[textoChave(valores)].append(linha);
         });
 }
