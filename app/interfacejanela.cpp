@@ -1,6 +1,9 @@
 #include "app/interfacejanela.h"
+#include "app/encerramento.h"
 #include "app/previarelatorio.h"
 #include "app/utombario.h"
+#include "config/erros.h"
+#include "config/paradaporsinal.h"
 #include "config/textos.h"
 #include "data/udm.h"
 #include "reports/nomearquivo.h"
@@ -24,6 +27,16 @@
 
 namespace {
 const QString kTitulo = QStringLiteral("Receituário Médico Geral");
+
+// Once the window closes by a signal, the run under way stops at its next
+// step, as a cancelled statement stops it.
+void ParaSeEncerrando()
+{
+    if (!EncerrandoPorSinal())
+        return;
+    ParadaReconhecida();
+    throw EErro(QStringLiteral("O programa está sendo encerrado."), CausaErro::OperacaoCancelada);
+}
 }
 
 QPrinter &InterfaceJanela::impressora()
@@ -54,21 +67,29 @@ QWidget *paiDaCaixa(QWidget *janela) { return QApplication::activeWindow() ? QAp
 
 void InterfaceJanela::mostraMensagem(const QString &texto)
 {
+    if (EncerrandoPorSinal())
+        return; // closing by a signal: nobody is there to read it
     CaixaDeMensagem(QMessageBox::Information, kTitulo, texto, paiDaCaixa(m_janela))->exec();
 }
 
 void InterfaceJanela::mostraErro(const QString &texto)
 {
+    if (EncerrandoPorSinal())
+        return; // closing by a signal: nobody is there to read it
     CaixaDeMensagem(QMessageBox::Critical, kTitulo, texto, paiDaCaixa(m_janela))->exec();
 }
 
 void InterfaceJanela::mostraAviso(const QString &titulo, const QString &texto)
 {
+    if (EncerrandoPorSinal())
+        return; // closing by a signal: nobody is there to read it
     CaixaDeMensagem(QMessageBox::Warning, titulo, texto, nullptr)->exec();
 }
 
 void InterfaceJanela::mostraTabela(const QString &titulo, const QString &tabela)
 {
+    if (EncerrandoPorSinal())
+        return; // closing by a signal: nobody is there to read it
     QDialog caixa(QApplication::activeWindow() ? QApplication::activeWindow() : m_janela);
     caixa.setWindowTitle(titulo);
     auto *texto = new QPlainTextEdit(QuebrasDeLinha(tabela), &caixa);
@@ -104,6 +125,7 @@ void InterfaceJanela::processaMensagensPendentes()
     if (m_janela)
         m_janela->update(); // painted by the events processed just below
     QApplication::processEvents();
+    ParaSeEncerrando();
 }
 
 void InterfaceJanela::progressoMostra(const QString &titulo, int maximo)
@@ -131,6 +153,8 @@ void InterfaceJanela::progressoOculta() { m_janela->PainelTermLivro->setVisible(
 void InterfaceJanela::apresentaRelatorio(const QString &titulo,
                                          const std::function<void(QPagedPaintDevice &)> &desenha)
 {
+    if (EncerrandoPorSinal())
+        return;
     PreviaRelatorio previa(impressora(), *this, titulo, desenha, m_janela);
     if (RM && DM)
         previa.defineNomeArquivo(NomeArquivoRelatorio(*DM, RM->rvpj1.relatorioEmExecucao()));
@@ -141,6 +165,7 @@ void InterfaceJanela::configuraImpressora() { ConfiguraImpressoraSistema(impress
 
 void InterfaceJanela::statusRelatorio(int pagina)
 {
+    ParaSeEncerrando();
     if (PreviaRelatorio *p = PreviaRelatorio::ativa())
         p->mostraStatus(pagina);
 }

@@ -179,7 +179,12 @@ PreviaRelatorio::PreviaRelatorio(QPrinter &impressora, InterfaceUsuario &ui, con
     }
     connect(m_previa, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *p) {
         p->setDocName(sistema().PrinterTitle);
-        m_desenha(*p);
+        try {
+            m_desenha(*p);
+        } catch (...) {
+            // Kept by the report's execution and raised once the preview
+            // closes; nothing may leave a slot of the toolkit.
+        }
     });
     connect(m_previa, &QPrintPreviewWidget::previewChanged, this, &PreviaRelatorio::atualizaNavegacao);
     connect(m_pagina, &QSpinBox::valueChanged, this, [this](int p) {

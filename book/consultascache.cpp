@@ -1,4 +1,5 @@
 #include "book/consultascache.h"
+#include "book/errosexecucao.h"
 #include "config/erros.h"
 #include "config/textos.h"
 #include "data/tabelas.h"
@@ -61,6 +62,10 @@ void ConsultasDaMontagem::leClientes()
                                   TextoDeclarado(l[1 + estado], tabela, estado)};
             });
     } catch (const EErro &e) {
+        if (EncerraExecucao(e)) {
+            m_clientes.reset();
+            throw; // the connection or the database, not the look-up: the run ends
+        }
         m_clientes->clear();
         m_erroClientes = e.mensagem();
     }

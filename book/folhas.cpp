@@ -313,6 +313,20 @@ int FolhaSugeridaParaRecomeco(TDM &dm, const QDate &inicio, const QDate &)
 std::optional<EmissaoLivro> ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QString &relatorio,
                                                   const std::optional<PeriodoImpresso> &periodo)
 {
+    bool encerrada = false;
+    const auto encerra = [&] {
+        if (!encerrada && periodo && periodo->encerra) {
+            encerrada = true;
+            periodo->encerra();
+        }
+    };
+    // Whatever happens here, the preparation ends: its lines are written.
+    const auto encerraSempre = qScopeGuard([&] {
+        try {
+            encerra();
+        } catch (...) {
+        }
+    });
     LivroDaLoja livro = LeLivroDaLoja(dm);
     const LinhasDoLivro linhas = LeLinhas(dm);
     if (!linhas.codigo.isEmpty() && linhas.codigo != livro.codigo)
@@ -324,6 +338,7 @@ std::optional<EmissaoLivro> ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsu
         const DecisaoFolhas d =
             Decide(dm, livro.codigo, periodo->inicio, periodo->fim, RecomecoDoPeriodo(periodo->inicio, periodo->fim));
         if (!d.recusa.isEmpty()) {
+            encerra();
             ui.mostraMensagem(d.recusa);
             return std::nullopt;
         }
@@ -351,6 +366,7 @@ std::optional<EmissaoLivro> ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsu
         if (livro.folhas > 0 && nova.folhaFinal > livro.folhas) {
             const QDate cabe = UltimaDataQueCabe(rm.rvdsLivroSC.DataSet, paginas.paginaDeCadaLinha(),
                                                  livro.folhas - nova.folhaInicial + 1);
+            encerra();
             ui.mostraMensagem(MensagemLivroCheio(livro, nova.folhaInicial, nova.paginas, cabe));
             return false;
         }
@@ -361,6 +377,7 @@ std::optional<EmissaoLivro> ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsu
             GravaEmissao(dm, nova);
             gravada = nova;
         }
+        encerra();
         return true;
     };
     const auto limpa = qScopeGuard([&rm] {
@@ -368,6 +385,7 @@ std::optional<EmissaoLivro> ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsu
         rm.rvpj1.conferencia = nullptr;
     });
     rm.rvpj1.ExecuteReport(relatorio);
+    encerra(); // a report the project lacks
     return gravada;
 }
 

@@ -23,6 +23,7 @@
 #include <QVariant>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class TDM;
@@ -77,6 +78,10 @@ int FolhaSugeridaParaRecomeco(TDM &dm, const QDate &inicio, const QDate &fim);
 // before it is shown, and returned.
 struct PeriodoImpresso {
     QDate inicio, fim;
+    // Called once, as soon as the printout is recorded or refused and before
+    // anything is shown (or at the end, when the report never got that far):
+    // the preparation's end, so that its lock covers the record.
+    std::function<void()> encerra;
 };
 std::optional<EmissaoLivro> ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QString &relatorio,
                                                   const std::optional<PeriodoImpresso> &periodo);

@@ -1,5 +1,6 @@
 #include "book/montagem.h"
 #include "book/consultascache.h"
+#include "book/errosexecucao.h"
 #include "book/folhas.h"
 #include "book/iniciopreparacao.h"
 #include "book/leituras.h"
@@ -30,8 +31,11 @@ public:
             throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_arquivo.fileName()),
                                                           m_arquivo.errorString()));
     }
-    void registra(const QString &linha)
+    // One line per look-up, whatever the order's name holds (a CR or LF typed
+    // into it would split the line).
+    void registra(const QString &texto)
     {
+        const QString linha = EscapaControles(texto);
         m_linhas << linha;
         if (m_arquivo.write(ParaWin1252(linha + QStringLiteral("\r\n"))) < 0 || !m_arquivo.flush())
             throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_arquivo.fileName()),
@@ -133,8 +137,12 @@ void Montagem::executa(TRM &rm, const QDate &inicio, const QDate &fim)
     dm.cdsCompedid.Close();
     dm.LivroSC.Close();
     resumo.consultasRecusadas = int(log.linhas().size());
-    EncerraPreparacao(dm, resumo, inicio, fim); // the lines are written: other stations may prepare again
+    // The lines are written: the preparation ends (and other stations may
+    // prepare again) before anything is shown, once the printout's folhas
+    // are recorded.
+    const auto encerra = [&] { EncerraPreparacao(dm, resumo, inicio, fim); };
     if (!log.linhas().isEmpty()) {
+        encerra();
         QString texto;
         for (const QString &l : log.linhas())
             texto += l + QLatin1Char('\n');
@@ -144,7 +152,7 @@ void Montagem::executa(TRM &rm, const QDate &inicio, const QDate &fim)
         ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
         rm.rvpj1.Close();
         if (const auto emissao = ImprimeLivroComFolhas(dm, rm, ui, QStringLiteral("rpt_LivroRMG"),
-                                                       PeriodoImpresso{inicio, fim})) {
+                                                       PeriodoImpresso{inicio, fim, encerra})) {
             resumo.primeiraFolha = emissao->folhaInicial;
             resumo.ultimaFolha = emissao->folhaFinal;
         }
@@ -213,7 +221,9 @@ void Montagem::lancaFormula()
     int achados = 0;
     try {
         achados = consultas.clientes(nomeCompleto, fone, cliente);
-    } catch (const EErro &) {
+    } catch (const EErro &e) {
+        if (EncerraExecucao(e))
+            throw; // the look-up could not run at all: not this customer's failure
         log.registra(nome + QStringLiteral(" - Pedido: ") + Texto(pedidos, "ESTACAO") + QLatin1Char('.')
                      + Texto(pedidos, "NPEDIDO") + QStringLiteral("- Fórmula ") + Texto(formulas, "NFORMULA"));
         return;
@@ -261,7 +271,11 @@ void Montagem::gravaLinha(const QString &endereco, const QString &prescricao)
     try {
         livro.Post();
         resumo.linhaGravada(formulas.FieldByName(QStringLiteral("CODLIVRO")).AsInteger());
-    } catch (const EErro &) {
+    } catch (const EErro &e) {
+        // The connection, the disk or a lock, not the book's configuration: the
+        // assembly ends with one message and shows no partial book.
+        if (EncerraExecucao(e))
+            throw;
         ++resumo.linhasRecusadas;
         ui.mostraMensagem(QStringLiteral("Erro tentando salvar registro no LIVRO DE RECEITUÁRIO.") + CR
                           + QStringLiteral("Sugestão: Confira os campos \"LIVRO\" e \"Nº ULT. FÓRMULA\"") + CR

@@ -1,4 +1,5 @@
 #include "book/preparacao.h"
+#include "book/errosexecucao.h"
 #include "book/folhas.h"
 #include "book/iniciopreparacao.h"
 #include "book/leituras.h"
@@ -100,7 +101,9 @@ bool Preparacao::limpaNumeros()
                            "(DATAPEDIDO between '")
             + dataInicial + QStringLiteral("' and '") + dataFinal + QStringLiteral("')) ")
             + QStringLiteral("and PEDIFORM.laboratorio = '") + EscapaSql(laboratorio) + QLatin1Char('\''));
-    } catch (const EErro &) {
+    } catch (const EErro &e) {
+        if (EncerraExecucao(e))
+            throw; // not the statement's fault: the general error report says what happened
         ui.mostraMensagem(QStringLiteral("Erro ao tentar limpar código dos pedidos!"));
         return false;
     }
@@ -230,9 +233,7 @@ void Preparacao::percorrePedidos()
             // Another program holds a row of this order past the lock timeout.
             if (!e.esperaDeBloqueioEsgotada())
                 throw;
-            throw EFirebirdError(QStringLiteral("O pedido %1.%2 está bloqueado por outro programa e não pôde ser "
-                                                "gravado; a preparação foi interrompida.\r%3")
-                                     .arg(Texto(pedidos, "ESTACAO"), Texto(pedidos, "NPEDIDO"), e.mensagem()));
+            throw PedidoBloqueado(Texto(pedidos, "ESTACAO"), Texto(pedidos, "NPEDIDO"), e);
         }
         pedidos.Next();
         ui.processaMensagensPendentes();
@@ -309,6 +310,10 @@ int Preparacao::marcaComponentes()
         try {
             Marca(componentes, "JANOLIVRO");
         } catch (const EErro &e) {
+            // A lock past the timeout, the connection, the disk: the run ends
+            // here (the refused change is not sent again with every component).
+            if (EncerraExecucao(e))
+                throw;
             const QString est = Texto(componentes, "ESTACAO");
             const QString ped = Texto(componentes, "NPEDIDO");
             ui.mostraMensagem(QStringLiteral("Não foi possível salvar os dados!") + CR
@@ -371,7 +376,9 @@ void Preparacao::escreveItem()
     try {
         livro.Post();
         resumo.linhaGravada(numero);
-    } catch (const EErro &) {
+    } catch (const EErro &e) {
+        if (EncerraExecucao(e))
+            throw;
         ++resumo.linhasRecusadas;
         ui.mostraMensagem(QStringLiteral("3) Erro tentando salvar registro na tabela LivroSC.") + CR
                           + QStringLiteral("Loja......: ") + Texto(livro, "LOJA") + CR
@@ -387,12 +394,14 @@ void Preparacao::escreveItem()
 void Preparacao::livroFarmaciaDeMinas(TRM &rm, const QDate &inicio, const QDate &fim)
 {
     dm.LivroSC.Close();
-    EncerraPreparacao(dm, resumo, inicio, fim); // the lines are written: other stations may prepare again
     rm.rvpj1.Close();
     dm.LivroSC.Close();
     ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
+    // The lines are written: the preparation ends (and other stations may
+    // prepare again) once the printout's folhas are recorded, before it is shown.
+    const auto encerra = [&] { EncerraPreparacao(dm, resumo, inicio, fim); };
     if (const auto emissao = ImprimeLivroComFolhas(dm, rm, ui, QStringLiteral("rpt_LivroFarmaciaDeMinas"),
-                                                   PeriodoImpresso{inicio, fim})) {
+                                                   PeriodoImpresso{inicio, fim, encerra})) {
         resumo.primeiraFolha = emissao->folhaInicial;
         resumo.ultimaFolha = emissao->folhaFinal;
     }

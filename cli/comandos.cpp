@@ -22,9 +22,7 @@
 #include "reports/comandosrelatorio.h"
 #include "reports/urm.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 #include <iostream>
 #include <limits>
@@ -144,7 +142,8 @@ bool GuardaPeriodo(Sessao &s, const QDate &inicio, const QDate &fim)
             p.Open();
         } catch (const EErro &e) {
             throw EFirebirdError(QStringLiteral("Não foi possível abrir o banco de dados de interface %1: %2")
-                                     .arg(s.dm2->SQLConnection1.parametro(QStringLiteral("Database")), e.mensagem()));
+                                     .arg(s.dm2->SQLConnection1.parametro(QStringLiteral("Database")), e.mensagem()),
+                                 e.causa());
         }
     });
     if (!aberto)
@@ -439,44 +438,14 @@ int Subcomando(const Argumentos &args)
     return Configurar(args);
 }
 
-// The report file as it was before the command, to tell a file this run
-// began to write from an earlier one that must stay.
-struct EstadoPdf {
-    bool existia = false;
-    QDateTime modificado;
-    qint64 tamanho = -1;
-
-    explicit EstadoPdf(const QString &caminho)
-    {
-        const QFileInfo f(caminho);
-        existia = !caminho.isEmpty() && f.exists();
-        if (existia) {
-            modificado = f.lastModified();
-            tamanho = f.size();
-        }
-    }
-    bool mudou(const QString &caminho) const
-    {
-        const QFileInfo f(caminho);
-        if (caminho.isEmpty() || !f.exists())
-            return false;
-        return !existia || f.lastModified() != modificado || f.size() != tamanho;
-    }
-};
 } // namespace
 
 int ExecutaSubcomando(const Argumentos &args)
 {
-    const QString pdf = args.valor(QStringLiteral("--pdf"));
-    const EstadoPdf antes(pdf);
-    try {
-        const int saida = Subcomando(args);
-        VerificaInterrupcao(); // a stop that came after the last check point
-        return saida;
-    } catch (const Interrupcao &) {
-        // The connections are detached by now; a report the stop cut short goes.
-        if (antes.mudou(pdf))
-            QFile::remove(pdf);
-        throw;
-    }
+    // A report is written to a temporary file that replaces the named one only
+    // once complete: a stop while drawing abandons it and leaves an earlier
+    // file as it was, so there is nothing to remove here.
+    const int saida = Subcomando(args);
+    VerificaInterrupcao(); // a stop that came after the last check point
+    return saida;
 }

@@ -6,12 +6,22 @@
 #include <exception>
 
 // Where a database error came from, for the callers that act on it (name the
-// locked order, stop quietly after a cancel).
+// locked order, stop quietly after a cancel, end a run that cannot go on) and
+// for the sentence that tells the pharmacist what to check (ExplicaErroBanco,
+// data/causaerro.h).
 enum class CausaErro {
     Outra,
     EsperaDeBloqueioEsgotada, // a row stayed locked by another transaction past the lock timeout
     ConflitoDeAtualizacao,    // another transaction changed or deleted the row meanwhile
     OperacaoCancelada,        // the statement was abandoned from another thread
+    ServidorSemResposta,      // no connection could be made: wrong address, server down, network
+    ConexaoPerdida,           // the connection to the server went away (server stopped, network)
+    AcessoRecusado,           // the server refused the database user or password
+    BancoInacessivel,         // the database file cannot be opened (missing, permissions, not a database)
+    DiscoDoBanco,             // the database's disk refused a write or a read (full, file too large, I/O)
+    BancoEmUso,               // the local database is open in another program (embedded engine)
+    FalhaInternaDoBanco,      // the engine's own failure (damaged database, internal error)
+    DadosRecusados,           // the row's own data was refused (key, required column, size, trigger)
 };
 
 class EErro : public std::exception {

@@ -14,13 +14,14 @@
 #include <exception>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 // Everything the signal handler needs is prepared at installation: inside
 // the handler only async-signal-safe calls are made (open, write, close,
-// backtrace_symbols_fd, raise), no allocation and no locale.
+// fchmod, backtrace_symbols_fd, raise), no allocation and no locale.
 char g_log[4096];
 char g_marca[4096];
 char g_programa[256];       // "Programa: livro 1.0", Windows-1252
@@ -112,6 +113,9 @@ void registra(const char *oQue)
     dataHora(quando);
     const int fd = ::open(g_log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd >= 0) {
+        // A log left readable by others (an earlier version, a copy) is
+        // narrowed as every other write of it narrows it.
+        ::fchmod(fd, 0600);
         escreve(fd, "\r\n");
         escreve(fd, quando);
         escreve(fd, " Erro fatal: ");
@@ -126,6 +130,7 @@ void registra(const char *oQue)
     }
     const int marca = ::open(g_marca, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (marca >= 0) {
+        ::fchmod(marca, 0600);
         escreve(marca, quando);
         ::close(marca);
     }

@@ -1,5 +1,6 @@
 #include "config/interfaceusuario.h"
 #include "config/erros.h"
+#include "data/causaerro.h"
 
 void ReportaErroGeral(InterfaceUsuario &ui, const std::exception &erro)
 {
@@ -7,8 +8,12 @@ void ReportaErroGeral(InterfaceUsuario &ui, const std::exception &erro)
     QString classe = QStringLiteral("Exception");
     QString mensagem = QString::fromUtf8(erro.what());
     if (const auto *e = dynamic_cast<const EErro *>(&erro)) {
+        // A statement abandoned by a stop (the program is closing) is no error.
+        if (e->causa() == CausaErro::OperacaoCancelada)
+            return;
         classe = e->classe();
-        mensagem = e->mensagem();
+        // A database failure the pharmacist can act on: what to check comes first.
+        mensagem = ExplicaErroBanco(*e);
     }
     RegistraErro(classe, mensagem);
     ui.mostraErro(mensagem);

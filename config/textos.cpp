@@ -161,6 +161,26 @@ QString QuebrasDeLinha(const QString &texto)
     return t;
 }
 
+QString EscapaControles(const QString &texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u == '\r')
+            r += QStringLiteral("\\r");
+        else if (u == '\n')
+            r += QStringLiteral("\\n");
+        else if (u == '\t')
+            r += QStringLiteral("\\t");
+        else if (u < 0x20 || u == 0x7f)
+            r += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            r += c;
+    }
+    return r;
+}
+
 QString TabelaAlinhada(const QList<QStringList> &linhas, const QList<int> &aDireita)
 {
     QList<qsizetype> larguras;

@@ -37,6 +37,10 @@ bool TentaStrToInt(const QString &texto, int &valor);
 // screens and terminals want a line feed.
 QString QuebrasDeLinha(const QString &texto);
 
+// Control characters written visibly, so that a value keeps to one line of a
+// text file: CR as \r, LF as \n, TAB as \t, the others (and DEL) as \xHH.
+QString EscapaControles(const QString &texto);
+
 // Rows of cells as a plain-text table: columns two blanks apart, each as wide
 // as its widest cell, the columns in `aDireita` aligned to the right, the last
 // column not padded; one line per row, each ending in a line feed.

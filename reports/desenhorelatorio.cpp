@@ -3,6 +3,7 @@
 #include "reports/dadosrelatorio.h"
 #include "reports/modelorelatorio.h"
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -77,12 +78,25 @@ struct BandaDisposta {
 };
 
 // Room between a framed cell's border and its text.
-double FolgaX(const BandaRelatorio &b) { return b.moldura ? unidades(0.08) : 0; }
+constexpr double kFolgaMolduraXCm = 0.08;
+double FolgaX(const BandaRelatorio &b) { return b.moldura ? unidades(kFolgaMolduraXCm) : 0; }
 double FolgaY(const BandaRelatorio &b) { return b.moldura ? unidades(0.04) : 0; }
 
+// A font of the layout, resolved on the measuring device.
+QFont FonteDeMedida(const FonteRelatorio &fonte)
+{
+    QFont f(fonte.familia);
+    f.setPointSizeF(fonte.tamanho);
+    f.setBold(fonte.negrito);
+    f.setItalic(fonte.italico);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return QFont(f, &Medida());
+}
+
 // The lines of a text cell, positioned within the cell. The same text, font
-// and width always give the same lines.
-std::unique_ptr<QTextLayout> DispoeTexto(const CelulaDisposta &c, const BandaRelatorio &banda)
+// and width always give the same lines. A text that would need more than
+// kMaximoLinhasPorTexto lines is refused before they are all made.
+std::unique_ptr<QTextLayout> DispoeTexto(const CelulaDisposta &c, const BandaRelatorio &banda, const QString &relatorio)
 {
     auto layout = std::make_unique<QTextLayout>(c.texto, c.fonte, &Medida());
     QTextOption opcao;
@@ -100,6 +114,12 @@ std::unique_ptr<QTextLayout> DispoeTexto(const CelulaDisposta &c, const BandaRel
     double y = FolgaY(banda);
     layout->beginLayout();
     for (QTextLine linha = layout->createLine(); linha.isValid(); linha = layout->createLine()) {
+        if (linha.lineNumber() >= kMaximoLinhasPorTexto)
+            throw EReportError(QStringLiteral("A text of %1 needs more than %2 lines in its %3 cm cell: \"%4...\"")
+                                   .arg(relatorio)
+                                   .arg(kMaximoLinhasPorTexto)
+                                   .arg(cm(c.largura), 0, 'f', 2)
+                                   .arg(c.texto.left(40)));
         linha.setLineWidth(std::max(1.0, c.largura - 2 * folgaX));
         linha.setPosition(QPointF(folgaX, y));
         y += linha.height();
@@ -141,6 +161,7 @@ public:
                 if (!primeira && m_layout.novaPaginaPorLinha)
                     iniciaPagina();
                 primeira = false;
+                m_paginaDaLinha = m_pagina;
                 for (const BandaRelatorio &b : m_layout.detalhe)
                     coloca(dispoe(b));
                 m_destino.m_paginaDaLinha.push_back(m_pagina);
@@ -157,12 +178,7 @@ private:
         auto it = m_fontes.find(&e);
         if (it != m_fontes.end())
             return *it;
-        QFont f(e.fonte.familia);
-        f.setPointSizeF(e.fonte.tamanho);
-        f.setBold(e.fonte.negrito);
-        f.setItalic(e.fonte.italico);
-        f.setHintingPreference(QFont::PreferNoHinting);
-        return *m_fontes.insert(&e, QFont(f, &Medida()));
+        return *m_fontes.insert(&e, FonteDeMedida(e.fonte));
     }
 
     // The band on the current rows.
@@ -190,7 +206,7 @@ private:
             c.texto.remove(QLatin1Char('\r'));
             c.texto.replace(QLatin1Char('\n'), QChar::LineSeparator);
             c.fonte = fonte(e);
-            const auto layout = DispoeTexto(c, banda);
+            const auto layout = DispoeTexto(c, banda, m_layout.nome);
             double base = folgaY;
             for (int i = 0; i < layout->lineCount(); ++i) {
                 const QTextLine l = layout->lineAt(i);
@@ -276,6 +292,11 @@ private:
 
     void iniciaPagina()
     {
+        if (m_paginaDaLinha > 0 && m_pagina - m_paginaDaLinha >= kMaximoPaginasPorLinha)
+            throw EReportError(QStringLiteral("One row of %1 would take more than %2 pages: page %3 and on")
+                                   .arg(m_layout.nome)
+                                   .arg(kMaximoPaginasPorLinha)
+                                   .arg(m_paginaDaLinha));
         m_destino.m_paginas.emplace_back();
         ++m_pagina;
         if (m_aoIniciar)
@@ -313,6 +334,7 @@ private:
     double m_altura = 0; // units between the top and bottom margins
     double m_y = 0, m_inicioCorpo = 0, m_fimCorpo = 0;
     int m_pagina = 0;
+    int m_paginaDaLinha = 0; // the page the current row of the detail began on
 };
 
 RelatorioDisposto::RelatorioDisposto(const LayoutRelatorio &layout, DadosRelatorio &dados,
@@ -364,7 +386,7 @@ void RelatorioDisposto::pinta(QPagedPaintDevice &dispositivo, const std::functio
                     continue;
                 }
                 pintor.setPen(Qt::black);
-                const auto texto = DispoeTexto(cel, *b.banda);
+                const auto texto = DispoeTexto(cel, *b.banda, m_layout.nome);
                 for (int i = 0; i < texto->lineCount(); ++i) {
                     const QTextLine l = texto->lineAt(i);
                     const double y = cel.y + l.y();
@@ -381,3 +403,10 @@ void RelatorioDisposto::pinta(QPagedPaintDevice &dispositivo, const std::functio
     }
     pintor.end();
 }
+
+double LarguraDeUmCaractereCm(const FonteRelatorio &fonte)
+{
+    return cm(QFontMetricsF(FonteDeMedida(fonte), &Medida()).averageCharWidth());
+}
+
+double LarguraUtilCm(double larguraCm, bool moldura) { return larguraCm - (moldura ? 2 * kFolgaMolduraXCm : 0); }

@@ -21,6 +21,19 @@ struct LayoutRelatorio;
 
 inline constexpr int kPontosPorPolegada = 1200;
 
+// What one row of the detail may produce: more is refused with EReportError
+// naming the report, rather than drawing on without end.
+inline constexpr int kMaximoLinhasPorTexto = 500;
+inline constexpr int kMaximoPaginasPorLinha = 20;
+
+struct FonteRelatorio;
+// The average width of one character of the font, in centimetres, measured
+// as the layout measures it.
+double LarguraDeUmCaractereCm(const FonteRelatorio &fonte);
+// The width a cell of `larguraCm` leaves to its text (a framed cell keeps a
+// margin inside its border).
+double LarguraUtilCm(double larguraCm, bool moldura);
+
 class RelatorioDisposto {
 public:
     // Lays out every page over the rows of `dados` (walking the detail once).

@@ -1,5 +1,6 @@
 #include "reports/leitorprojeto.h"
 #include "config/erros.h"
+#include "reports/desenhorelatorio.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -142,6 +143,8 @@ private:
             QPageLayout(QPageSize(r.papel), r.orientacao, QMarginsF()).fullRect(QPageLayout::Millimeter).size() / 10.0;
         if (papelCm.width() - v[0] - v[2] < 1 || papelCm.height() - v[1] - v[3] < 1)
             erro(QStringLiteral("margens=\"%1\" leave no room on the paper").arg(atributo("margens")));
+        m_pagina = QSizeF(papelCm.width() - v[0] - v[2], papelCm.height() - v[1] - v[3]);
+        m_elementos = 0;
         r.fonte = fonte(FonteRelatorio{});
 
         while (m_xml.readNextStartElement()) {
@@ -177,14 +180,32 @@ private:
             b.espacoApos = numero("espacoApos", 0);
             b.moldura = sim("moldura", false);
             const FonteRelatorio fonteBanda = fonte(base);
-            while (m_xml.readNextStartElement())
-                b.elementos.append(leElemento(fonteBanda));
+            while (m_xml.readNextStartElement()) {
+                if (++m_elementos > kMaximoElementos)
+                    erro(QStringLiteral("more than %1 texts and rules in one report").arg(kMaximoElementos));
+                b.elementos.append(leElemento(fonteBanda, b.moldura));
+            }
             bandas.append(std::move(b));
         }
         return bandas;
     }
 
-    ElementoRelatorio leElemento(const FonteRelatorio &base)
+    // Within the page: what starts or ends outside it would never be printed.
+    void naPagina(const ElementoRelatorio &e, double altura)
+    {
+        constexpr double kFolgaCm = 0.001;
+        if (e.x + e.largura > m_pagina.width() + kFolgaCm)
+            erro(QStringLiteral("<%1 x=\"%2\" largura=\"%3\"> ends at %4 cm, outside the page's %5 cm")
+                     .arg(m_xml.name())
+                     .arg(e.x)
+                     .arg(e.largura)
+                     .arg(e.x + e.largura)
+                     .arg(m_pagina.width()));
+        if (e.y + altura > m_pagina.height() + kFolgaCm)
+            erro(QStringLiteral("<%1 y=\"%2\"> is below the page's %3 cm").arg(m_xml.name()).arg(e.y).arg(m_pagina.height()));
+    }
+
+    ElementoRelatorio leElemento(const FonteRelatorio &base, bool moldura)
     {
         ElementoRelatorio e;
         e.x = numero("x", 0);
@@ -195,12 +216,21 @@ private:
         if (m_xml.name() == QLatin1String("regua")) {
             e.tipo = ElementoRelatorio::Tipo::Regua;
             e.espessura = numero("espessura", e.espessura);
+            naPagina(e, e.espessura);
             m_xml.skipCurrentElement();
             return e;
         }
         if (m_xml.name() != QLatin1String("texto"))
             erro(QStringLiteral("unexpected <%1>; a band holds <texto> and <regua>").arg(m_xml.name()));
         e.fonte = fonte(base);
+        naPagina(e, 0);
+        // A cell that cannot hold one character would put each on a line of its own.
+        const double caractere = LarguraDeUmCaractereCm(e.fonte);
+        if (LarguraUtilCm(e.largura, moldura) < caractere)
+            erro(QStringLiteral("<texto largura=\"%1\"> cannot hold one character of a %2-point font (%3 cm)")
+                     .arg(e.largura)
+                     .arg(e.fonte.tamanho)
+                     .arg(caractere, 0, 'f', 2));
         const QString a = atributo("alinhamento", QStringLiteral("esquerda")).trimmed().toLower();
         if (a == QLatin1String("esquerda"))
             e.alinhamento = AlinhamentoTexto::Esquerda;
@@ -216,6 +246,10 @@ private:
         const QString texto = m_xml.readElementText().simplified();
         if (m_xml.hasError())
             erro(m_xml.errorString());
+        if (texto.size() > kMaximoCaracteresTexto)
+            erro(QStringLiteral("a text of %1 characters; a text holds at most %2")
+                     .arg(texto.size())
+                     .arg(kMaximoCaracteresTexto));
         try {
             e.trechos = InterpretaTexto(texto);
         } catch (const EReportError &x) {
@@ -226,6 +260,8 @@ private:
 
     QString m_arquivo;
     QString m_relatorio; // the report being read, for the messages
+    QSizeF m_pagina;     // cm within the margins of the report being read
+    int m_elementos = 0; // of the report being read
     QXmlStreamReader m_xml;
 };
 }

@@ -23,11 +23,17 @@
 // {/} a line break, {{ and }} the braces.
 //
 // Measures are centimetres from 0 to kMedidaMaxima and font sizes points from
-// kFonteMinima to kFonteMaxima: anything else (nan, inf, 1e9) is refused.
+// kFonteMinima to kFonteMaxima: anything else (nan, inf, 1e9) is refused. So
+// is what could only make pages without end or fill the memory: an element
+// that starts or ends outside the page (paper less margins), a text cell
+// narrower than one character of its font, a text longer than
+// kMaximoCaracteresTexto, a report of more than kMaximoElementos elements.
 #include "reports/modelorelatorio.h"
 
 inline constexpr double kMedidaMaxima = 100; // cm: more than any paper
 inline constexpr double kFonteMinima = 1, kFonteMaxima = 200; // points
+inline constexpr int kMaximoCaracteresTexto = 10000; // of one text as the project writes it
+inline constexpr int kMaximoElementos = 2000;        // texts and rules of one report
 
 // `arquivo` is the local path. A missing file or a malformed project raises
 // EReportError naming the file's full path (and the report and the attribute

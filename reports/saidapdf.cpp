@@ -30,10 +30,15 @@ void GravaPdf(const QString &arquivo, const QString &titulo, const SaidaPdf &con
         desenha(pdf);
     }
     // Painting that stopped before its first page wrote nothing: not a book.
-    if (destino.size() == 0) {
+    // (What was handed to the file counts: its size on disk reads 0 when the
+    // disk refused the writes.)
+    if (destino.pos() == 0) {
         destino.cancelWriting();
         FalhaGravacao(arquivo, QStringLiteral("nenhuma página foi gravada"));
     }
+    // A write the disk refused (full, a file-size limit) makes the commit fail.
     if (!destino.commit())
-        FalhaGravacao(arquivo, destino.errorString());
+        FalhaGravacao(arquivo, QStringLiteral("não foi possível gravar o arquivo (%1); confira o espaço livre no disco e "
+                                              "a permissão de gravar na pasta.")
+                                   .arg(destino.errorString()));
 }

@@ -62,16 +62,21 @@ bool ProjetoRelatorio::executa(const QString &nome, const Saida &saida)
     ui.statusRelatorioFim();
     if (conferencia && !conferencia(*paginas))
         return false;
-    // The preview paints from inside the toolkit; an error there ends the
-    // painting and is raised once the preview has closed.
+    // An error or a stop while painting leaves the painting by the same
+    // error, so that a file being written is abandoned, never completed with
+    // the pages painted so far. The preview, which paints from inside the
+    // toolkit, keeps it from the toolkit: it is raised here once the preview
+    // has closed, and a later painting (a print) fails with it at once.
     std::exception_ptr falha;
     saida([&](QPagedPaintDevice &dispositivo) {
         if (falha)
-            return;
+            std::rethrow_exception(falha);
         try {
             paginas->pinta(dispositivo, status);
         } catch (...) {
             falha = std::current_exception();
+            ui.statusRelatorioFim();
+            throw;
         }
         ui.statusRelatorioFim();
     });

@@ -14,11 +14,16 @@
 #      stations of different stores;
 #   3. a row of the period locked by another program during a preparation:
 #      how long until the run ends and what it says;
-#   4. SIGTERM while a big book is drawn: time to exit, exit status, files
-#      left beside the PDF;
+#   4. SIGTERM and SIGINT (once, and twice close together) while a big book
+#      is drawn over an earlier PDF: time to exit, exit status, whether the
+#      earlier file is byte for byte the same, files left beside it;
 #   5. two stores started together at several offsets: which run is refused
 #      and when, whether the refused store kept its lines, and whether the
-#      other book is complete (its check) with no number lost or repeated.
+#      other book is complete (its check) with no number lost or repeated;
+#   6. the components of an order locked by another program during a
+#      preparation: how long until the run ends and what it says;
+#   7. SIGTERM to the window in the middle of a preparation: time to exit,
+#      dialogs shown, the in-use marker.
 #
 # FORMULAS (default 2000) sets the size of the demo pharmacy; LIMITE (default
 # 120) the seconds a run may wait on the lock before the script stops it.
@@ -46,7 +51,7 @@ outro_pid=""
 
 encerra() {
   [ -n "$outro_pid" ] && kill -9 "$outro_pid" 2>/dev/null
-  [ -n "$servidor_pid" ] && kill "$servidor_pid" 2>/dev/null
+  para_servidor # SIGKILL when it has not ended within ten seconds
   wait 2>/dev/null
   rm -rf "$trabalho"
 }
@@ -222,55 +227,83 @@ figura "  loja 2: saída, linhas" "$sb, $(linhas_livro "$loja2"); $(resumo_err "
 echo
 
 # --- 3. a locked row ----------------------------------------------------------
+# bloqueio ROTULO SAIDA UPDATE: another program (isql) holds the rows UPDATE
+# changes, uncommitted, while a preparation runs; how long until the run ends
+# and what it says.
+bloqueio() {
+  local rotulo="$1" saida="$2" fifo="$trabalho/outro.fifo"
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  isql-fb -q -user SYSDBA -password quartzine "$banco" <"$fifo" >"$saida.outro" 2>&1 &
+  outro_pid=$!
+  exec 3>"$fifo"
+  echo "$3" >&3
+  sleep 1
+  local t0 t1 pid
+  t0=$(agora_ms)
+  preparar DEMO 1234 "$saida" --renumerar
+  pid=$ultimo_pid
+  while kill -0 "$pid" 2>/dev/null && [ $(($(agora_ms) - t0)) -lt $((limite * 1000)) ]; do sleep 0.2; done
+  if kill -0 "$pid" 2>/dev/null; then
+    t1=$(agora_ms)
+    kill -TERM "$pid"
+    wait "$pid"
+    figura "  $rotulo" "a execução ainda esperava após $limite s; SIGTERM: saída $? em $(($(agora_ms) - t1)) ms"
+  else
+    wait "$pid"
+    figura "  $rotulo" "saída $? em $(($(agora_ms) - t0)) ms (espera de bloqueio 30 s); $(grep -c '^Mensagem\|^Erro' "$saida.err") mensagem(ns); $(resumo_err "$saida")"
+  fi
+  { kill -9 "$outro_pid"; wait "$outro_pid"; } 2>/dev/null # rolled back by the server
+  exec 3>&-
+  outro_pid=""
+}
+
 echo "3. Pedido do período bloqueado por outro programa"
 restaura_bancos
-fifo="$trabalho/outro.fifo"
-mkfifo "$fifo"
-isql-fb -q -user SYSDBA -password quartzine "$banco" <"$fifo" >"$trabalho/outro.log" 2>&1 &
-outro_pid=$!
-exec 3>"$fifo"
 pedido="$(valor "select first 1 ESTACAO || '.' || NPEDIDO from PEDIDOS p where exists (select 1 from PEDIFORM f where f.ESTACAO = p.ESTACAO and f.NPEDIDO = p.NPEDIDO and f.LIVRO = '$livro_codigo' and f.CODLIVRO > 0) order by DATAPEDIDO")"
-echo "update PEDIDOS set NOME = NOME where ESTACAO || '.' || NPEDIDO = '$pedido';" >&3
-sleep 1
-t0=$(agora_ms)
-preparar DEMO 1234 "$trabalho/s3" --renumerar
-pid=$ultimo_pid
-while kill -0 "$pid" 2>/dev/null && [ $(($(agora_ms) - t0)) -lt $((limite * 1000)) ]; do sleep 0.2; done
-if kill -0 "$pid" 2>/dev/null; then
-  t1=$(agora_ms)
-  kill -TERM "$pid"
-  wait "$pid"
-  figura "  pedido $pedido bloqueado" "a execução ainda esperava após $limite s; SIGTERM: saída $? em $(($(agora_ms) - t1)) ms"
-else
-  wait "$pid"
-  figura "  pedido $pedido bloqueado" "saída $? em $(($(agora_ms) - t0)) ms; $(resumo_err "$trabalho/s3")"
-fi
-{ kill -9 "$outro_pid"; wait "$outro_pid"; } 2>/dev/null # rolled back by the server
-exec 3>&-
-outro_pid=""
+bloqueio "pedido $pedido bloqueado" "$trabalho/s3" "update PEDIDOS set NOME = NOME where ESTACAO || '.' || NPEDIDO = '$pedido';"
 echo
 
-# --- 4. SIGTERM while drawing -------------------------------------------------
-echo "4. SIGTERM enquanto o livro é desenhado"
+# --- 4. SIGTERM while drawing over an earlier PDF ------------------------------
+echo "4. Sinal enquanto o livro é desenhado sobre um PDF anterior"
 linhas=20000
 bloco "execute block as declare i integer = 1; begin delete from LIVROSC where LOJA = '$loja1'; while (i <= $linhas) do begin insert into LIVROSC (LOJA, CODLIVRO, NUMERO, DATA, NOMECLIENTE, ENDERECO, COMPLEMENTO, PRESCRICOES, MEDICO, CRM, NPEDIDO, CONFERIDO, CONTROLADO) values ('$loja1', '$livro_codigo', :i, '2026-11-05', 'Maria Souza', 'Rua A, 10', 'Fone: 3333-0000', 'Fluoxetina 20mg, Lactose QSP. Qde Caps:30. Posologia: 1 ao dia', 'Dr. Joao', 'CRM: 12345 - MG', '01.1.1', 'S', ' '); i = i + 1; end end"
 figura "  linhas do livro a desenhar" "$(linhas_livro "$loja1")"
 saida="$trabalho/saida"
-for sinal in TERM INT; do
+anterior="$trabalho/anterior.pdf"
+# The earlier book: the same command run to its end.
+livro DEMO 1234 "$trabalho/s4a" mostrar --pdf "$anterior"
+wait "$ultimo_pid"
+figura "  PDF anterior completo" "saída $?, $(stat -c %s "$anterior" 2>/dev/null || echo 0) bytes"
+# Size of the file the process is writing in the folder (the PDF being drawn,
+# still a temporary file); 0 while it has none.
+escrevendo() {
+  local fd alvo
+  for fd in /proc/"$1"/fd/*; do
+    alvo="$(readlink "$fd" 2>/dev/null)" || continue
+    case "$alvo" in "$saida"/*) stat -L -c %s "$fd" 2>/dev/null && return ;; esac
+  done
+  echo 0
+}
+for caso in TERM TERM TERM TERM TERM INT INT2; do
   rm -rf "$saida"
   mkdir -p "$saida"
-  livro DEMO 1234 "$trabalho/s4$sinal" mostrar --pdf "$saida/livro.pdf"
+  cp -p "$anterior" "$saida/livro.pdf"
+  livro DEMO 1234 "$trabalho/s4$caso" mostrar --pdf "$saida/livro.pdf"
   pid=$ultimo_pid
-  while kill -0 "$pid" 2>/dev/null && [ -z "$(ls -A "$saida")" ]; do sleep 0.02; done
-  sleep 0.5 # well into the drawing
+  # Well into the drawing: the new pages already past 200 KB.
+  while kill -0 "$pid" 2>/dev/null && [ "$(escrevendo "$pid")" -lt 204800 ]; do sleep 0.02; done
   t0=$(agora_ms)
+  sinal="${caso%2}"
   if kill -"$sinal" "$pid" 2>/dev/null; then
+    [ "$caso" = INT2 ] && { sleep 0.03; kill -INT "$pid" 2>/dev/null; }
     wait "$pid"
     status=$?
-    figura "  SIG$sinal com $linhas linhas: saída" "$status em $(($(agora_ms) - t0)) ms; arquivos deixados: $(ls -A "$saida" | wc -l)"
+    if cmp -s "$anterior" "$saida/livro.pdf"; then intacto=intacto; else intacto=ALTERADO; fi
+    figura "  $caso desenhando: saída, PDF anterior, arquivos" "$status em $(($(agora_ms) - t0)) ms; $intacto; $(ls -A "$saida" | wc -l) na pasta"
   else
     wait "$pid"
-    figura "  SIG$sinal com $linhas linhas" "o livro terminou antes do sinal (saída $?); $(resumo_err "$trabalho/s4$sinal")"
+    figura "  $caso" "o livro terminou antes do sinal (saída $?); $(resumo_err "$trabalho/s4$caso")"
   fi
 done
 
@@ -334,3 +367,47 @@ for defasagem in ${DEFASAGENS:-0 0.05 0.2 0.5 1 2}; do
   figura "    livro feito: linhas, faltando, repetidos, verificar" "$(linhas_livro "$loja"), $(faltando "$loja"), $(repetidos_livro "$codigo"), saída $sv ($achados)"
 done
 figura "  uma recusa e um livro completo" "$recusas e $completos em $tentativas"
+echo
+
+# --- 6. a component row held by another program -------------------------------
+echo "6. Componentes de um pedido do período bloqueados por outro programa"
+restaura_bancos
+pedido="$(valor "select first 1 p.ESTACAO || '.' || p.NPEDIDO from PEDIDOS p where exists (select 1 from PEDIFORM f where f.ESTACAO = p.ESTACAO and f.NPEDIDO = p.NPEDIDO and f.LIVRO = '$livro_codigo' and f.CODLIVRO > 0) and exists (select 1 from COMPEDID c where c.ESTACAO = p.ESTACAO and c.NPEDIDO = p.NPEDIDO) order by p.DATAPEDIDO")"
+bloqueio "componentes do pedido $pedido bloqueados" "$trabalho/s5" "update COMPEDID set COMPONENTE = COMPONENTE where ESTACAO || '.' || NPEDIDO = '$pedido';"
+echo
+
+# --- 7. SIGTERM to the window while it prepares ---------------------------------
+# The window runs on the offscreen platform, started without a login; the
+# preparation is started through its menu and period panel by the window
+# test's child part, which prints PREPARANDO once the gauge has moved.
+echo "7. SIGTERM à janela durante a preparação"
+janela_teste="$build/tests/tst_encerramento"
+if [ -x "$janela_teste" ]; then
+  for vez in 1 2 3; do
+    restaura_bancos
+    touch "$raiz/SaltaLiv.db" "$raiz/Em_Uso.txt"
+    printf "delete from PERIODO;\ninsert into PERIODO (DATAINICIAL, DATAFINAL, ESTACAO, NPEDIDO, NFORMULA) values ('%s', '%s', '01', 0, 0);\ncommit;\n" \
+      "$(date -d "$(sed 's|\(..\)/\(..\)/\(....\)|\3-\2-\1|' <<<"$inicio")" +%F)" \
+      "$(date -d "$(sed 's|\(..\)/\(..\)/\(....\)|\3-\2-\1|' <<<"$fim")" +%F)" |
+      isql-fb -q -user SYSDBA "$raiz/interfac/torvenia.bd" >/dev/null 2>&1
+    saida_janela="$trabalho/s7_$vez.out"
+    RMG_JANELA_FILHA="$programa" RMG_JANELA_RAIZ="$raiz" RMG_JANELA_LOJA="$loja1" QT_QPA_PLATFORM=offscreen \
+      "$janela_teste" --gtest_filter=EncerramentoFilha.Parte >"$saida_janela" 2>&1 &
+    pid=$!
+    while kill -0 "$pid" 2>/dev/null && ! grep -qs PREPARANDO "$saida_janela"; do sleep 0.05; done
+    t0=$(agora_ms)
+    if kill -TERM "$pid" 2>/dev/null; then
+      wait "$pid"
+      status=$?
+      marca="apagado"
+      [ -e "$raiz/Em_Uso.txt" ] && marca="ficou"
+      figura "  vez $vez: saída" "$status em $(($(agora_ms) - t0)) ms; $(grep -o 'DIALOGOS [0-9]*' "$saida_janela" || echo 'sem fim próprio'); Em_Uso.txt $marca"
+    else
+      wait "$pid"
+      figura "  vez $vez" "a janela terminou antes do sinal (saída $?)"
+    fi
+    rm -f "$raiz/SaltaLiv.db"
+  done
+else
+  echo "  (falta $janela_teste: compile os testes)"
+fi

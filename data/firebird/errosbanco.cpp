@@ -2,6 +2,7 @@
 // client library formats, and the cause the program acts on.
 #include "data/firebird/interno.h"
 #include "config/textos.h"
+#include "data/causaerro.h"
 #include <ibase.h>
 
 using namespace Firebird;
@@ -15,23 +16,7 @@ QString textoStatus(IMaster *m, IStatus *status)
 
 CausaErro causaDe(IStatus *status)
 {
-    const intptr_t *v = status->getErrors();
-    CausaErro causa = CausaErro::Outra;
-    while (v && *v != isc_arg_end) {
-        const intptr_t tipo = v[0];
-        if (tipo == isc_arg_gds) {
-            switch (v[1]) {
-            case isc_lock_timeout: return CausaErro::EsperaDeBloqueioEsgotada;
-            case isc_cancelled: return CausaErro::OperacaoCancelada;
-            case isc_update_conflict:
-            case isc_deadlock:
-            case isc_lock_conflict: causa = CausaErro::ConflitoDeAtualizacao; break;
-            default: break;
-            }
-        }
-        v += tipo == isc_arg_cstring ? 3 : 2;
-    }
-    return causa;
+    return ClassificaErroBanco(status->getErrors());
 }
 
 // The engine reports a row lock that outlived the lock timeout as an update

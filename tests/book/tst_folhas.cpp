@@ -63,6 +63,7 @@ protected:
             ApagaDadosAntesDaPreparacao(*dm);
             BaseLivro::prepara(inicio, fim);
         }
+        EXPECT_EQ(recusa.saida, recusa ? 1 : 0) << s(recusa.texto); // `livro preparar` exits 1
         return recusa.texto;
     }
 
@@ -92,11 +93,18 @@ TEST_F(Folhas, TresMesesContinuamAsFolhasTambemDepoisDeReiniciar)
     mes(kJan, 30);
     mes(kFev, 30);
     mes(kMar, 30);
+    // Recorded before it is shown, the preparation's lock already released.
+    qsizetype gravadasAoMostrar = 0;
+    ui.aoRelatorio = [&] {
+        EXPECT_FALSE(dm->sqlcon1.retendo());
+        gravadasAoMostrar = emissoes().size();
+    };
     int proxima = 1;
     for (const QDate &m : {kJan, kFev, kMar}) {
         if (m == kMar)
             reinicia();
         ASSERT_EQ(prepara(m, FimDoMes(m)), QString());
+        EXPECT_EQ(gravadasAoMostrar, emissoes().size());
         const QList<int> folhas = folhasDoUltimoRelatorio();
         ASSERT_GE(folhas.size(), 4) << "two pages at least, header and footer";
         EXPECT_EQ(folhas.first(), proxima) << s(m.toString());

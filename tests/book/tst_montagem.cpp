@@ -252,6 +252,22 @@ TEST_F(MontagemTeste, ConsultaDeClienteQueFalhaVaiParaOLogEParaOAviso)
     EXPECT_EQ(livro().size(), 2);
 }
 
+// A name with line breaks and other control characters stays on its one line
+// of the log, the characters written visibly.
+TEST_F(MontagemTeste, NomeComQuebrasDeLinhaFicaNumaLinhaDoLog)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 1)
+        .pedido(QStringLiteral("01"), 1, QDate(2024, 3, 2), {{QStringLiteral("NOME"), QStringLiteral("ANA\r\nLIMA\t\x1b")}})
+        .formula(1, Numerada(1)).componente(QStringLiteral("A"), 1, QStringLiteral("g"))
+        .grava();
+    amb.executa(QStringLiteral("ALTER TABLE CLIENTES DROP CIDADE"));
+    monta();
+    const QString linha = QStringLiteral("ANA\\r\\nLIMA\\t\\x1b - Pedido: 01.1- Fórmula 1");
+    EXPECT_EQ(log(), ParaWin1252(linha + QStringLiteral("\r\n")));
+    ASSERT_EQ(ui.mensagens.size(), 1);
+    EXPECT_EQ(ui.mensagens[0].texto, linha + QLatin1Char('\n'));
+}
+
 TEST_F(MontagemTeste, SemLogNadaETocado)
 {
     cenario.loja(kLoja, QStringLiteral("A01"), 1)

@@ -1,5 +1,6 @@
 // The command `livro`, end to end: the real program on fixture databases.
 #include "comum/ambiente.h"
+#include "comum/espera.h"
 #include "comum/interfaceteste.h"
 #include "comum/servidorteste.h"
 #include "config/erros.h"
@@ -15,6 +16,9 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <csignal>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 #include <iostream>
 #include <gtest/gtest.h>
@@ -39,16 +43,28 @@ bool SinalPreparado(qint64 pid, const char *mascara, int sinal)
     return false;
 }
 
-bool Espera(const std::function<bool()> &condicao, int ms)
+// Size of a file the process has open in `pasta` (the PDF being drawn, still
+// a temporary file), or -1 while it has none.
+qint64 ArquivoAbertoEm(qint64 pid, const QString &pasta)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!condicao()) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(20);
+    const QByteArray fds = QByteArray("/proc/") + QByteArray::number(pid) + "/fd";
+    DIR *d = ::opendir(fds.constData());
+    if (!d)
+        return -1;
+    qint64 tamanho = -1;
+    while (const dirent *e = ::readdir(d)) {
+        const QByteArray link = fds + '/' + e->d_name;
+        char alvo[4096];
+        const ssize_t n = ::readlink(link.constData(), alvo, sizeof alvo - 1);
+        if (n <= 0 || !QFile::decodeName(QByteArray(alvo, int(n))).startsWith(pasta + QLatin1Char('/')))
+            continue;
+        // The kernel follows the link to the open file, even one without a name.
+        struct stat st {};
+        if (::stat(link.constData(), &st) == 0)
+            tamanho = std::max(tamanho, qint64(st.st_size));
     }
-    return true;
+    ::closedir(d);
+    return tamanho;
 }
 
 // The other program: isql holding an order with an update it does not commit.
@@ -491,6 +507,8 @@ TEST_F(Livro, BancoDeInterfaceQueNaoAbreSai3AntesDeGravar)
     EXPECT_EQ(e.saida, 3);
     EXPECT_TRUE(e.err.contains(QStringLiteral("Não foi possível abrir o banco de dados de interface"))) << s(e.err);
     EXPECT_TRUE(e.err.contains(QStringLiteral("Interfac01"))) << s(e.err);
+    // What to check comes first, in Portuguese.
+    EXPECT_TRUE(e.err.contains(QStringLiteral("Erro: O arquivo do banco de dados não pôde ser aberto"))) << s(e.err);
     // Nothing deleted, nothing numbered.
     EXPECT_EQ(amb.linhas(QStringLiteral("select NUMERO from LIVROSC")), QStringList{QStringLiteral("7")});
     EXPECT_EQ(s(amb.valor(QStringLiteral("select CODLIVRO from PEDIFORM"))), "");
@@ -528,13 +546,16 @@ struct CasoSinal {
     const char *nome;
     int sinal;
     int saida;
+    int vezes = 1;           // a second signal close behind the first ends the process at once
+    const char *texto = "";  // what standard error says
 };
 
 class LivroInterrompido : public Livro, public ::testing::WithParamInterface<CasoSinal> {};
 
-// A big book is being drawn when the signal comes: the run stops at the page
-// it is on, and no partial PDF stays in the folder.
-TEST_P(LivroInterrompido, DesenhandoOLivroParaSemDeixarPdf)
+// A big book is being drawn over an earlier PDF when the signal comes: the
+// run stops at the page it is on, the pages drawn so far are abandoned, and
+// the earlier file stays byte for byte as it was, with nothing beside it.
+TEST_P(LivroInterrompido, DesenhandoOLivroDeixaOPdfAnteriorComoEstava)
 {
     // Thousands of pages: a book without a limit of folhas, or it would be refused before any drawing.
     amb.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = null"));
@@ -547,31 +568,49 @@ TEST_P(LivroInterrompido, DesenhandoOLivroParaSemDeixarPdf)
                     .arg(kCnpj));
     const QString pasta = amb.caminho(QStringLiteral("saida"));
     QDir().mkpath(pasta);
-    const auto arquivos = [&] { return QDir(pasta).entryList(QDir::Files | QDir::Hidden); };
+    const QString anterior = pasta + QStringLiteral("/livro.pdf");
+    const QByteArray conteudoAnterior = QByteArray("%PDF-1.4\n% o livro do mês anterior\n").repeated(500);
+    {
+        QFile f(anterior);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudoAnterior);
+    }
     QProcess p;
-    inicia(p, {QStringLiteral("mostrar"), QStringLiteral("--pdf"), pasta + QStringLiteral("/livro.pdf"),
-               QStringLiteral("--usuario"), QStringLiteral("ana")});
+    inicia(p, {QStringLiteral("mostrar"), QStringLiteral("--pdf"), anterior, QStringLiteral("--usuario"),
+               QStringLiteral("ana")});
     p.closeWriteChannel();
-    ASSERT_TRUE(Espera([&] { return !arquivos().isEmpty() || p.state() == QProcess::NotRunning; }, 120000));
+    // Pages are being drawn: the new file, still temporary, has grown past its first pages.
+    ASSERT_TRUE(Espera([&] { return ArquivoAbertoEm(p.processId(), pasta) > 200 * 1024 || p.state() == QProcess::NotRunning; },
+                       120000));
     ASSERT_EQ(p.state(), QProcess::Running) << "the book was drawn before the signal: " << p.readAllStandardError().toStdString();
     QElapsedTimer t;
     t.start();
-    ::kill(pid_t(p.processId()), GetParam().sinal);
+    for (int i = 0; i < GetParam().vezes; ++i) {
+        if (i > 0)
+            QThread::msleep(30);
+        ::kill(pid_t(p.processId()), GetParam().sinal);
+    }
     ASSERT_TRUE(p.waitForFinished(30000));
     std::cout << "[ medida ] " << GetParam().nome << " desenhando: saiu em " << t.elapsed() << " ms\n";
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), GetParam().saida);
     const QString err = QString::fromUtf8(p.readAllStandardError());
-    EXPECT_TRUE(err.contains(QStringLiteral("interrompido por %1; a operação em andamento foi abandonada")
-                                 .arg(QLatin1String(GetParam().nome))))
-        << s(err);
-    EXPECT_EQ(arquivos(), QStringList());
+    EXPECT_TRUE(err.contains(QString::fromUtf8(GetParam().texto))) << s(err);
+    QFile f(anterior);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == conteudoAnterior) << "the earlier PDF changed";
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("livro.pdf")});
     EXPECT_FALSE(QFile::exists(amb.caminho(QStringLiteral("ErrosReceituario.log")))); // a stop is not an error
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabela, LivroInterrompido,
-                         ::testing::Values(CasoSinal{"SIGTERM", SIGTERM, 143}, CasoSinal{"SIGINT", SIGINT, 130}),
+                         ::testing::Values(CasoSinal{"SIGTERM", SIGTERM, 143, 1,
+                                                     "interrompido por SIGTERM; a operação em andamento foi abandonada"},
+                                           CasoSinal{"SIGINT", SIGINT, 130, 1,
+                                                     "interrompido por SIGINT; a operação em andamento foi abandonada"},
+                                           CasoSinal{"SIGINT_duas_vezes", SIGINT, 130, 2,
+                                                     "interrompido por SIGINT"}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 // Through a real server: another program holds an uncommitted change of the

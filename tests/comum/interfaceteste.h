@@ -28,7 +28,12 @@ public:
     void mostraResumo(const QString &texto) override { resumos << texto; }
     void processaMensagensPendentes() override { ++eventosProcessados; }
     void progressoMostra(const QString &titulo, int maximo) override;
-    void progressoPosicao(int posicao) override { progresso << posicao; }
+    void progressoPosicao(int posicao) override
+    {
+        progresso << posicao;
+        if (aoProgresso)
+            aoProgresso(posicao);
+    }
     void progressoPedido(const QString &texto) override
     {
         pedidos << texto;
@@ -67,6 +72,8 @@ public:
     std::function<void(const MensagemRegistrada &)> aoMostrar;
     // Called when a report is about to be shown.
     std::function<void()> aoRelatorio;
+    // Called when the progress gauge moves (a test may act in the middle of a run).
+    std::function<void(int)> aoProgresso;
     // Called when a run shows the order it is on (a test may act between the
     // reading of the order's formulas and their writing).
     std::function<void(const QString &)> aoPedido;

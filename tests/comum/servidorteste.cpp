@@ -9,6 +9,7 @@
 #include <csignal>
 #include <netinet/in.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -141,7 +142,12 @@ void ServidorTeste::inicia(const QList<QPair<QString, QString>> &apelidos)
     m_processo->setProcessEnvironment(amb);
     m_processo->setProcessChannelMode(QProcess::MergedChannels);
     // The server ends with the test program, whatever way it ends.
-    m_processo->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    // A write past a file-size limit (limitaArquivos) fails with EFBIG
+    // instead of ending the server.
+    m_processo->setChildProcessModifier([] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        ::signal(SIGXFSZ, SIG_IGN);
+    });
     m_processo->start(kBinario, {});
     if (!m_processo->waitForStarted(10000)) {
         m_erro = QStringLiteral("cannot start %1: %2").arg(kBinario, m_processo->errorString());
@@ -171,4 +177,14 @@ void ServidorTeste::para()
         }
     }
     m_processo.reset();
+}
+
+bool ServidorTeste::limitaArquivos(qint64 bytes)
+{
+    if (!m_processo || m_processo->state() != QProcess::Running)
+        return false;
+    rlimit limite{};
+    limite.rlim_cur = bytes > 0 ? rlim_t(bytes) : RLIM_INFINITY;
+    limite.rlim_max = RLIM_INFINITY;
+    return ::prlimit(pid_t(m_processo->processId()), RLIMIT_FSIZE, &limite, nullptr) == 0;
 }

@@ -31,6 +31,10 @@ public:
 
     void para();
 
+    // The largest file the server may write from now on (RLIMIT_FSIZE of its
+    // process): a write past it fails as on a full disk. 0: no limit.
+    bool limitaArquivos(qint64 bytes);
+
 private:
     void inicia(const QList<QPair<QString, QString>> &apelidos);
 

@@ -50,6 +50,14 @@ TEST_P(RegistroDeFalhas, FilhoQueFalhaDeixaRelatorioEAvisoNoProximoInicio)
 {
     AmbienteTeste amb;
     const CasoFalha &c = GetParam();
+    // A log an earlier version left readable by every account: the crash
+    // handler narrows it as it writes.
+    {
+        QFile antigo(CaminhoLogErros());
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("2024-01-01 10:00:00 EConvertError: antes\r\n");
+    }
+    QFile::setPermissions(CaminhoLogErros(), kPermissoesPrivadas | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     const auto falha = [&c] {
         InstalaRegistroDeFalhas(QStringLiteral("teste"));
         if (c.sinal == SIGSEGV)

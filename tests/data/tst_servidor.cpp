@@ -12,6 +12,7 @@
 #include "config/erros.h"
 #include "config/globais.h"
 #include "config/textos.h"
+#include "data/causaerro.h"
 #include "reports/urm.h"
 #include <gtest/gtest.h>
 
@@ -323,6 +324,7 @@ struct CasoRecusa {
     const char *parametro;
     QString valor; // "<servidor>" stands for the server setting
     QString texto;
+    CausaErro causa; // the sentence the pharmacist reads first
 };
 
 class RecusaDoServidor : public ServidorReal, public ::testing::WithParamInterface<CasoRecusa> {};
@@ -339,6 +341,8 @@ TEST_P(RecusaDoServidor, ConexaoFalhaComOTextoDoServidor)
         FAIL() << "connected";
     } catch (const EFirebirdError &e) {
         EXPECT_TRUE(e.mensagem().contains(c.texto)) << s(e.mensagem());
+        EXPECT_EQ(e.causa(), c.causa) << s(e.mensagem());
+        EXPECT_EQ(ExplicaErroBanco(e), FraseDaCausa(c.causa) + QLatin1Char('\r') + e.mensagem());
     }
     EXPECT_FALSE(dm.sqlcon1.conectada());
 }
@@ -346,9 +350,12 @@ TEST_P(RecusaDoServidor, ConexaoFalhaComOTextoDoServidor)
 INSTANTIATE_TEST_SUITE_P(
     Tabela, RecusaDoServidor,
     ::testing::Values(CasoRecusa{"SenhaErrada", "Password", QStringLiteral("errada"),
-                                 QStringLiteral("Your user name and password are not defined")},
+                                 QStringLiteral("Your user name and password are not defined"), CausaErro::AcessoRecusado},
                       CasoRecusa{"BancoSemApelido", "DataBase", QStringLiteral("<servidor>:C:\\torvenia\\dados\\naoexiste.bd"),
-                                 QStringLiteral("unavailable database")}),
+                                 QStringLiteral("unavailable database"), CausaErro::BancoInacessivel},
+                      // Nothing listens there: a wrong address or a server that is not running.
+                      CasoRecusa{"ServidorQueNaoResponde", "DataBase", QStringLiteral("localhost/1:C:\\torvenia\\dados\\torvenia.bd"),
+                                 QStringLiteral("Unable to complete network request to host"), CausaErro::ServidorSemResposta}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 // ------------------------------------------------------------ the commit points of a preparation

@@ -9,9 +9,13 @@
 #include "reports/urm.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
+#include <iostream>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 const QString kLoja = QStringLiteral("11222333000181");
@@ -68,6 +72,22 @@ protected:
         rm.rvpj1.Close();
         rm.rvpj1.ExecuteReport(nome);
         return m.ui.relatorios.size() > antes ? m.ui.relatorios.last().texto : QString();
+    }
+
+    // The report straight into a PDF file ends with an error that names it
+    // and says `motivo`, and no file is written.
+    void esperaRecusa(const char *arquivo, const char *motivo)
+    {
+        const QString pdf = m.ambiente.caminho(QLatin1String(arquivo));
+        try {
+            rm.rvpj1.Close();
+            rm.rvpj1.ExecuteReportPdf(QStringLiteral("rpt_Teste"), pdf);
+            ADD_FAILURE() << "no error";
+        } catch (const EReportError &e) {
+            EXPECT_TRUE(e.mensagem().contains(QStringLiteral("rpt_Teste"))) << e.what();
+            EXPECT_TRUE(e.mensagem().contains(QString::fromUtf8(motivo))) << e.what();
+        }
+        EXPECT_FALSE(QFile::exists(pdf));
     }
 
     ModulosTeste m;
@@ -389,6 +409,7 @@ struct CasoNaoCabe {
     const char *relatorio; // attributes of the report
     const char *banda;     // attributes of the detail band
     const char *elemento;
+    const char *motivo = "can never fit"; // what the message says
 };
 
 class BandaQueNuncaCabe : public MotorRelatorio, public ::testing::WithParamInterface<CasoNaoCabe> {};
@@ -407,26 +428,69 @@ TEST_P(BandaQueNuncaCabe, TerminaComErro)
 </relatorio></projeto>)")
                        .arg(QString::fromUtf8(GetParam().relatorio), QString::fromUtf8(GetParam().banda),
                             QString::fromUtf8(GetParam().elemento)));
-    const QString pdf = m.ambiente.caminho(QStringLiteral("nunca.pdf"));
-    try {
-        rm.rvpj1.Close();
-        rm.rvpj1.ExecuteReportPdf(QStringLiteral("rpt_Teste"), pdf);
-        ADD_FAILURE() << "no error";
-    } catch (const EReportError &e) {
-        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("rpt_Teste"))) << e.what();
-        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("can never fit"))) << e.what();
-    }
-    EXPECT_FALSE(QFile::exists(pdf));
+    esperaRecusa("nunca.pdf", GetParam().motivo);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, BandaQueNuncaCabe,
     ::testing::Values(CasoNaoCabe{"alturaMaiorQueAPagina", "", R"(altura="50")", R"(<texto x="0" largura="5">x</texto>)"},
-                      CasoNaoCabe{"textoAbaixoDaPagina", "", "", R"(<texto x="0" y="40" largura="5">x</texto>)"},
-                      CasoNaoCabe{"reguaAbaixoDaPagina", "", "", R"(<regua x="0" y="35" largura="5"/>)"},
+                      // Below the page: refused as soon as the project is read.
+                      CasoNaoCabe{"textoAbaixoDaPagina", "", "", R"(<texto x="0" y="40" largura="5">x</texto>)",
+                                  "below the page"},
+                      CasoNaoCabe{"reguaAbaixoDaPagina", "", "", R"(<regua x="0" y="35" largura="5"/>)",
+                                  "below the page"},
                       // One line of 150 points on a page with 4 cm of room.
                       CasoNaoCabe{"linhaMaiorQueAPagina", R"(orientacao="paisagem" margens="1 8 1 8")", "",
                                   R"(<texto x="0" largura="20" tamanho="150">ABC</texto>)"}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+struct CasoHostil {
+    const char *nome;
+    std::function<QString()> detalhe; // the detail band's content
+    const char *motivo;               // what the message says
+};
+
+class ProjetoHostil : public MotorRelatorio, public ::testing::WithParamInterface<CasoHostil> {};
+
+// Projects within the measures that would still draw without end or fill the
+// memory: refused when read, or when one row would produce too much, within
+// seconds, naming the report, and no file is written.
+TEST_P(ProjetoHostil, TerminaEmSegundosComErroQueNomeiaORelatorio)
+{
+    for (int i = 1; i <= 3; ++i)
+        linha(i, QStringLiteral("ANA"));
+    ExecutaConsultaLivro(*m.dm, false);
+    escreveProjeto(projeto(GetParam().detalhe()));
+    QElapsedTimer relogio;
+    relogio.start();
+    esperaRecusa("hostil.pdf", GetParam().motivo);
+    std::cout << "[ medida ] " << GetParam().nome << ": " << relogio.elapsed() << " ms\n";
+    EXPECT_LT(relogio.elapsed(), 20000);
+    rusage uso{};
+    ::getrusage(RUSAGE_SELF, &uso);
+    EXPECT_LT(uso.ru_maxrss, 1024L * 1024); // KB: the process never came near a gigabyte
+}
+
+QString repete(const QString &pedaco, int vezes) { return pedaco.repeated(vezes); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ProjetoHostil,
+    ::testing::Values(
+        CasoHostil{"MilhaoDeQuebras", [] { return QStringLiteral("<texto x=\"0\" largura=\"5\">%1</texto>").arg(repete(QStringLiteral("{/}"), 1000000)); },
+                   "a text of 3000000 characters"},
+        CasoHostil{"LiteralEnorme", [] { return QStringLiteral("<texto x=\"0\" largura=\"5\">%1</texto>").arg(repete(QStringLiteral("abcdefgh "), 620000)); },
+                   "characters; a text holds at most"},
+        CasoHostil{"CemMilTextos", [] { return repete(QStringLiteral("<texto x=\"0\" largura=\"5\">{rvdsLivroSC.NOMECLIENTE}</texto>"), 100000); },
+                   "more than 2000 texts and rules"},
+        CasoHostil{"FonteEnormeEmCelulaMinima", [] { return QStringLiteral("<texto x=\"0\" largura=\"0.01\" tamanho=\"200\">{rvdsLivroSC.NOMECLIENTE}</texto>"); },
+                   "cannot hold one character"},
+        CasoHostil{"ColunaForaDaPagina", [] { return QStringLiteral("<texto x=\"60\" largura=\"3\">{rvdsLivroSC.NUMERO}</texto>"); },
+                   "outside the page"},
+        // Within the reading's bounds, too much for one row.
+        CasoHostil{"LinhasDemaisNumTexto", [] { return QStringLiteral("<texto x=\"0\" largura=\"5\">%1</texto>").arg(repete(QStringLiteral("{/}"), 3000)); },
+                   "needs more than 500 lines"},
+        CasoHostil{"PaginasDemaisNumaLinha", [] { return QStringLiteral("<texto x=\"0\" largura=\"18\" tamanho=\"150\">%1</texto>").arg(repete(QStringLiteral("W{/}"), 400)); },
+                   "would take more than 20 pages"}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 // The shipped layouts read as a register: bound on the left with room for the

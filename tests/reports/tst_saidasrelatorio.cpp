@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -18,7 +19,9 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <csignal>
 
 namespace {
 const QString kLoja = QStringLiteral("11222333000181");
@@ -91,6 +94,25 @@ protected:
         ui.impressoTela = m.ambiente.caminho(QStringLiteral("tela.pdf"));
     }
 
+    // An earlier book in saida/livro.pdf ("livro anterior"); returns its path.
+    QString livroAnterior()
+    {
+        const QString pasta = m.ambiente.caminho(QStringLiteral("saida"));
+        QDir().mkpath(pasta);
+        QFile f(pasta + QStringLiteral("/livro.pdf"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("livro anterior");
+        return f.fileName();
+    }
+    // It is still there as it was, alone in its folder.
+    void intacto(const QString &arquivo)
+    {
+        QFile f(arquivo);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("livro anterior"));
+        EXPECT_EQ(QDir(QFileInfo(arquivo).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("livro.pdf")});
+    }
+
     // A month's book: prescriptions from one line to a dozen, so that the
     // page breaks fall anywhere in a row.
     void livroDoMes(int linhas)
@@ -154,21 +176,9 @@ TEST_F(Saidas, PreviaImpressaoPdfSalvoEPdfDiretoTemAsMesmasPaginas)
 // A complete one replaces it, readable by its owner only.
 TEST_F(Saidas, PdfSoSubstituiOAnteriorQuandoCompleto)
 {
-    const QString pasta = m.ambiente.caminho(QStringLiteral("saida"));
-    QDir().mkpath(pasta);
-    const QString arquivo = pasta + QStringLiteral("/livro.pdf");
-    {
-        QFile f(arquivo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("livro anterior");
-    }
+    const QString arquivo = livroAnterior();
+    const QString pasta = QFileInfo(arquivo).path();
     QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    const auto intacto = [&] {
-        QFile f(arquivo);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), QByteArray("livro anterior"));
-        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("livro.pdf")});
-    };
 
     EXPECT_THROW(GravaPdf(arquivo, QStringLiteral("Livro"), SaidaPdf{},
                           [](QPagedPaintDevice &d) {
@@ -178,7 +188,7 @@ TEST_F(Saidas, PdfSoSubstituiOAnteriorQuandoCompleto)
                               throw EReportError(QStringLiteral("falha ao desenhar"));
                           }),
                  EReportError);
-    intacto();
+    intacto(arquivo);
 
     livroDoMes(3);
     ExecutaConsultaLivro(*m.dm, false);
@@ -189,7 +199,7 @@ TEST_F(Saidas, PdfSoSubstituiOAnteriorQuandoCompleto)
                      </detalhe></relatorio></projeto>)");
     projeto.close();
     EXPECT_THROW(rm.rvpj1.ExecuteReportPdf(QStringLiteral("rpt_LivroRMG"), arquivo), EReportError);
-    intacto();
+    intacto(arquivo);
 
     m.ambiente.instalaProjetoRelatorios();
     rm.rvpj1.Close();
@@ -201,5 +211,37 @@ TEST_F(Saidas, PdfSoSubstituiOAnteriorQuandoCompleto)
     const QString novo = pasta + QStringLiteral("/novo.pdf");
     ASSERT_TRUE(rm.rvpj1.ExecuteReportPdf(QStringLiteral("rpt_LivroRMG"), novo));
     EXPECT_EQ(Modo(novo), 0600u);
+}
+
+// A disk that refuses the writes (full, or a file-size limit as here): the
+// message says so, not that no page was drawn, and the earlier file stays.
+TEST_F(Saidas, DiscoQueRecusaOPdfDizQueODiscoRecusou)
+{
+    const QString arquivo = livroAnterior();
+    const auto anterior = std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of ending the process
+    rlimit antes{};
+    ::getrlimit(RLIMIT_FSIZE, &antes);
+    rlimit limite = antes;
+    limite.rlim_cur = 16 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    QString mensagem;
+    try {
+        GravaPdf(arquivo, QStringLiteral("Livro"), SaidaPdf{}, [](QPagedPaintDevice &d) {
+            QPainter p(&d);
+            for (int pagina = 1; pagina <= 40; ++pagina) {
+                if (pagina > 1)
+                    d.newPage();
+                for (int l = 0; l < 40; ++l)
+                    p.drawText(100, 100 + 80 * l, QStringLiteral("Página %1, linha %2 do livro").arg(pagina).arg(l));
+            }
+        });
+    } catch (const EInOutError &e) {
+        mensagem = e.mensagem();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, anterior);
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("confira o espaço livre no disco"))) << mensagem.toStdString();
+    EXPECT_FALSE(mensagem.contains(QStringLiteral("nenhuma página"))) << mensagem.toStdString();
+    intacto(arquivo);
 }
 }
