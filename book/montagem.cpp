@@ -87,7 +87,9 @@ void Montagem::selecionaPedidos(const QDate &inicio, const QDate &fim)
                          "(REPLACE(CONSELHOPROFISSIONAL,' ','') <> '')) and ")
         + QStringLiteral("DATAPEDIDO BETWEEN '") + DataSql(inicio) + QStringLiteral("' and '") + DataSql(fim)
         + QStringLiteral("' order by DATAPEDIDO, ESTACAO, NPEDIDO;");
-    // Opening the orders selects the first order's formulas and components.
+    // Opening the orders selects the first order's formulas and components,
+    // served with every other order's from one selection each.
+    dm.ServeDetalhesDoPeriodo(inicio, fim, false);
     dm.cdsPedidos.Open();
 }
 

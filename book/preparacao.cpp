@@ -124,6 +124,8 @@ bool Preparacao::executa(const QDate &inicio, const QDate &fim, bool renumerar)
     ClientDataSet &pedidos = dm.cdsPedidos;
     pedidos.Close();
     dm.sqldsPedidos.CommandText = ComandoPedidosDaPreparacao(inicio, fim);
+    // The walk\'s formulas, components (and items) from one selection each.
+    dm.ServeDetalhesDoPeriodo(inicio, fim, resumo.farmaciaDeMinas);
     pedidos.Open();
     if (pedidos.RecordCount() == 0) {
         ui.mostraAviso(kTituloSemPedidos, kMsgSemPedidos);

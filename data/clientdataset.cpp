@@ -120,6 +120,47 @@ void ClientDataSet::SelecionaAoUsar(const QString &comMarcadores, const ValoresS
     m_releituraAdiada = true;
 }
 
+// Where each declared column is in a selection's columns (by name, whatever
+// the case); without declared columns the selection's own become the dataset's.
+QList<int> ClientDataSet::origemDasColunas(const QList<ColunaResultado> &colunas, bool definirCampos)
+{
+    // Without declared columns every new selection brings its own (a general
+    // query is reused with different statements).
+    if (definirCampos && m_camposDaSelecao) {
+        qDeleteAll(m_campos);
+        m_campos.clear();
+        m_declarados.clear();
+        for (const ColunaResultado &c : colunas)
+            m_declarados.append({c.nome, c.tipo, c.tamanho, c.escala, false});
+        for (int i = 0; i < m_declarados.size(); ++i)
+            m_campos.append(new Campo(this, i, m_declarados[i]));
+    }
+    QList<int> origem;
+    for (const DefCampo &d : m_declarados) {
+        int achou = -1;
+        for (int j = 0; j < colunas.size(); ++j)
+            if (colunas[j].nome.compare(d.nome, Qt::CaseInsensitive) == 0) {
+                achou = j;
+                break;
+            }
+        if (achou < 0)
+            throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(d.nome));
+        origem.append(achou);
+    }
+    return origem;
+}
+
+ClientDataSet::Linha ClientDataSet::linhaDe(const QList<QVariant> &bruta, const QList<int> &origem,
+                                            QList<QVariant> &valores) const
+{
+    valores.resize(m_declarados.size());
+    for (int i = 0; i < m_declarados.size(); ++i)
+        valores[i] = converte(bruta[origem[i]], m_declarados[i].tipo, m_declarados[i].tamanho);
+    Linha l;
+    l.valores = CompactaLinha(valores, m_declarados);
+    return l;
+}
+
 QList<ClientDataSet::Linha> ClientDataSet::leLinhas(bool definirCampos)
 {
     QList<Linha> linhas;
@@ -128,47 +169,35 @@ QList<ClientDataSet::Linha> ClientDataSet::leLinhas(bool definirCampos)
     const bool comValores = comandoComValores();
     m_conexao.percorre(
         comValores ? m_marcadores : CommandText, comValores ? m_valores : ValoresSql(),
-        [&](const QList<ColunaResultado> &colunas) {
-            // Without declared columns every new selection brings its own (a
-            // general query is reused with different statements).
-            if (definirCampos && m_camposDaSelecao) {
-                qDeleteAll(m_campos);
-                m_campos.clear();
-                m_declarados.clear();
-                for (const ColunaResultado &c : colunas)
-                    m_declarados.append({c.nome, c.tipo, c.tamanho, c.escala, false});
-                for (int i = 0; i < m_declarados.size(); ++i)
-                    m_campos.append(new Campo(this, i, m_declarados[i]));
-            }
-            // Declared columns are found in the selection by name, whatever the case.
-            for (const DefCampo &d : m_declarados) {
-                int achou = -1;
-                for (int j = 0; j < colunas.size(); ++j)
-                    if (colunas[j].nome.compare(d.nome, Qt::CaseInsensitive) == 0) {
-                        achou = j;
-                        break;
-                    }
-                if (achou < 0)
-                    throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(d.nome));
-                origem.append(achou);
-            }
-        },
-        [&](const QList<QVariant> &bruta) {
-            valores.resize(m_declarados.size());
-            for (int i = 0; i < m_declarados.size(); ++i)
-                valores[i] = converte(bruta[origem[i]], m_declarados[i].tipo, m_declarados[i].tamanho);
-            Linha l;
-            l.valores = CompactaLinha(valores, m_declarados);
-            linhas.append(std::move(l));
-        });
+        [&](const QList<ColunaResultado> &colunas) { origem = origemDasColunas(colunas, definirCampos); },
+        [&](const QList<QVariant> &bruta) { linhas.append(linhaDe(bruta, origem, valores)); });
     return linhas;
+}
+
+void ClientDataSet::AbreComLinhas(const QString &comMarcadores, const ValoresSql &valores,
+                                  const QList<ColunaResultado> &colunas, const QList<QList<QVariant>> &linhas)
+{
+    Close();
+    DefineComando(comMarcadores, valores);
+    const QList<int> origem = origemDasColunas(colunas, true);
+    QList<QVariant> buffer;
+    QList<Linha> lidas;
+    lidas.reserve(linhas.size());
+    for (const QList<QVariant> &bruta : linhas)
+        lidas.append(linhaDe(bruta, origem, buffer));
+    abre(std::move(lidas));
 }
 
 void ClientDataSet::Open()
 {
     if (Active())
         return;
-    m_linhas = leLinhas(true);
+    abre(leLinhas(true));
+}
+
+void ClientDataSet::abre(QList<Linha> linhas)
+{
+    m_linhas = std::move(linhas);
     m_pendentes.clear();
     m_estado = EstadoDataSet::Navegacao;
     m_atual = m_linhas.isEmpty() ? -1 : 0;

@@ -89,6 +89,12 @@ public:
     // outside the state-programme book): open at once, selected on first use.
     void SelecionaAoUsar(const QString &comMarcadores, const ValoresSql &valores);
 
+    // Opens on rows read elsewhere (one selection serving several), as if
+    // the statement of DefineComando(comMarcadores, valores) had selected
+    // them: the hooks run as an open runs them, a re-read runs that statement.
+    void AbreComLinhas(const QString &comMarcadores, const ValoresSql &valores, const QList<ColunaResultado> &colunas,
+                       const QList<QList<QVariant>> &linhas);
+
     Gancho AfterScroll, BeforeClose, AfterPost, AfterInsert;
     GanchoErro OnPostError;
 
@@ -152,6 +158,9 @@ private:
     void defineValor(int indice, const QVariant &v);
     QVariant converte(const QVariant &v, TipoCampo tipo, int tamanho) const;
     QList<Linha> leLinhas(bool definirCampos);
+    QList<int> origemDasColunas(const QList<ColunaResultado> &colunas, bool definirCampos);
+    Linha linhaDe(const QList<QVariant> &bruta, const QList<int> &origem, QList<QVariant> &valores) const;
+    void abre(QList<Linha> linhas);
     bool comandoComValores() const;
     bool mesmaSelecao(const QString &comMarcadores, const ValoresSql &valores) const;
     // " AND "-joined "COLUNA = ?" / "COLUNA IS NULL", with the values to bind.

@@ -51,6 +51,23 @@ struct ComandoAplicacao {
 // database gives up with its lock time-out error.
 constexpr int kEsperaBloqueioSegundos = 30;
 
+class ConexaoFirebird;
+
+// The rows a direct write changed. The server is asked only when the number
+// is read, in a round trip of its own, so a write whose count nobody reads
+// costs one round trip; it must be read before the connection runs another
+// statement, after which reading it fails.
+class LinhasAlteradas {
+public:
+    operator int() const;
+
+private:
+    friend class ConexaoFirebird;
+    LinhasAlteradas(ConexaoFirebird *conexao, quint64 execucao) : m_conexao(conexao), m_execucao(execucao) {}
+    ConexaoFirebird *m_conexao;
+    quint64 m_execucao;
+};
+
 class ConexaoFirebird {
 public:
     explicit ConexaoFirebird(QString nome);
@@ -74,8 +91,9 @@ public:
     void desconecta();
     bool conectada() const;
 
-    // Executes one statement in a transaction of its own; returns the rows it changed.
-    int executa(const QString &sql, const ValoresSql &valores = {});
+    // Executes one statement, committed by the engine as it ends (as in a
+    // transaction of its own); returns the rows it changed.
+    LinhasAlteradas executa(const QString &sql, const ValoresSql &valores = {});
     // Runs a SELECT in a transaction of its own and fetches every row.
     ResultadoConsulta consulta(const QString &sql, const ValoresSql &valores = {});
     // The same, handing each row to `porLinha` as it is fetched (nothing is
@@ -129,6 +147,8 @@ public:
     static void criaBanco(const QString &banco, const QString &usuario, const QString &senha);
 
 private:
+    friend class LinhasAlteradas;
+    int linhasDaExecucao(quint64 execucao);
     struct Privado;
     QString m_nome;
     QList<QPair<QString, QString>> m_parametros;

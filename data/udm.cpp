@@ -131,19 +131,60 @@ void TDM::cdsPedidosAfterScroll(ClientDataSet &ds)
     // The statements read, with their values written in, "... where ESTACAO =
     // '01' and NPEDIDO = 12"; each runs prepared once, with the values bound.
     const ValoresSql valores{estacao.AsString(), pedido.Value()};
-    cdsItens.SelecionaAoUsar(QStringLiteral("Select ") + CamposItens
-                                  + QStringLiteral(" from ITENS where ESTACAO = ? and NPEDIDO = ?"),
-                              valores);
+    const QString itens = QStringLiteral("Select ") + CamposItens
+                          + QStringLiteral(" from ITENS where ESTACAO = ? and NPEDIDO = ?");
+    const QString formulas = QStringLiteral("Select ") + CamposPediform
+                             + QStringLiteral(" from PEDIFORM where ESTACAO = ? and NPEDIDO = ?");
+    DetalhesServidos *servidos = detalhesServidos(ds.FieldByName(QStringLiteral("DATAPEDIDO")).AsDate());
+    if (servidos && servidos->itens)
+        cdsItens.AbreComLinhas(itens, valores, servidos->itens->colunas(), servidos->itens->linhas(valores));
+    else
+        cdsItens.SelecionaAoUsar(itens, valores);
     cdsPediform.Close();
-    sqldsPediform.DefineComando(QStringLiteral("Select ") + CamposPediform
-                                    + QStringLiteral(" from PEDIFORM where ESTACAO = ? and NPEDIDO = ?"),
-                                valores);
+    if (servidos) {
+        servidos->pedido = valores;
+        cdsPediform.AbreComLinhas(formulas, valores, servidos->formulas->colunas(), servidos->formulas->linhas(valores));
+        return;
+    }
+    sqldsPediform.DefineComando(formulas, valores);
     cdsPediform.Open();
+}
+
+void TDM::ServeDetalhesDoPeriodo(const QDate &inicio, const QDate &fim, bool itens)
+{
+    m_servidos = std::make_unique<DetalhesServidos>();
+    m_servidos->inicio = inicio;
+    m_servidos->fim = fim;
+    m_servidos->comItens = itens;
+}
+
+TDM::DetalhesServidos *TDM::detalhesServidos(const QDate &data)
+{
+    DetalhesServidos *s = m_servidos.get();
+    if (!s || !data.isValid() || data < s->inicio || data > s->fim)
+        return nullptr;
+    if (s->formulas && data >= s->de && data <= s->ate)
+        return s;
+    s->formulas.reset();
+    s->componentes.reset();
+    s->itens.reset();
+    s->de = data;
+    s->ate = qMin(data.addDays(kDiasPorLeitura - 1), s->fim);
+    const QStringList pedido{QStringLiteral("ESTACAO"), QStringLiteral("NPEDIDO")};
+    s->formulas = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("PEDIFORM"), CamposPediform, pedido, s->de,
+                                                   s->ate);
+    s->componentes = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("COMPEDID"), CamposCompedid,
+                                                      pedido + QStringList{QStringLiteral("NFORMULA")}, s->de, s->ate);
+    if (s->comItens)
+        s->itens = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("ITENS"), CamposItens, pedido, s->de,
+                                                    s->ate);
+    return s;
 }
 
 void TDM::cdsPedidosBeforeClose(ClientDataSet &)
 {
     rodada = {};
+    m_servidos.reset();
     cdsPediform.Close();
     cdsItens.Close();
 }
@@ -156,11 +197,17 @@ void TDM::cdsPediformAfterScroll(ClientDataSet &ds)
         cdsCompedid.Close();
         return;
     }
-    cdsCompedid.SelecionaDetalhe(QStringLiteral("Select ") + CamposCompedid
-                                     + QStringLiteral(" from COMPEDID where ESTACAO = ? and NPEDIDO = ? and NFORMULA = ?"),
-                                 {ds.FieldByName(QStringLiteral("ESTACAO")).AsString(),
-                                  ds.FieldByName(QStringLiteral("NPEDIDO")).Value(),
-                                  ds.FieldByName(QStringLiteral("NFORMULA")).Value()});
+    const QString componentes = QStringLiteral("Select ") + CamposCompedid
+                                + QStringLiteral(" from COMPEDID where ESTACAO = ? and NPEDIDO = ? and NFORMULA = ?");
+    const ValoresSql valores{ds.FieldByName(QStringLiteral("ESTACAO")).AsString(),
+                             ds.FieldByName(QStringLiteral("NPEDIDO")).Value(),
+                             ds.FieldByName(QStringLiteral("NFORMULA")).Value()};
+    // A formula of the order served last: its components are in the days read.
+    if (m_servidos && m_servidos->componentes && m_servidos->pedido == valores.mid(0, 2))
+        cdsCompedid.AbreComLinhas(componentes, valores, m_servidos->componentes->colunas(),
+                                  m_servidos->componentes->linhas(valores));
+    else
+        cdsCompedid.SelecionaDetalhe(componentes, valores);
 }
 
 void TDM::cdsPediformBeforeClose(ClientDataSet &) { cdsCompedid.Close(); }

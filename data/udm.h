@@ -3,7 +3,9 @@
 // over it, with the hooks that keep the order's formulas, items and
 // components selected and write posted rows back at once.
 #include "data/clientdataset.h"
+#include "data/detalhesdoperiodo.h"
 #include "data/firebird.h"
+#include <memory>
 
 class InterfaceUsuario;
 
@@ -57,6 +59,14 @@ public:
     // DadosGerAfterPost, LivroSCAfterPost: the same write-back.
     static void GravaERele(ClientDataSet &ds);
 
+    // Until the orders close, the hooks take the formulas of each order and
+    // the components of each formula (and the items of each order when
+    // `itens`) from one selection of the orders dated from `inicio` to `fim`,
+    // read a few days at a time as the walk reaches them, instead of a
+    // selection per order and per formula. What other programs change in
+    // those rows after they were read is not seen by the walk.
+    void ServeDetalhesDoPeriodo(const QDate &inicio, const QDate &fim, bool itens);
+
     // Look-ups a run answers once while the period's orders stay open; they
     // are forgotten when the orders close (the next run reads again).
     struct ConsultasDaRodada {
@@ -67,6 +77,20 @@ public:
     } rodada;
 
 private:
+    // The period is read a few days at a time, as the walk reaches them, so
+    // that a long period holds no more than those days' rows.
+    static constexpr int kDiasPorLeitura = 7;
+    struct DetalhesServidos {
+        QDate inicio, fim; // the period
+        bool comItens = false;
+        QDate de, ate;     // the days read
+        ValoresSql pedido; // the order whose formulas were served last
+        std::unique_ptr<LinhasDoPeriodo> formulas, componentes, itens;
+    };
+    // The served details of an order of this date, read now if needed; null
+    // when the date is outside the period.
+    DetalhesServidos *detalhesServidos(const QDate &data);
+    std::unique_ptr<DetalhesServidos> m_servidos;
     InterfaceUsuario &m_ui;
 };
 

@@ -29,6 +29,7 @@ void ComandoPreparado::libera(IMaster *master)
 
 void ConexaoFirebird::Privado::liberaComandos()
 {
+    ultimaEscrita = nullptr;
     for (ComandoPreparado *c : std::as_const(comandos)) {
         c->libera(master);
         delete c;
@@ -39,6 +40,7 @@ void ConexaoFirebird::Privado::liberaComandos()
 
 void ConexaoFirebird::Privado::esquece(const QByteArray &texto)
 {
+    ultimaEscrita = nullptr;
     if (ComandoPreparado *c = comandos.take(texto)) {
         c->libera(master);
         delete c;

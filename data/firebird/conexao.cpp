@@ -150,6 +150,7 @@ void ConexaoFirebird::desconecta()
     if (!d->anexo)
         return;
     liberaRetida();
+    d->encerraEscrita();
     d->encerraLeitura();
     d->liberaComandos();
     QMutexLocker l(&d->travaAnexo);

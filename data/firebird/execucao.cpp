@@ -4,12 +4,15 @@
 #include "config/textos.h"
 #include <ibase.h>
 #include <QElapsedTimer>
+#include <algorithm>
 
 using namespace Firebird;
 
-int ConexaoFirebird::executa(const QString &sql, const ValoresSql &valores)
+LinhasAlteradas ConexaoFirebird::executa(const QString &sql, const ValoresSql &valores)
 {
     conecta();
+    ++d->execucoes;
+    d->ultimaEscrita = nullptr;
     const QByteArray texto = ParaWin1252(sql);
     QElapsedTimer relogio;
     for (int tentativa = 0;; ++tentativa) {
@@ -18,21 +21,21 @@ int ConexaoFirebird::executa(const QString &sql, const ValoresSql &valores)
         ITransaction *tr = nullptr;
         bool novo = true;
         try {
-            tr = d->inicia(st, true, esperaBloqueio());
+            tr = d->transacaoDeEscrita(st, esperaBloqueio());
             ComandoPreparado *c = d->prepara(st, tr, texto, novo);
             const MensagemEntrada &m = d->mensagem(st, *c, valores);
             QByteArray entrada = d->preenche(st, tr, m, valores);
             QByteArray saida(int(c->tamSaida), '\0');
             c->stmt->execute(&st, tr, m.meta, entrada.data(), c->infoSaida.isEmpty() ? nullptr : c->saida,
                              c->infoSaida.isEmpty() ? nullptr : saida.data());
-            const int linhas = int(c->stmt->getAffectedRecords(&st));
-            tr->commit(&st);
-            return linhas;
+            // Committed by the engine as it ended; its count is asked for only when read.
+            d->ultimaEscrita = c;
+            return LinhasAlteradas(this, d->execucoes);
         } catch (const FbException &e) {
             const bool repetir = !novo && tentativa == 0 && comandoObsoleto(e.getStatus());
             const QString msg = d->erro(e);
             const CausaErro causa = causaDaEscrita(e.getStatus(), relogio.elapsed(), esperaBloqueio());
-            d->descarta(nullptr, tr);
+            d->descartaEscrita();
             if (repetir) {
                 d->esquece(texto);
                 continue;
@@ -47,6 +50,11 @@ void ConexaoFirebird::percorre(const QString &sql, const ValoresSql &valores,
                                const std::function<void(const QList<QVariant> &)> &porLinha)
 {
     conecta();
+    ++d->execucoes;
+    // The writes' transaction is held only while writes follow each other: a
+    // selection ends it (its statements are committed already), so that a
+    // connection between runs holds no transaction open.
+    d->encerraEscrita();
     const QByteArray texto = ParaWin1252(sql);
     for (int tentativa = 0;; ++tentativa) {
         ThrowStatusWrapper st(d->master->getStatus());
@@ -126,10 +134,13 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
     if (comandos.isEmpty())
         return;
     conecta();
+    ++d->execucoes;
     ThrowStatusWrapper st(d->master->getStatus());
-    ITransaction *tr = nullptr;
+    bool recusada = false;
     try {
-        tr = d->inicia(st, true, esperaBloqueio());
+        // Each change is committed by the engine as its statement ends, as
+        // the direct writes are; a refused one leaves the others in place.
+        ITransaction *tr = d->transacaoDeEscrita(st, esperaBloqueio());
         for (ComandoAplicacao &c : comandos) {
             const QByteArray texto = ParaWin1252(c.sql);
             c.retorno.clear();
@@ -145,16 +156,22 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
                     const bool retorna = !cmd->infoSaida.isEmpty();
                     cmd->stmt->execute(&st, tr, m.meta, entrada.data(), retorna ? cmd->saida : nullptr,
                                        retorna ? saida.data() : nullptr);
-                    const auto linhas = cmd->stmt->getAffectedRecords(&st);
-                    if (c.exigeUmaLinha && linhas != 1) {
+                    // A write that brings its row back found it when the row
+                    // came back (its columns include the key, never NULL):
+                    // no round trip of its own to ask for the count.
+                    if (retorna)
+                        d->leLinha(st, tr, *cmd, reinterpret_cast<const unsigned char *>(saida.constData()),
+                                   c.retorno);
+                    const bool achou = retorna ? std::any_of(c.retorno.cbegin(), c.retorno.cend(),
+                                                             [](const QVariant &v) { return !v.isNull(); })
+                                               : cmd->stmt->getAffectedRecords(&st) == 1;
+                    if (c.exigeUmaLinha && !achou) {
+                        c.retorno.clear();
                         c.aceito = false;
                         c.erro = QStringLiteral("Record not found or changed by another user");
                         c.causa = CausaErro::Outra;
                     } else {
                         c.aceito = true;
-                        if (retorna)
-                            d->leLinha(st, tr, *cmd, reinterpret_cast<const unsigned char *>(saida.constData()),
-                                       c.retorno);
                     }
                     break;
                 } catch (const FbException &e) {
@@ -165,17 +182,33 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
                     c.aceito = false;
                     c.erro = d->erro(e);
                     c.causa = causaDaEscrita(e.getStatus(), relogio.elapsed(), esperaBloqueio());
+                    recusada = true;
                     break;
                 }
             }
         }
-        tr->commit(&st);
+        if (recusada)
+            d->descartaEscrita();
     } catch (const FbException &e) {
         const QString msg = d->erro(e);
         const CausaErro causa = causaDe(e.getStatus());
-        d->descarta(nullptr, tr);
+        d->descartaEscrita();
         for (ComandoAplicacao &c : comandos)
             c.aceito = false;
         throw EFirebirdError(msg, causa);
     }
 }
+
+int ConexaoFirebird::linhasDaExecucao(quint64 execucao)
+{
+    if (!d->anexo || execucao != d->execucoes || !d->ultimaEscrita)
+        throw EFirebirdError(QStringLiteral("The count of changed rows was not read before the next statement"));
+    ThrowStatusWrapper st(d->master->getStatus());
+    try {
+        return int(d->ultimaEscrita->stmt->getAffectedRecords(&st));
+    } catch (const FbException &e) {
+        d->lanca(e);
+    }
+}
+
+LinhasAlteradas::operator int() const { return m_conexao->linhasDaExecucao(m_execucao); }

@@ -77,6 +77,11 @@ struct ConexaoFirebird::Privado {
     QList<QByteArray> usoRecente;
     Firebird::ITransaction *retida = nullptr; // executaRetendo's open transaction
 
+    // Every statement run counts here; the last direct write, whose changed
+    // rows may still be asked for.
+    quint64 execucoes = 0;
+    ComandoPreparado *ultimaEscrita = nullptr;
+
     // Selections share one read-only read-committed transaction: each
     // statement in it sees what was committed when it runs, exactly as a
     // transaction of its own would, and the engine keeps such a transaction
@@ -86,15 +91,30 @@ struct ConexaoFirebird::Privado {
     int usosLeitura = 0;
     static constexpr int kUsosPorLeitura = 2000;
 
+    // Writes run in one held transaction started with isc_tpb_autocommit: the
+    // engine commits every statement when it ends (what it changed is seen by
+    // others and stays if the program dies the moment after), in one round
+    // trip. Started again when the lock wait changes and now and then, ended by
+    // the next selection, dropped on any error (a refused statement's own
+    // changes are undone by the engine).
+    Firebird::ITransaction *escrita = nullptr;
+    int esperaEscrita = -1;
+    int usosEscrita = 0;
+    static constexpr int kUsosPorEscrita = 2000;
+
     // errosbanco.cpp
     QString erro(const Firebird::FbException &e) const;
     [[noreturn]] void lanca(const Firebird::FbException &e) const;
 
     // transacoes.cpp
+    void encerra(Firebird::ITransaction *&tr) const; // commits and forgets it
     void descarta(Firebird::IResultSet *cursor, Firebird::ITransaction *tr) const;
     Firebird::ITransaction *transacaoDeLeitura(Firebird::ThrowStatusWrapper &st, int espera);
     void encerraLeitura();
     void descartaLeitura();
+    Firebird::ITransaction *transacaoDeEscrita(Firebird::ThrowStatusWrapper &st, int espera);
+    void encerraEscrita();
+    void descartaEscrita();
     Firebird::ITransaction *inicia(Firebird::ThrowStatusWrapper &st, bool escrita, int espera);
 
     // comandos.cpp

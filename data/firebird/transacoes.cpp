@@ -1,6 +1,7 @@
 // The connection's transactions: the shared read-only transaction of the
-// selections, the write transactions and the held no-wait transaction of
-// executaRetendo, with their parameter blocks and the lock wait.
+// selections, the held write transaction whose statements the engine commits,
+// and the held no-wait transaction of executaRetendo, with their parameter
+// blocks and the lock wait.
 #include "data/firebird/interno.h"
 #include "config/textos.h"
 #include <atomic>
@@ -15,11 +16,16 @@ namespace {
 // committed data, and the engine starts it pre-committed, so its end writes
 // nothing (a write transaction's commit costs a synchronous page write under
 // forced writes, for every read). Both wait for locks, up to the lock timeout.
+// The writes' transaction is started with autocommit: the engine commits each
+// statement when it ends, so a write costs one round trip to the server and is
+// committed as it would be in a transaction of its own.
 QByteArray tpb(bool escrita, int esperaSegundos)
 {
     QByteArray t;
     t.append(char(isc_tpb_version3));
     t.append(char(escrita ? isc_tpb_write : isc_tpb_read));
+    if (escrita)
+        t.append(char(isc_tpb_autocommit));
     t.append(char(isc_tpb_read_committed));
     t.append(char(isc_tpb_rec_version));
     t.append(char(isc_tpb_wait));
@@ -69,18 +75,20 @@ ITransaction *ConexaoFirebird::Privado::transacaoDeLeitura(ThrowStatusWrapper &s
     return leitura;
 }
 
-void ConexaoFirebird::Privado::encerraLeitura()
+void ConexaoFirebird::Privado::encerra(ITransaction *&tr) const
 {
-    if (!leitura)
+    if (!tr)
         return;
     ThrowStatusWrapper st(master->getStatus());
     try {
-        leitura->commit(&st);
+        tr->commit(&st);
     } catch (const FbException &) {
-        leitura->release();
+        tr->release(); // a connection already lost took it with it
     }
-    leitura = nullptr;
+    tr = nullptr;
 }
+
+void ConexaoFirebird::Privado::encerraLeitura() { encerra(leitura); }
 
 void ConexaoFirebird::Privado::descartaLeitura()
 {
@@ -88,6 +96,30 @@ void ConexaoFirebird::Privado::descartaLeitura()
         return;
     descarta(nullptr, leitura);
     leitura = nullptr;
+}
+
+ITransaction *ConexaoFirebird::Privado::transacaoDeEscrita(ThrowStatusWrapper &st, int espera)
+{
+    // A changed lock wait takes a transaction started with it.
+    if (escrita && (espera != esperaEscrita || ++usosEscrita > kUsosPorEscrita))
+        encerraEscrita();
+    if (!escrita) {
+        escrita = inicia(st, true, espera);
+        esperaEscrita = espera;
+        usosEscrita = 0;
+    }
+    return escrita;
+}
+
+// Each statement is committed already: the commit only ends the transaction.
+void ConexaoFirebird::Privado::encerraEscrita() { encerra(escrita); }
+
+void ConexaoFirebird::Privado::descartaEscrita()
+{
+    if (!escrita)
+        return;
+    descarta(nullptr, escrita);
+    escrita = nullptr;
 }
 
 ITransaction *ConexaoFirebird::Privado::inicia(ThrowStatusWrapper &st, bool escrita, int espera)

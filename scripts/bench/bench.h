@@ -2,9 +2,11 @@
 // The benchmark program: each file registers its measurements; main() runs
 // them (all, or those named on the command line) and prints their figures.
 #include "config/interfaceusuario.h"
+#include "data/firebird.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 struct Medicao {
     const char *nome;
@@ -18,6 +20,24 @@ double Cronometra(const std::function<void()> &f);
 double PicoMemoriaMiB();
 // A fresh platform root (TORVENIA_DIR) with empty databases; removed at exit.
 QString RaizTemporaria();
+
+// The settings and login of the demo's first store, book content complete.
+void GlobaisDaDemo();
+// RMG_BENCH_FORMULAS: formulas generated, a year's 100,000 by default.
+int FormulasDoBench();
+
+// A connection of the benchmark's own to a platform root's main database, or
+// to a database string.
+std::unique_ptr<ConexaoFirebird> Conecta(const QString &raiz);
+std::unique_ptr<ConexaoFirebird> ConectaBanco(const QString &banco);
+// A platform root holding a copy of the demo's main database.
+QString CopiaDoModelo(const QString &modelo);
+
+// The writes a preparation committed, found by comparing the database before
+// and after it: one statement with its values per mark, number and book line,
+// as the run itself issues them (the floor the preparation is measured against).
+using Escrita = QPair<QString, ValoresSql>;
+QList<Escrita> EscritasDaRodada(ConexaoFirebird &antes, ConexaoFirebird &depois);
 
 // Answers nothing and shows nothing: the figures are the engine's and the
 // database's. Keeps the messages and the last page the engine reported.

@@ -21,14 +21,17 @@
 #include <QHash>
 #include <cstdio>
 
-namespace {
-
 std::unique_ptr<ConexaoFirebird> Conecta(const QString &raiz)
+{
+    return ConectaBanco(raiz + QStringLiteral("/dados/torvenia.bd"));
+}
+
+std::unique_ptr<ConexaoFirebird> ConectaBanco(const QString &banco)
 {
     auto c = std::make_unique<ConexaoFirebird>(QStringLiteral("bench"));
     DefineParametrosPadrao(*c);
     c->defineParametro(QStringLiteral("RoleName"), QString());
-    c->defineParametro(QStringLiteral("Database"), raiz + QStringLiteral("/dados/torvenia.bd"));
+    c->defineParametro(QStringLiteral("Database"), banco);
     return c;
 }
 
@@ -44,6 +47,23 @@ QString CopiaDoModelo(const QString &modelo)
     return raiz;
 }
 
+void GlobaisDaDemo()
+{
+    ReiniciaGlobais();
+    DefineRegionais(ConfiguracoesRegionais{});
+    AtribuiCamposConstantes();
+    CnpjLoja = kCnpjLoja1;
+    ConteudoLivro = QStringLiteral("COMPLETO");
+}
+
+int FormulasDoBench()
+{
+    const int n = qEnvironmentVariableIntValue("RMG_BENCH_FORMULAS");
+    return n > 0 ? n : 100000;
+}
+
+namespace {
+
 using Linhas = QHash<QString, QString>; // key -> columns
 
 Linhas Le(ConexaoFirebird &c, const QString &sql, int colunasChave)
@@ -58,7 +78,7 @@ Linhas Le(ConexaoFirebird &c, const QString &sql, int colunasChave)
     return r;
 }
 
-using Escrita = QPair<QString, ValoresSql>;
+} // namespace
 
 // The writes the run committed: every column it changed, one statement per
 // mark, number and book line, as the run itself issues them.
@@ -113,6 +133,8 @@ QList<Escrita> EscritasDaRodada(ConexaoFirebird &antes, ConexaoFirebird &depois)
                     [&](const QList<QVariant> &l) { sqls << Escrita{insere, l}; });
     return sqls;
 }
+
+namespace {
 
 // Peak resident memory since the last reset (Linux: clear_refs 5 resets it), in MiB.
 void ZeraPicoMemoria()
@@ -233,11 +255,7 @@ void Imprime(const char *nome, bool forcada, const Resultado &r)
 // default, best of them (a year: one).
 void MedeLivro()
 {
-    ReiniciaGlobais();
-    DefineRegionais(ConfiguracoesRegionais{});
-    AtribuiCamposConstantes();
-    CnpjLoja = kCnpjLoja1;
-    ConteudoLivro = QStringLiteral("COMPLETO");
+    GlobaisDaDemo();
     auto lista = [](const char *variavel, const char *padrao) {
         QList<int> l;
         const QByteArray v = qEnvironmentVariableIsSet(variavel) ? qgetenv(variavel) : QByteArray(padrao);
@@ -246,9 +264,7 @@ void MedeLivro()
                 l << p.toInt();
         return l;
     };
-    const int formulas = qEnvironmentVariableIntValue("RMG_BENCH_FORMULAS") > 0
-                             ? qEnvironmentVariableIntValue("RMG_BENCH_FORMULAS")
-                             : 100000;
+    const int formulas = FormulasDoBench();
     const QList<int> periodos = lista("RMG_BENCH_PERIODOS", "1,2,12");
     const QList<int> comForcada = lista("RMG_BENCH_FORCADA", "1,2");
     const QDate mes(2026, 11, 1);

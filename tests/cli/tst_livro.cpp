@@ -67,6 +67,20 @@ qint64 ArquivoAbertoEm(qint64 pid, const QString &pasta)
     return tamanho;
 }
 
+// The other program: isql holding an order with an update it does not commit.
+bool TravaPedido(QProcess &outro, const QString &banco, int npedido)
+{
+    outro.setProcessChannelMode(QProcess::MergedChannels);
+    outro.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                                           QStringLiteral("-password"), QStringLiteral("quartzine"), banco});
+    if (!outro.waitForStarted(30000))
+        return false;
+    outro.write(QStringLiteral("update PEDIDOS set NOME = NOME where NPEDIDO = %1;\nselect 'travado' from RDB$DATABASE;\n")
+                    .arg(npedido)
+                    .toLatin1());
+    return Espera([&] { outro.waitForReadyRead(50); return outro.peek(4096).contains("travado"); }, 30000);
+}
+
 struct Execucao {
     int saida = -1;
     QString out, err;
@@ -133,6 +147,32 @@ protected:
     }
 
     QString pdf(const QString &nome) const { return amb.caminho(nome); }
+
+    // A private server over the fixture's databases, named in the settings
+    // file; `banco` gets the main database's string through it.
+    std::unique_ptr<ServidorTeste> servidorNoIni(QString &banco)
+    {
+        const QString principal = QStringLiteral("C:\\torvenia\\dados\\torvenia.bd");
+        auto servidor = std::make_unique<ServidorTeste>(QList<QPair<QString, QString>>{
+            {principal, amb.bancoPrincipal()},
+            {QStringLiteral("C:\\torvenia\\Interfac01\\torvenia.bd"), amb.caminho(QStringLiteral("Interfac01/torvenia.bd"))}});
+        if (!servidor->ativo())
+            return servidor;
+        amb.escreveIni({{QStringLiteral("CONTEUDO DO LIVRO DE RECEITUARIO MEDICO"), QStringLiteral("COMPLETO")},
+                        {QStringLiteral("LABORATORIO PADRAO"), QStringLiteral("Lab Central")},
+                        {QStringLiteral("IP DO SERVIDOR CENTRAL"), servidor->servidor()}});
+        banco = servidor->servidor() + QLatin1Char(':') + principal;
+        return servidor;
+    }
+
+    // `livro preparar` of March 2024 started, left running.
+    void iniciaPreparacaoDeMarco(QProcess &p)
+    {
+        inicia(p, {QStringLiteral("preparar"), QStringLiteral("--inicio"), QStringLiteral("01/03/2024"),
+                   QStringLiteral("--fim"), QStringLiteral("31/03/2024"), QStringLiteral("--pdf"),
+                   pdf(QStringLiteral("livro.pdf")), QStringLiteral("--usuario"), QStringLiteral("ana")});
+        p.closeWriteChannel();
+    }
 
     Execucao preparar(const QString &inicio, const QString &fim, const QStringList &extra = {})
     {
@@ -577,30 +617,16 @@ INSTANTIATE_TEST_SUITE_P(Tabela, LivroInterrompido,
 // order the run must mark, so the run waits on the lock until SIGTERM comes.
 TEST_F(Livro, EsperandoUmBloqueioParaComSigterm)
 {
-    const QString principal = QStringLiteral("C:\\torvenia\\dados\\torvenia.bd");
-    ServidorTeste servidor({{principal, amb.bancoPrincipal()},
-                            {QStringLiteral("C:\\torvenia\\Interfac01\\torvenia.bd"),
-                             amb.caminho(QStringLiteral("Interfac01/torvenia.bd"))}});
-    ASSERT_TRUE(servidor.ativo()) << s(servidor.erro());
-    amb.escreveIni({{QStringLiteral("CONTEUDO DO LIVRO DE RECEITUARIO MEDICO"), QStringLiteral("COMPLETO")},
-                    {QStringLiteral("LABORATORIO PADRAO"), QStringLiteral("Lab Central")},
-                    {QStringLiteral("IP DO SERVIDOR CENTRAL"), servidor.servidor()}});
-    const QString banco = servidor.servidor() + QLatin1Char(':') + principal;
+    QString banco;
+    const auto servidor = servidorNoIni(banco);
+    ASSERT_TRUE(servidor->ativo()) << s(servidor->erro());
 
     // The other program: isql with an update it does not commit.
     QProcess outro;
-    outro.setProcessChannelMode(QProcess::MergedChannels);
-    outro.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                           QStringLiteral("-password"), QStringLiteral("quartzine"), banco});
-    ASSERT_TRUE(outro.waitForStarted(30000));
-    outro.write("update PEDIDOS set NOME = NOME where NPEDIDO = 1;\nselect 'travado' from RDB$DATABASE;\n");
-    ASSERT_TRUE(Espera([&] { outro.waitForReadyRead(50); return outro.peek(4096).contains("travado"); }, 30000));
+    ASSERT_TRUE(TravaPedido(outro, banco, 1));
 
     QProcess p;
-    inicia(p, {QStringLiteral("preparar"), QStringLiteral("--inicio"), QStringLiteral("01/03/2024"),
-               QStringLiteral("--fim"), QStringLiteral("31/03/2024"), QStringLiteral("--pdf"),
-               pdf(QStringLiteral("livro.pdf")), QStringLiteral("--usuario"), QStringLiteral("ana")});
-    p.closeWriteChannel();
+    iniciaPreparacaoDeMarco(p);
     // The run's update of that order is waiting on the lock.
     ConexaoFirebird monitor(QStringLiteral("monitor"));
     DefineParametrosPadrao(monitor);
@@ -636,6 +662,81 @@ TEST_F(Livro, EsperandoUmBloqueioParaComSigterm)
               1);
     outro.kill();
     outro.waitForFinished(10000);
+}
+
+// A preparation over the server killed (SIGKILL) while it waits on an order
+// that another program holds: everything it wrote before that order is
+// already committed and seen by another connection; run again, it completes
+// the book with no number given twice.
+TEST_F(Livro, PreparacaoMortaNoMeioERepetidaCompletaOLivro)
+{
+    QStringList sqls;
+    for (int p = 2; p <= 12; ++p) {
+        sqls << QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO, NOME, MEDICO, DATAPEDIDO, TIPOPEDIDO, CRM, "
+                               "CONSELHOPROFISSIONAL, UFCONSELHO, PACIENTE) values ('01', %1, 'Cliente %1', 'Dr. João', "
+                               "'2024-03-%2', 'Pedido', '12345', 'CRM', 'MG', 'Paciente %1')")
+                    .arg(p)
+                    .arg(p + 5, 2, 10, QLatin1Char('0'));
+        for (int f = 1; f <= 2; ++f) {
+            sqls << QStringLiteral("insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, FORMAFARMA, QDECAPSULAS, "
+                                   "LABORATORIO) values ('01', %1, %2, 'CAPSULA', 30, 'Lab Central')")
+                        .arg(p)
+                        .arg(f);
+            for (const char *c : {"A", "B"})
+                sqls << QStringLiteral("insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, COMPONENTEDIG, "
+                                       "QDEDIG, UNIDDIG, CONTROLADA) values ('01', %1, %2, '%3', '%3', 1, 'g', 'N')")
+                            .arg(p)
+                            .arg(f)
+                            .arg(QLatin1String(c));
+        }
+    }
+    amb.executa(sqls);
+    QString banco;
+    const auto servidor = servidorNoIni(banco);
+    ASSERT_TRUE(servidor->ativo()) << s(servidor->erro());
+    ConexaoFirebird monitor(QStringLiteral("monitor"));
+    DefineParametrosPadrao(monitor);
+    monitor.defineParametro(QStringLiteral("RoleName"), QString());
+    monitor.defineParametro(QStringLiteral("Database"), banco);
+    const auto valor = [&](const QString &sql) { return monitor.consulta(sql).linhas.value(0).value(0).toString(); };
+
+    // Another program holds order 8 uncommitted.
+    QProcess outro;
+    ASSERT_TRUE(TravaPedido(outro, banco, 8));
+
+    QProcess p;
+    iniciaPreparacaoDeMarco(p);
+    ASSERT_TRUE(Espera(
+        [&] {
+            return p.state() == QProcess::NotRunning
+                   || !monitor
+                           .consulta(QStringLiteral("select 1 from MON$STATEMENTS where MON$STATE = 1 and "
+                                                    "MON$ATTACHMENT_ID <> CURRENT_CONNECTION and "
+                                                    "upper(MON$SQL_TEXT) containing 'UPDATE PEDIDOS'"))
+                           .linhas.isEmpty();
+        },
+        60000));
+    ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
+    // While it waits: orders 1 to 7 (13 formulas, 25 components) are marked and
+    // numbered, committed; nothing of order 8 onward.
+    EXPECT_EQ(valor(QStringLiteral("select count(*) || '/' || count(distinct CODLIVRO) from PEDIFORM where CODLIVRO "
+                                   "is not null")),
+              QStringLiteral("13/13"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from COMPEDID where JANOLIVRO = 'S'")), QStringLiteral("25"));
+    EXPECT_EQ(valor(QStringLiteral("select list(distinct NPEDIDO) from PEDIDOS where JANOLIVRO = 'S'")),
+              QStringLiteral("1,2,3,4,5,6,7"));
+    ::kill(pid_t(p.processId()), SIGKILL);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    outro.write("rollback;\nexit;\n"); // the other program lets the order go
+    outro.waitForFinished(10000);
+
+    const Execucao segunda = preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
+    ASSERT_EQ(segunda.saida, 0) << s(segunda.err);
+    // Every formula numbered once, one line each, no number twice.
+    EXPECT_EQ(valor(QStringLiteral("select count(*) || '/' || count(distinct CODLIVRO) || '/' || min(CODLIVRO) || '/' || "
+                                   "max(CODLIVRO) from PEDIFORM")),
+              QStringLiteral("23/23/100/122"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) || '/' || count(distinct NUMERO) from LIVROSC")), QStringLiteral("23/23"));
 }
 
 // The bound volume from the command line: the folha in `mostrar`, a period

@@ -299,3 +299,65 @@ TEST_F(GanchosTeste, LinhaRecusadaAntesDoCacheMostraAMensagemEFalha)
     EXPECT_EQ(s(m.ui.mensagens.first().tipo), "mensagem");
     EXPECT_EQ(s(m.ui.mensagens.first().texto), "Field 'CODLIVRO' must have a value");
 }
+
+// The details served from one selection of the period are those that the
+// selections per order and per formula give, in the same order: orders
+// without formulas, with one and with many, formulas without components and
+// with many, rows stored out of their key's order, items (state programme).
+TEST_F(GanchosTeste, DetalhesServidosDoPeriodoSaoOsDasSelecoesPorPedido)
+{
+    m.ambiente.executa(QStringList{
+        QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO, NOME, DATAPEDIDO) values ('02', 5, 'Cinco', '2024-05-05')"),
+        QStringLiteral("insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, NOMEFORMULA) values ('02', 5, 3, 'F53')"),
+        QStringLiteral("insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, NOMEFORMULA) values ('02', 5, 1, 'F51')"),
+        QStringLiteral("insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, NOMEFORMULA) values ('02', 5, 2, 'F52')"),
+        QStringLiteral("insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE) values ('02', 5, 3, 'Z')"),
+        QStringLiteral("insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE) values ('02', 5, 3, 'A')"),
+        QStringLiteral("insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE) values ('02', 5, 2, 'Q')"),
+        QStringLiteral("insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE) values ('02', 5, 3, 'M')"),
+        QStringLiteral("insert into ITENS (ESTACAO, NPEDIDO, CODPROD, DESCRICAO) values ('02', 5, 'P9', 'Produto 9')"),
+        QStringLiteral("insert into ITENS (ESTACAO, NPEDIDO, CODPROD, DESCRICAO) values ('02', 5, 'P2', 'Produto 2')"),
+        // Outside the period: never served, never selected by the walk.
+        QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO, NOME, DATAPEDIDO) values ('02', 6, 'Seis', '2024-06-01')"),
+        QStringLiteral("insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, NOMEFORMULA) values ('02', 6, 1, 'F61')"),
+    });
+    // Each order with its formulas (each with its components) and its items.
+    auto percorre = [&] {
+        QStringList v;
+        for (dm.cdsPedidos.First(); !dm.cdsPedidos.Eof(); dm.cdsPedidos.Next()) {
+            QStringList formulas, itens;
+            for (ClientDataSet &f = dm.cdsPediform; f.Active() && !f.Eof(); f.Next()) {
+                QStringList componentes;
+                for (ClientDataSet &c = dm.cdsCompedid; c.Active() && !c.Eof(); c.Next())
+                    componentes << c.FieldByName(QStringLiteral("COMPONENTE")).AsString();
+                formulas << f.FieldByName(QStringLiteral("NOMEFORMULA")).AsString() + QLatin1Char('(')
+                                + componentes.join(QLatin1Char(',')) + QLatin1Char(')');
+            }
+            for (ClientDataSet &i = dm.cdsItens; i.Active() && !i.Eof(); i.Next())
+                itens << i.FieldByName(QStringLiteral("CODPROD")).AsString();
+            v << dm.cdsPedidos.FieldByName(QStringLiteral("NOME")).AsString() + QLatin1Char(':')
+                     + formulas.join(QLatin1Char(' ')) + QLatin1Char('|') + itens.join(QLatin1Char(','));
+        }
+        return v.join(QLatin1Char('\n'));
+    };
+    const QString periodo = QStringLiteral("where DATAPEDIDO between '2024-05-01' and '2024-05-31' order by DATAPEDIDO, ESTACAO, NPEDIDO");
+    abrePedidos(periodo);
+    const QString porPedido = percorre();
+    EXPECT_EQ(s(porPedido), "Dois:|\n" // an empty station: its details are not selected
+                            "Um:F1(A,B) F2(C)|P1\n"
+                            "Três:|P3\n"
+                            "Quatro:F4(D)|\n"
+                            "Cinco:F53(Z,A,M) F51() F52(Q)|P9,P2");
+    for (bool itens : {false, true}) {
+        dm.cdsPedidos.Close();
+        dm.sqldsPedidos.CommandText = QStringLiteral("select * from PEDIDOS ") + periodo;
+        dm.ServeDetalhesDoPeriodo(QDate(2024, 5, 1), QDate(2024, 5, 31), itens);
+        dm.cdsPedidos.Open();
+        EXPECT_EQ(s(percorre()), s(porPedido)) << (itens ? "with items" : "formulas and components");
+    }
+    // Closing the orders ends the serving: the next walk selects again.
+    dm.cdsPedidos.Close();
+    m.ambiente.executa(QStringLiteral("insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE) values ('02', 5, 1, 'N')"));
+    abrePedidos(periodo);
+    EXPECT_TRUE(percorre().endsWith(QStringLiteral("F51(N) F52(Q)|P9,P2")));
+}

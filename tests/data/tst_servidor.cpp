@@ -357,3 +357,144 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRecusa{"ServidorQueNaoResponde", "DataBase", QStringLiteral("localhost/1:C:\\torvenia\\dados\\torvenia.bd"),
                                  QStringLiteral("Unable to complete network request to host"), CausaErro::ServidorSemResposta}),
     [](const auto &info) { return std::string(info.param.nome); });
+
+// ------------------------------------------------------------ the commit points of a preparation
+
+namespace {
+// Two orders of two formulas of two components each, the first component of
+// order 2's first formula controlled; a store with its book.
+void PeriodoDeQuatroFormulas(TDM &dm)
+{
+    for (const char *t : {"LIVROSC", "COMPEDID", "PEDIFORM", "PEDIDOS", "DADOSGER", "TABLAB"})
+        dm.sqlcon1.executa(QStringLiteral("delete from ") + QLatin1String(t));
+    dm.sqlcon1.executa(QStringLiteral("insert into DADOSGER (CGC, CODIGOLIVRO, NUMEROINICIAL) values ('%1', 'A01', 10)").arg(kLoja));
+    for (int p = 1; p <= 2; ++p) {
+        dm.sqlcon1.executa(QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO, NOME, MEDICO, DATAPEDIDO, TIPOPEDIDO, "
+                                          "CONSELHOPROFISSIONAL, CRM, PACIENTE) values ('01', %1, 'Nome %1', 'Dr. X', "
+                                          "'2024-03-0%1', 'Pedido', 'CRM', '1', 'Paciente %1')")
+                               .arg(p));
+        for (int f = 1; f <= 2; ++f) {
+            dm.sqlcon1.executa(QStringLiteral("insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, LABORATORIO) values "
+                                              "('01', %1, %2, '')").arg(p).arg(f));
+            for (const char *c : {"A", "B"})
+                dm.sqlcon1.executa(QStringLiteral("insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, "
+                                                  "COMPONENTEDIG, CONTROLADA) values ('01', %1, %2, '%3', '%3', '%4')")
+                                       .arg(p)
+                                       .arg(f)
+                                       .arg(QLatin1String(c))
+                                       .arg(p == 2 && f == 1 && *c == 'A' ? QStringLiteral("S") : QStringLiteral("N")));
+        }
+    }
+}
+
+QString Chave(ClientDataSet &ds, const QStringList &colunas)
+{
+    QStringList partes;
+    for (const QString &c : colunas) {
+        const Campo &campo = ds.FieldByName(c);
+        partes << c + (campo.tipo() == TipoCampo::Inteiro ? QStringLiteral(" = ") + campo.AsString()
+                                                          : QStringLiteral(" = '") + campo.AsString() + QLatin1Char('\''));
+    }
+    return partes.join(QStringLiteral(" and "));
+}
+} // namespace
+
+// Every write of a preparation is committed when its statement ends: a second
+// connection sees each mark, each number and each book line at once, while
+// the run goes on (checked from the datasets' hooks, at every write).
+TEST_F(ServidorReal, CadaEscritaDaPreparacaoEVistaPorOutraConexaoAoTerminar)
+{
+    TDM &dm = *m->dm;
+    PeriodoDeQuatroFormulas(dm);
+    ConteudoLivro = QStringLiteral("COMPLETO");
+    ProgramaFarmaciaDeMinas = QStringLiteral("N");
+    using Gancho = ClientDataSet::Gancho;
+    QStringList vistos;
+    auto confere = [&](ClientDataSet &ds, const char *tabela, const char *coluna, const QStringList &chave) {
+        const Gancho original = ds.AfterPost;
+        ds.AfterPost = [&, original, tabela, coluna, chave](ClientDataSet &d) {
+            original(d);
+            vistos << QLatin1String(tabela) + QLatin1Char('.') + QLatin1String(coluna) + QLatin1Char('=')
+                          + valor(QStringLiteral("select %1 from %2 where ").arg(QLatin1String(coluna), QLatin1String(tabela))
+                                  + Chave(d, chave));
+        };
+    };
+    const QStringList pedido{QStringLiteral("ESTACAO"), QStringLiteral("NPEDIDO")};
+    confere(dm.cdsPedidos, "PEDIDOS", "JANOLIVRO", pedido);
+    confere(dm.cdsPediform, "PEDIFORM", "USASUBSTCONTR", pedido + QStringList{QStringLiteral("NFORMULA")});
+    confere(dm.cdsCompedid, "COMPEDID", "JANOLIVRO",
+            pedido + QStringList{QStringLiteral("NFORMULA"), QStringLiteral("COMPONENTE")});
+    confere(dm.LivroSC, "LIVROSC", "NPEDIDO", {QStringLiteral("LOJA"), QStringLiteral("NUMERO")});
+    // A formula's number is written right before the walk moves on from it.
+    QString anterior;
+    bool montando = false;
+    const Gancho rolagem = dm.cdsPediform.AfterScroll;
+    dm.cdsPediform.AfterScroll = [&](ClientDataSet &d) {
+        const QString atual = Chave(d, pedido + QStringList{QStringLiteral("NFORMULA")});
+        if (!montando && !anterior.isEmpty() && atual != anterior)
+            vistos << QStringLiteral("numero=") + valor(QStringLiteral("select CODLIVRO from PEDIFORM where ") + anterior);
+        anterior = atual;
+        rolagem(d);
+    };
+
+    TRM rm(m->ui);
+    rm.LigaDados(dm);
+    try {
+        PreparaLivros(dm, rm, m->ui, QDate(2024, 3, 1), QDate(2024, 3, 31), false,
+                      [&](const QDate &i, const QDate &f) {
+                          montando = true;
+                          MontaLivrosPorPeriodo(dm, rm, m->ui, i, f);
+                      });
+    } catch (const EReportError &) {
+        // No report project here: the lines are written by then.
+    }
+    const QStringList esperados{
+        // order 1, formula 1: the order's mark, its components' marks; its number is seen as the walk moves on
+        "PEDIDOS.JANOLIVRO=S", "COMPEDID.JANOLIVRO=S", "COMPEDID.JANOLIVRO=S", "numero=10",
+        "PEDIDOS.JANOLIVRO=S", "COMPEDID.JANOLIVRO=S", "COMPEDID.JANOLIVRO=S", "numero=11",
+        // order 2: the controlled component marks the order and the formula first
+        "PEDIDOS.JANOLIVRO=S", "PEDIDOS.JANOLIVRO=S", "PEDIFORM.USASUBSTCONTR=S", "COMPEDID.JANOLIVRO=S",
+        "COMPEDID.JANOLIVRO=S", "numero=12", "PEDIDOS.JANOLIVRO=S", "COMPEDID.JANOLIVRO=S", "COMPEDID.JANOLIVRO=S",
+        "numero=13",
+        // the assembly's lines
+        "LIVROSC.NPEDIDO=01.1.1", "LIVROSC.NPEDIDO=01.1.2", "LIVROSC.NPEDIDO=01.2.1", "LIVROSC.NPEDIDO=01.2.2"};
+    EXPECT_EQ(vistos.join(QLatin1Char('\n')), esperados.join(QLatin1Char('\n')));
+    EXPECT_EQ(valor(QStringLiteral("select list(CODLIVRO, ',') from (select CODLIVRO from PEDIFORM order by CODLIVRO)")),
+              QStringLiteral("10,11,12,13"));
+}
+
+// A write that a trigger refuses, under writes committed statement by
+// statement: the refused mark is undone, the component's message is shown and
+// the walk goes on; every mark accepted before and after it is committed.
+TEST_F(ServidorReal, EscritaRecusadaPorGatilhoDeixaAsOutrasConfirmadas)
+{
+    TDM &dm = *m->dm;
+    PeriodoDeQuatroFormulas(dm);
+    ConteudoLivro = QStringLiteral("COMPLETO");
+    ProgramaFarmaciaDeMinas = QStringLiteral("N");
+    dm.sqlcon1.executa(QStringLiteral("create exception RMG_TESTE_RECUSA 'componente recusado'"));
+    dm.sqlcon1.executa(QStringLiteral(
+        "create trigger RMG_TESTE_RECUSA for COMPEDID before update as begin "
+        "if (new.NPEDIDO = 1 and new.NFORMULA = 1 and new.COMPONENTE = 'A' and new.JANOLIVRO = 'S') "
+        "then exception RMG_TESTE_RECUSA; end"));
+    TRM rm(m->ui);
+    rm.LigaDados(dm);
+    PreparaLivros(dm, rm, m->ui, QDate(2024, 3, 1), QDate(2024, 3, 31), false, {});
+    dm.sqlcon1.desconecta(); // its statements on COMPEDID go: the trigger can be dropped
+    dm.sqlcon1.executa(QStringLiteral("drop trigger RMG_TESTE_RECUSA"));
+    dm.sqlcon1.executa(QStringLiteral("drop exception RMG_TESTE_RECUSA"));
+
+    // The refused change stays pending: the next post of the same formula's
+    // components fails too, though its own row is written.
+    const QStringList msgs = m->ui.textos();
+    ASSERT_EQ(msgs.size(), 2) << s(msgs.join(QStringLiteral("\n---\n")));
+    for (const QString &t : msgs) {
+        EXPECT_TRUE(t.startsWith(QStringLiteral("Não foi possível salvar os dados!"))) << s(t);
+        EXPECT_TRUE(t.contains(QStringLiteral("componente recusado"))) << s(t);
+    }
+    EXPECT_TRUE(msgs[0].endsWith(QStringLiteral("Nº Pedido : 01.1.1")));
+    EXPECT_EQ(valor(QStringLiteral("select list(NPEDIDO || '.' || NFORMULA || COMPONENTE || '=' || coalesce(JANOLIVRO, '-'), ' ') "
+                                   "from (select * from COMPEDID order by NPEDIDO, NFORMULA, COMPONENTE)")),
+              QStringLiteral("1.1A=- 1.1B=S 1.2A=S 1.2B=S 2.1A=S 2.1B=S 2.2A=S 2.2B=S"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from PEDIFORM where CODLIVRO is not null")), QStringLiteral("4"));
+}
