@@ -3,6 +3,8 @@
 // them (all, or those named on the command line) and prints their figures.
 #include "config/interfaceusuario.h"
 #include "data/firebird.h"
+#include "data/udm.h"
+#include "reports/urm.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -38,6 +40,18 @@ QString CopiaDoModelo(const QString &modelo);
 // as the run itself issues them (the floor the preparation is measured against).
 using Escrita = QPair<QString, ValoresSql>;
 QList<Escrita> EscritasDaRodada(ConexaoFirebird &antes, ConexaoFirebird &depois);
+
+// The data and report modules as start-up creates them, the process's DM and
+// RM while they live.
+class ModulosDoBench {
+public:
+    explicit ModulosDoBench(InterfaceUsuario &ui);
+    ~ModulosDoBench();
+    ModulosDoBench(const ModulosDoBench &) = delete;
+    ModulosDoBench &operator=(const ModulosDoBench &) = delete;
+    TDM dm;
+    TRM rm;
+};
 
 // Answers nothing and shows nothing: the figures are the engine's and the
 // database's. Keeps the messages and the last page the engine reported.

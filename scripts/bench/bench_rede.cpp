@@ -103,12 +103,9 @@ void MedeRede()
     InterfaceSilenciosa ui;
     const Medida programa = PeloRelay(servidor.porta(), latenciaUs, [&](int porta) {
         IpServidorCentral = QStringLiteral("localhost/%1").arg(porta);
-        TDM dm(ui);
-        dm.DataModuleCreate();
-        TRM rm(ui);
-        rm.LigaDados(dm);
-        DM = &dm;
-        RM = &rm;
+        ModulosDoBench m(ui);
+        TDM &dm = m.dm;
+        TRM &rm = m.rm;
         {
             TravaPreparacao trava(dm);
             const ResultadoInicio recusa = trava.inicia(inicio, fim);
@@ -125,8 +122,6 @@ void MedeRede()
             }
             ConcluiPreparacao(dm, ui, resumo, inicio, fim);
         }
-        DM = nullptr;
-        RM = nullptr;
     });
     IpServidorCentral.clear();
     if (!programa.erro.isEmpty()) {
