@@ -266,7 +266,11 @@ echo
 
 # --- 4. SIGTERM while drawing over an earlier PDF ------------------------------
 echo "4. Sinal enquanto o livro é desenhado sobre um PDF anterior"
+# From the demo data again: the run of 3 was interrupted, so its book is
+# incomplete and would not be shown. The big book's folhas have no limit.
+restaura_bancos
 linhas=20000
+bloco "update DADOSGER set QDEFOLHAS = 0 where CGC = '$loja1'" >/dev/null
 bloco "execute block as declare i integer = 1; begin delete from LIVROSC where LOJA = '$loja1'; while (i <= $linhas) do begin insert into LIVROSC (LOJA, CODLIVRO, NUMERO, DATA, NOMECLIENTE, ENDERECO, COMPLEMENTO, PRESCRICOES, MEDICO, CRM, NPEDIDO, CONFERIDO, CONTROLADO) values ('$loja1', '$livro_codigo', :i, '2026-11-05', 'Maria Souza', 'Rua A, 10', 'Fone: 3333-0000', 'Fluoxetina 20mg, Lactose QSP. Qde Caps:30. Posologia: 1 ao dia', 'Dr. Joao', 'CRM: 12345 - MG', '01.1.1', 'S', ' '); i = i + 1; end end"
 figura "  linhas do livro a desenhar" "$(linhas_livro "$loja1")"
 saida="$trabalho/saida"
