@@ -44,6 +44,10 @@ const QString kColunasEmissao = QStringLiteral(
     "ID, CODLIVRO, PERIODOINICIAL, PERIODOFINAL, DATAINICIAL, DATAFINAL, FOLHAINICIAL, FOLHAFINAL, NUMEROINICIAL, "
     "NUMEROFINAL, PAGINAS, EMITIDO, USUARIO, ESTACAO");
 
+// The next folha of a store's book, recorded after a printout or set by the pharmacist.
+const QString kGravaProximaFolha = QStringLiteral(
+    "update or insert into RMG_LIVROS (LOJA, CODLIVRO, PROXIMAFOLHA) values (?, ?, ?) matching (LOJA, CODLIVRO)");
+
 EmissaoLivro LeEmissao(const QList<QVariant> &c)
 {
     EmissaoLivro e;
@@ -222,8 +226,7 @@ void GravaEmissao(TDM &dm, const EmissaoLivro &e)
                            e.emitida,
                            Corta(e.usuario, 60),
                            Corta(e.estacao, 2)};
-    comandos[2].sql = QStringLiteral(
-        "update or insert into RMG_LIVROS (LOJA, CODLIVRO, PROXIMAFOLHA) values (?, ?, ?) matching (LOJA, CODLIVRO)");
+    comandos[2].sql = kGravaProximaFolha;
     comandos[2].valores = {CnpjLoja, e.codigoLivro, e.folhaFinal + 1};
     dm.sqlcon1.aplica(comandos);
     for (const ComandoAplicacao &c : comandos)
@@ -274,10 +277,7 @@ QString DefineProximaFolha(TDM &dm, const QString &codigo, int folha)
             .arg(codigo)
             .arg(u->folhaFinal)
             .arg(Periodo(u->periodoInicial, u->periodoFinal));
-    dm.sqlcon1.executa(
-        QStringLiteral("update or insert into RMG_LIVROS (LOJA, CODLIVRO, PROXIMAFOLHA) values (?, ?, ?) matching "
-                       "(LOJA, CODLIVRO)"),
-        {CnpjLoja, codigo.trimmed(), folha});
+    dm.sqlcon1.executa(kGravaProximaFolha, {CnpjLoja, codigo.trimmed(), folha});
     return QString();
 }
 

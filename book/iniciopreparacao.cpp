@@ -82,15 +82,6 @@ void ExigeLogCriavel()
         log.remove();
 }
 
-bool ConflitoDeTrava(const EErro &e)
-{
-    const QString &mensagem = e.mensagem();
-    return e.causa() == CausaErro::ConflitoDeAtualizacao
-           || mensagem.contains(QLatin1String("lock conflict"), Qt::CaseInsensitive)
-           || mensagem.contains(QLatin1String("concurrent"), Qt::CaseInsensitive)
-           || mensagem.contains(QLatin1String("deadlock"), Qt::CaseInsensitive);
-}
-
 // Who holds the lock, as the mark of the preparation in course tells it.
 QString MensagemOutraEstacao(TDM &dm)
 {
@@ -118,7 +109,9 @@ bool TomaTrava(TDM &dm)
         }
     } catch (const EErro &e) {
         dm.sqlcon1.liberaRetida();
-        if (ConflitoDeTrava(e))
+        // The row is held by another station: the data layer classifies the
+        // engine's lock conflict, whatever words its message uses.
+        if (e.causa() == CausaErro::ConflitoDeAtualizacao)
             return false;
         throw;
     }
