@@ -5,7 +5,7 @@
 #include "app/esperaestacao.h"
 #include "app/paletapainel.h"
 #include "app/utombario.h"
-#include "book/folhas.h"
+#include "book/emissoes.h"
 #include "config/erros.h"
 #include "config/globais.h"
 #include "config/interfaceusuario.h"
@@ -401,7 +401,7 @@ void TFormLivros::BitBtn36Click()
     if (proxima != EditProximaFolha->property("mostrada").toString()) {
         int folha = 0;
         const QString recusa = TentaStrToInt(proxima, folha)
-                                   ? DefineProximaFolha(*DM, codigo, folha)
+                                   ? DefineProximaFolha(*DM, codigo, folha).texto
                                    : QStringLiteral("A próxima folha do livro deve ser um número a partir de 1.");
         if (!recusa.isEmpty())
             ui().mostraMensagem(recusa);

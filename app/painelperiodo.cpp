@@ -4,10 +4,8 @@
 #include "app/esperaestacao.h"
 #include "app/paletapainel.h"
 #include "app/utombario.h"
-#include "book/folhas.h"
-#include "book/iniciopreparacao.h"
 #include "book/mascaradata.h"
-#include "book/preparacao.h"
+#include "book/preparacaolivro.h"
 #include "config/erros.h"
 #include "config/interfaceusuario.h"
 #include "config/regional.h"
@@ -145,50 +143,14 @@ void TFormLivros::BotDesfPrepClick()
         DBEditNForm->setFocus();
         return;
     }
-    // Nothing is stored or deleted before the period, the book's configuration,
-    // the period's orders and the lock are in order; the lock is held until the
-    // lines are written and checked. A refusal keeps the panel open.
-    // The checks and the deletes may wait for rows another station holds.
-    AvisoEspera espera(*this);
-    TravaPreparacao trava(*DM);
-    ResultadoInicio recusa = trava.inicia(inicio, fim);
-    if (recusa && recusa.texto.startsWith(kInicioRecusaFolhas)) {
-        // The pharmacist may print the period anyway, starting the folhas again at a folha.
-        const std::optional<int> folha =
-            m_ui->pedeNumero(QStringLiteral("Folhas do livro"),
-                             recusa.texto + QStringLiteral("\r\rRecomeçar as folhas na folha:"),
-                             FolhaSugeridaParaRecomeco(*DM, inicio, fim));
-        if (!folha) {
-            DBEditDataInicial5->setFocus();
-            return;
-        }
-        trava.defineFolhaDeRecomeco(*folha);
-        recusa = trava.inicia(inicio, fim);
+    // The panel's typing goes into the PERIODO row, which the preparation
+    // stores once its checks have passed; a refusal keeps the panel open.
+    DBEdit::atualizaRegistros(PainelPeriodo5);
+    const ResultadoPreparacao r = Prepara_Livros_FB(inicio, fim);
+    if (r.recusada()) {
+        r.mostra(*m_ui);
+        (r.motivo == MotivoPreparacao::PeriodoInvertido ? DBEditDataFinal5 : DBEditDataInicial5)->setFocus();
     }
-    if (recusa) {
-        recusa.mostra(*m_ui);
-        (recusa.foco == CampoDoPeriodo::DataFinal ? DBEditDataFinal5 : DBEditDataInicial5)->setFocus();
-        return;
-    }
-
-    // Storing the period is a convenience for the next time: a failure does not stop the run.
-    ClientDataSet &periodo = DM2->Periodo;
-    try {
-        DBEdit::atualizaRegistros(PainelPeriodo5);
-        periodo.Post();
-    } catch (const std::exception &) {
-    }
-    try {
-        periodo.Close();
-    } catch (const std::exception &) {
-    }
-
-    ApagaDadosAntesDaPreparacao(*DM);
-    espera.encerra(); // the run shows its own progress
-    PainelPeriodo5->setVisible(false);
-    m_resumo = ResumoPreparacao();
-    Prepara_Livros_FB(inicio, fim);
-    ConcluiPreparacao(*DM, *m_ui, m_resumo, inicio, fim);
 }
 
 void TFormLivros::BotCancelaDesfazerClick()

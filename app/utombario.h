@@ -1,6 +1,7 @@
 #pragma once
 // The main window FormLivros: start-up, lifecycle, the menu, the login, the
 // panels, and the book commands, which call into the core.
+#include "book/motivopreparacao.h"
 #include "book/resumopreparacao.h"
 #include <QDate>
 #include <QMainWindow>
@@ -67,7 +68,9 @@ public:
     void BotCancelaDesfazerClick();
 
     // --- The book runs.
-    void Prepara_Livros_FB(const QDate &inicio, const QDate &fim);
+    // The whole preparation of the period (the checks, the run, the assembly,
+    // the folhas and the record); a refusal is returned for the panel to show.
+    ResultadoPreparacao Prepara_Livros_FB(const QDate &inicio, const QDate &fim);
     void Monta_Livros_por_Periodo_FB(const QDate &inicio, const QDate &fim);
 
     // Set by the preparation commands, read once by the preparation run.

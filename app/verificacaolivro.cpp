@@ -2,7 +2,8 @@
 // period being that of the last preparation (as `livro verificar` without
 // dates), with the book content the check used.
 #include "app/utombario.h"
-#include "book/folhas.h"
+#include "book/emissoes.h"
+#include "book/situacaolivro.h"
 #include "book/regraslivro.h"
 #include "book/verificacao.h"
 #include "config/interfaceusuario.h"

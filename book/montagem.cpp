@@ -1,8 +1,6 @@
 #include "book/montagem.h"
 #include "book/consultascache.h"
 #include "book/errosexecucao.h"
-#include "book/folhas.h"
-#include "book/iniciopreparacao.h"
 #include "book/leituras.h"
 #include "book/progresso.h"
 #include "book/resumopreparacao.h"
@@ -55,7 +53,7 @@ public:
         : dm(dm), ui(ui), progresso(ui), resumo(resumo), consultas(dm)
     {
     }
-    void executa(TRM &rm, const QDate &inicio, const QDate &fim);
+    bool executa(const QDate &inicio, const QDate &fim, const QString &codigo);
 
 private:
     void selecionaPedidos(const QDate &inicio, const QDate &fim);
@@ -93,17 +91,12 @@ void Montagem::selecionaPedidos(const QDate &inicio, const QDate &fim)
     dm.cdsPedidos.Open();
 }
 
-void Montagem::executa(TRM &rm, const QDate &inicio, const QDate &fim)
+bool Montagem::executa(const QDate &inicio, const QDate &fim, const QString &codigo)
 {
     selecionaPedidos(inicio, fim);
-
-    dm.DadosGer.Close();
-    dm.SQLDS_DadosGer.CommandText = QStringLiteral("Select ") + CamposDadosGer
-                                    + QStringLiteral(" from DADOSGER where CGC = '") + EscapaSql(CnpjLoja)
-                                    + QLatin1Char('\'');
-    dm.DadosGer.Open();
-    codigoLivro = Corta(Texto(dm.DadosGer, "CODIGOLIVRO"), 3);
-    dm.DadosGer.Close();
+    codigoLivro = Corta(codigo, 3);
+    // The general data is left at the store's row (the closing term reads it).
+    SelecionaDadosGerDaLoja(dm);
 
     // Only this store's lines: another store may be assembling its own book.
     dm.sqlcon1.executa(QStringLiteral("DELETE FROM LIVROSC where LOJA = '") + EscapaSql(CnpjLoja)
@@ -137,29 +130,16 @@ void Montagem::executa(TRM &rm, const QDate &inicio, const QDate &fim)
     dm.cdsCompedid.Close();
     dm.LivroSC.Close();
     resumo.consultasRecusadas = int(log.linhas().size());
-    // The lines are written: the preparation ends (and other stations may
-    // prepare again) before anything is shown, once the printout's folhas
-    // are recorded.
-    const auto encerra = [&] { EncerraPreparacao(dm, resumo, inicio, fim); };
+    bool mostraLivro = true;
     if (!log.linhas().isEmpty()) {
-        encerra();
         QString texto;
         for (const QString &l : log.linhas())
             texto += l + QLatin1Char('\n');
         ui.mostraAviso(QStringLiteral("INSERIR NOME DO CLIENTE NO LIVRO "), texto);
-    } else {
-        rm.rvpj1.Close();
-        ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
-        rm.rvpj1.Close();
-        if (const auto emissao = ImprimeLivroComFolhas(dm, rm, ui, QStringLiteral("rpt_LivroRMG"),
-                                                       PeriodoImpresso{inicio, fim, encerra})) {
-            resumo.primeiraFolha = emissao->folhaInicial;
-            resumo.ultimaFolha = emissao->folhaFinal;
-        } else {
-            resumo.livroRecusado = true;
-        }
+        mostraLivro = false;
     }
     log.fecha();
+    return mostraLivro;
 }
 
 // The components of the current formula, with their lots, and the ending.
@@ -294,10 +274,9 @@ void Montagem::gravaLinha(const QString &endereco, const QString &prescricao)
 
 QString CaminhoErrosLivro() { return CaminhoLocal(QStringLiteral("c:\\torvenia\\ErrosLivro.txt")); }
 
-void MontaLivrosPorPeriodo(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim,
-                           ResumoPreparacao *resumo)
+bool MontaLivrosPorPeriodo(TDM &dm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim,
+                           const QString &codigoLivro, ResumoPreparacao &resumo)
 {
-    ResumoPreparacao local;
-    Montagem m(dm, ui, resumo ? *resumo : local); // creates the log file first: without it nothing is touched
-    m.executa(rm, inicio, fim);
+    Montagem m(dm, ui, resumo); // creates the log file first: without it nothing is touched
+    return m.executa(inicio, fim, codigoLivro);
 }

@@ -1,19 +1,17 @@
 #include "book/preparacao.h"
 #include "book/errosexecucao.h"
-#include "book/folhas.h"
-#include "book/iniciopreparacao.h"
 #include "book/leituras.h"
 #include "book/progresso.h"
 #include "book/regraslivro.h"
 #include "book/resumopreparacao.h"
 #include "book/textoslivro.h"
-#include "book/verificacao.h"
+#include "config/configuracao.h"
 #include "config/erros.h"
+#include "config/limites.h"
 #include "config/globais.h"
 #include "config/interfaceusuario.h"
 #include "config/textos.h"
 #include "data/udm.h"
-#include "reports/urm.h"
 #include <QSet>
 #include <limits>
 
@@ -24,7 +22,7 @@ const QString CR = QStringLiteral("\r");
 struct NumeracaoEsgotada {};
 
 const QString kMsgNumeracaoEsgotada = QStringLiteral(
-    "A numeração do livro passaria de 2147483647: a preparação foi interrompida.\rComece um novo livro em "
+    "A numeração do livro passaria de 2147483646: a preparação foi interrompida.\rComece um novo livro em "
     "ARQUIVO/CONFIGURAÇÃO DO LIVRO.");
 
 void Marca(ClientDataSet &ds, const char *campo)
@@ -41,11 +39,9 @@ public:
     {
     }
 
-    bool executa(const QDate &inicio, const QDate &fim, bool renumerar);
-    void livroFarmaciaDeMinas(TRM &rm, const QDate &inicio, const QDate &fim);
+    MotivoPreparacao executa(const QDate &inicio, const QDate &fim, bool renumerar, const LivroEmPreparacao &livro);
 
 private:
-    void leDadosDoLivro();
     bool limpaNumeros();
     void leNumerosDoPeriodo();
     void percorrePedidos();
@@ -66,19 +62,6 @@ private:
     qint64 numero = 0; // the running number; past the 32-bit range it stops the run
     QSet<qint64> numerosDoPeriodo; // already carried by formulas of the period in this book
 };
-
-// Book code and first number from the store's DADOSGER row (none: empty and 0).
-void Preparacao::leDadosDoLivro()
-{
-    dm.DadosGer.Close();
-    dm.SQLDS_DadosGer.CommandText = QStringLiteral("Select ") + CamposDadosGer
-                                    + QStringLiteral(" from DADOSGER where CGC = '") + EscapaSql(CnpjLoja)
-                                    + QLatin1Char('\'');
-    dm.DadosGer.Open();
-    codigoLivro = Texto(dm.DadosGer, "CODIGOLIVRO");
-    numero = dm.DadosGer.FieldByName(QStringLiteral("NUMEROINICIAL")).AsInteger();
-    dm.DadosGer.Close();
-}
 
 // Clears the number of every formula of the period whose laboratory is the
 // store's laboratory, compared exactly as the walk compares it (a formula whose
@@ -110,16 +93,18 @@ bool Preparacao::limpaNumeros()
     return true;
 }
 
-bool Preparacao::executa(const QDate &inicio, const QDate &fim, bool renumerar)
+MotivoPreparacao Preparacao::executa(const QDate &inicio, const QDate &fim, bool renumerar,
+                                     const LivroEmPreparacao &livro)
 {
-    leDadosDoLivro();
+    codigoLivro = livro.codigo;
+    numero = livro.primeiroNumero;
     dataInicial = DataSql(inicio);
     dataFinal = DataSql(fim);
     if (renumerar && !limpaNumeros())
-        return false;
+        return MotivoPreparacao::LimpezaRecusada;
     resumo.codigoLivro = codigoLivro;
     resumo.conteudoLivro = DescricaoConteudoLivro();
-    resumo.farmaciaDeMinas = MaiusculasAZ(ProgramaFarmaciaDeMinas) != QLatin1String("N");
+    resumo.farmaciaDeMinas = ItensNoLivro();
 
     ClientDataSet &pedidos = dm.cdsPedidos;
     pedidos.Close();
@@ -131,7 +116,7 @@ bool Preparacao::executa(const QDate &inicio, const QDate &fim, bool renumerar)
         ui.mostraAviso(kTituloSemPedidos, kMsgSemPedidos);
         ui.mostraMensagem(dm.sqldsPedidos.CommandText);
         fechaPedidos();
-        return false;
+        return MotivoPreparacao::SemPedidos;
     }
 
     pedidos.First();
@@ -153,14 +138,16 @@ bool Preparacao::executa(const QDate &inicio, const QDate &fim, bool renumerar)
         ui.mostraMensagem(kMsgNumeracaoEsgotada);
         fechaPedidos();
         dm.LivroSC.Close();
-        return false;
+        return MotivoPreparacao::NumeracaoEsgotada;
     }
 
     progresso.oculta();
     ui.processaMensagensPendentes();
     fechaPedidos();
     dm.DadosGer.Close();
-    return true;
+    if (resumo.farmaciaDeMinas)
+        dm.LivroSC.Close();
+    return MotivoPreparacao::Concluida;
 }
 
 // The orders, formulas, components and items datasets.
@@ -205,7 +192,7 @@ qint64 Preparacao::proximoNumero()
 {
     while (numerosDoPeriodo.contains(numero))
         ++numero;
-    if (numero > std::numeric_limits<qint32>::max())
+    if (numero > kNumeroMaximo)
         throw NumeracaoEsgotada();
     return numero;
 }
@@ -351,7 +338,7 @@ void Preparacao::escreveItem()
     ClientDataSet &livro = dm.LivroSC;
     livro.Append();
     ++numero;
-    if (numero > std::numeric_limits<qint32>::max())
+    if (numero > kNumeroMaximo)
         throw NumeracaoEsgotada();
     auto poe = [&livro](const char *campo, const QString &valor) {
         livro.FieldByName(QLatin1String(campo)).setAsString(valor);
@@ -390,48 +377,13 @@ void Preparacao::escreveItem()
     }
 }
 
-// The programme's book: the store's lines, ordered as the setting asks.
-void Preparacao::livroFarmaciaDeMinas(TRM &rm, const QDate &inicio, const QDate &fim)
-{
-    dm.LivroSC.Close();
-    rm.rvpj1.Close();
-    dm.LivroSC.Close();
-    ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
-    // The lines are written: the preparation ends (and other stations may
-    // prepare again) once the printout's folhas are recorded, before it is shown.
-    const auto encerra = [&] { EncerraPreparacao(dm, resumo, inicio, fim); };
-    if (const auto emissao = ImprimeLivroComFolhas(dm, rm, ui, QStringLiteral("rpt_LivroFarmaciaDeMinas"),
-                                                   PeriodoImpresso{inicio, fim, encerra})) {
-        resumo.primeiraFolha = emissao->folhaInicial;
-        resumo.ultimaFolha = emissao->folhaFinal;
-    }
-}
 } // namespace
 
-void PreparaLivros(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim, bool renumerar,
-                   const MontagemLivro &montaLivro, ResumoPreparacao *resumo)
+MotivoPreparacao PreparaLivros(TDM &dm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim, bool renumerar,
+                               const LivroEmPreparacao &livro, ResumoPreparacao &resumo)
 {
-    ResumoPreparacao local;
-    ResumoPreparacao &r = resumo ? *resumo : local;
-    Preparacao p(dm, ui, r);
-    if (!p.executa(inicio, fim, renumerar))
-        return;
-    r.concluida = true;
-    if (MaiusculasAZ(ProgramaFarmaciaDeMinas) == QLatin1String("S"))
-        p.livroFarmaciaDeMinas(rm, inicio, fim);
-    else if (montaLivro)
-        montaLivro(inicio, fim);
-}
-
-void ConcluiPreparacao(TDM &dm, InterfaceUsuario &ui, ResumoPreparacao &resumo, const QDate &inicio,
-                       const QDate &fim)
-{
-    if (!resumo.concluida)
-        return;
-    if (resumo.problemas < 0) // not checked at the end of the lines
-        resumo.problemas = int(VerificaLivro(dm, inicio, fim).size());
-    resumo.folhas = SituacaoDoLivro(dm, QDate::currentDate()).texto();
-    ui.mostraResumo(resumo.texto());
+    Preparacao p(dm, ui, resumo);
+    return p.executa(inicio, fim, renumerar, livro);
 }
 
 QString ComandoPedidosDaPreparacao(const QDate &inicio, const QDate &fim)

@@ -1,30 +1,30 @@
 #pragma once
 // The book preparation run: numbers the period's formulas into the store's
 // current book and marks orders, formulas and components as booked (or, for
-// the Farmácia de Minas programme, writes one book line per dispensed item),
-// then hands over to the book assembly or shows the programme's book.
+// the Farmácia de Minas programme, writes one book line per dispensed item).
+// The whole preparation around it (checks, deletes, assembly, folhas, record)
+// is PreparacaoLivro (book/preparacaolivro.h).
+#include "book/motivopreparacao.h"
 #include <QDate>
-#include <functional>
+#include <QString>
 
 class TDM;
-class TRM;
 class InterfaceUsuario;
 struct ResumoPreparacao;
 
-using MontagemLivro = std::function<void(const QDate &inicio, const QDate &fim)>;
+// The book the run numbers in, as the preparation read it once: its code and
+// the first number it gives.
+struct LivroEmPreparacao {
+    QString codigo;
+    qint64 primeiroNumero = 0;
+};
 
 // `renumerar`: the period's formulas of the store's laboratory lose their
-// numbers first. `montaLivro` is called with the same dates at the end of the
-// general variant. `resumo`, when given, gathers what the run did (the
-// assembly adds its own figures when it is given the same summary).
-void PreparaLivros(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim, bool renumerar,
-                   const MontagemLivro &montaLivro, ResumoPreparacao *resumo = nullptr);
-
-// The end of a confirmed preparation: when the run reached its end, the book's
-// check runs over the period and the summary, with the problems it found, is
-// shown to the user.
-void ConcluiPreparacao(TDM &dm, InterfaceUsuario &ui, ResumoPreparacao &resumo, const QDate &inicio,
-                       const QDate &fim);
+// numbers first. `resumo` gathers what the run did. Returns Concluida when the
+// run reached its end; otherwise why it stopped (SemPedidos, LimpezaRecusada,
+// NumeracaoEsgotada), the user having been told.
+MotivoPreparacao PreparaLivros(TDM &dm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim, bool renumerar,
+                               const LivroEmPreparacao &livro, ResumoPreparacao &resumo);
 
 // The run's selection of the period's qualifying orders ("Select * from
 // PEDIDOS where ..."), as it runs and as the user is shown it.

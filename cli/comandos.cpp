@@ -1,9 +1,11 @@
 #include "cli/comandos.h"
-#include "book/folhas.h"
-#include "book/iniciopreparacao.h"
+#include "book/emissoes.h"
+#include "book/livroloja.h"
+#include "book/numeracaolivro.h"
+#include "book/preparacaolivro.h"
+#include "book/situacaolivro.h"
+#include "book/travapreparacao.h"
 #include "book/marcapreparacao.h"
-#include "book/montagem.h"
-#include "book/preparacao.h"
 #include "book/regraslivro.h"
 #include "book/resumopreparacao.h"
 #include "book/verificacao.h"
@@ -12,6 +14,7 @@
 #include "config/configuracao.h"
 #include "config/erros.h"
 #include "config/globais.h"
+#include "config/limites.h"
 #include "config/marcadores.h"
 #include "config/regional.h"
 #include "config/textos.h"
@@ -131,37 +134,6 @@ private:
     }
 };
 
-// Stores the period in PERIODO as the period panel does: a refused post is
-// ignored, but an interface database that cannot be opened ends the command
-// (false) before anything is written.
-bool GuardaPeriodo(Sessao &s, const QDate &inicio, const QDate &fim)
-{
-    ClientDataSet &p = s.dm2->Periodo;
-    const bool aberto = ExecutaComando(s.ui, [&] {
-        try {
-            p.Open();
-        } catch (const EErro &e) {
-            throw EFirebirdError(QStringLiteral("Não foi possível abrir o banco de dados de interface %1: %2")
-                                     .arg(s.dm2->SQLConnection1.parametro(QStringLiteral("Database")), e.mensagem()),
-                                 e.causa());
-        }
-    });
-    if (!aberto)
-        return false;
-    try {
-        p.Edit();
-        p.FieldByName(QStringLiteral("DATAINICIAL")).setAsDate(inicio);
-        p.FieldByName(QStringLiteral("DATAFINAL")).setAsDate(fim);
-        p.Post();
-    } catch (const std::exception &) {
-    }
-    try {
-        p.Close();
-    } catch (const std::exception &) {
-    }
-    return true;
-}
-
 int Resultado(const Sessao &s)
 {
     return s.ui.mensagensMostradas > 0 ? SaidaComFalhas : SaidaOk;
@@ -181,14 +153,15 @@ bool LeData(const Argumentos &args, const QString &opcao, QDate &data)
     return true;
 }
 
-// A folha number (1 or more) given with an option; true when the option is absent.
+// A folha number given with an option, in the range a folha may take; true
+// when the option is absent.
 bool LeFolha(const Argumentos &args, const QString &opcao, int &folha)
 {
     if (!args.tem(opcao))
         return true;
-    if (!TentaStrToInt(args.valor(opcao), folha) || folha < 1) {
-        std::fprintf(stderr, "livro: %s deve ser um número de folha a partir de 1: \"%s\".\n",
-                     opcao.toUtf8().constData(), args.valor(opcao).toUtf8().constData());
+    if (!TentaStrToInt(args.valor(opcao), folha) || !FolhaValida(folha)) {
+        std::fprintf(stderr, "livro: %s deve ser um número de folha de %d a %d: \"%s\".\n",
+                     opcao.toUtf8().constData(), kFolhaMinima, kFolhaMaxima, args.valor(opcao).toUtf8().constData());
         return false;
     }
     return true;
@@ -209,6 +182,29 @@ void InformaPdf(const Sessao &s)
         std::printf("Relatório gravado em %s\n", QDir::toNativeSeparators(s.ui.arquivoPdf).toUtf8().constData());
 }
 
+// The exit status of a refused preparation: 2 for what was typed, 3 for
+// what is stored or held elsewhere, 1 for the book's own state.
+int SaidaDaRecusa(MotivoPreparacao motivo)
+{
+    switch (motivo) {
+    case MotivoPreparacao::PeriodoInvertido:
+        return SaidaUso;
+    case MotivoPreparacao::LivroNaoConfigurado:
+    case MotivoPreparacao::RegistroDefeituoso:
+    case MotivoPreparacao::OutraEstacao:
+    case MotivoPreparacao::PeriodoNaoGuardado:
+        return SaidaFalha;
+    default:
+        return SaidaComFalhas;
+    }
+}
+
+// `livro` asks nothing: the restart folha is given with --recomecar-folha.
+class PerguntasTerminal : public PerguntasPreparacao {
+public:
+    std::optional<int> folhaDeRecomeco(const ResultadoPreparacao &) override { return std::nullopt; }
+};
+
 int Preparar(const Argumentos &args)
 {
     QDate inicio, fim;
@@ -222,33 +218,19 @@ int Preparar(const Argumentos &args)
     if (const int r = s.abre(args); r != SaidaOk)
         return r;
     s.ui.arquivoPdf = args.valor(QStringLiteral("--pdf"));
-    // Nothing is stored or deleted before the period, the book's configuration,
-    // the period's orders and the lock are in order; the lock is held until the
-    // lines are written and checked.
-    TravaPreparacao trava(*s.dm);
-    trava.defineFolhaDeRecomeco(recomeco);
-    ResultadoInicio recusa;
-    if (!ExecutaComando(s.ui, [&] { recusa = trava.inicia(inicio, fim); }))
+    PerguntasTerminal perguntas;
+    ResultadoPreparacao r;
+    if (!ExecutaComando(s.ui, [&] {
+            PreparacaoLivro preparacao(*s.dm, *s.dm2, *s.rm, s.ui, perguntas);
+            r = preparacao.executa({inicio, fim, args.tem(QStringLiteral("--renumerar")), recomeco});
+        }))
         return SaidaFalha;
-    if (recusa) {
-        recusa.mostra(s.ui);
-        return recusa.saida;
+    if (r.recusada()) {
+        r.mostra(s.ui, r.motivo == MotivoPreparacao::PeriodoAnterior
+                           ? QStringLiteral("Na linha de comando: livro preparar --recomecar-folha N.")
+                           : QString());
+        return SaidaDaRecusa(r.motivo);
     }
-    if (!GuardaPeriodo(s, inicio, fim))
-        return SaidaFalha;
-    if (!ExecutaComando(s.ui, [&] { ApagaDadosAntesDaPreparacao(*s.dm); }))
-        return SaidaFalha;
-    const bool renumerar = args.tem(QStringLiteral("--renumerar"));
-    ResumoPreparacao resumo;
-    const bool feito = ExecutaComando(s.ui, [&] {
-        PreparaLivros(
-            *s.dm, *s.rm, s.ui, inicio, fim, renumerar,
-            [&](const QDate &a, const QDate &b) { MontaLivrosPorPeriodo(*s.dm, *s.rm, s.ui, a, b, &resumo); },
-            &resumo);
-        ConcluiPreparacao(*s.dm, s.ui, resumo, inicio, fim);
-    });
-    if (!feito)
-        return SaidaFalha;
     InformaPdf(s);
     return Resultado(s);
 }
@@ -281,11 +263,11 @@ int Configurar(const Argumentos &args)
     int ultimaFormula = 0, proximaFolha = 0;
     if (!LeFolha(args, proxima, proximaFolha))
         return SaidaUso;
-    // The next number must fit the column too.
+    // The next number (the last plus one) must be a number a book may give.
     if (args.tem(ultima)
-        && (!TentaStrToInt(args.valor(ultima), ultimaFormula) || ultimaFormula == std::numeric_limits<int>::max())) {
-        std::fprintf(stderr, "livro: --ultima-formula deve ser um número inteiro: \"%s\".\n",
-                     args.valor(ultima).toUtf8().constData());
+        && (!TentaStrToInt(args.valor(ultima), ultimaFormula) || !NumeroValido(qint64(ultimaFormula) + 1))) {
+        std::fprintf(stderr, "livro: --ultima-formula deve ser um número inteiro de 0 a %lld: \"%s\".\n",
+                     kNumeroMaximo - 1, args.valor(ultima).toUtf8().constData());
         return SaidaUso;
     }
     Sessao s;
@@ -299,7 +281,12 @@ int Configurar(const Argumentos &args)
                                            + QStringLiteral("'");
         dg.Open();
     };
+    const bool muda = args.tem(livro) || args.tem(ultima) || args.tem(proxima);
+    std::optional<DetentorTrava> preparando;
     const bool feito = ExecutaComando(s.ui, [&] {
+        // The book does not change under a running preparation.
+        if (muda && (preparando = PreparacaoEmAndamento(*s.dm)))
+            return;
         abreLinhaDaLoja();
         if (args.tem(livro) || args.tem(ultima)) {
             // As the configuration panel: the row is edited (or started with the
@@ -314,18 +301,25 @@ int Configurar(const Argumentos &args)
             s.dm->sqlcon1.executa(QStringLiteral("DELETE FROM DADOSGER WHERE CODIGOLIVRO IS NULL"));
             abreLinhaDaLoja();
         }
-        const bool temLinha = dg.RecordCount() > 0;
-        const QString codigo = temLinha ? dg.FieldByName(QStringLiteral("CODIGOLIVRO")).AsString().trimmed() : QString();
-        std::printf("Loja: %s\nLivro: %s\nPróximo número: %s\n", FormataCnpj(CnpjLoja).toUtf8().constData(),
-                    codigo.toUtf8().constData(),
-                    temLinha ? dg.FieldByName(QStringLiteral("NUMEROINICIAL")).AsString().toUtf8().constData() : "");
         dg.Close();
+        const LivroDaLoja l = LeLivroDaLoja(*s.dm);
+        std::printf("Loja: %s\nLivro: %s\n", FormataCnpj(CnpjLoja).toUtf8().constData(), l.codigo.toUtf8().constData());
+        if (l.numeroInvalido || l.folhasInvalidas)
+            s.ui.mostraMensagem(QStringLiteral("Os dados do livro gravados nesta loja estão fora da faixa (Nº Últ. Fórm. "
+                                               "ou quantidade de folhas): corrija-os em ARQUIVO/CONFIGURAÇÃO DO LIVRO."));
+        if (l.codigo.isEmpty())
+            return;
+        std::printf("Próximo número: %lld\n", ProximoNumeroDoLivro(*s.dm, l, l.codigo));
         if (args.tem(proxima))
-            if (const QString recusa = DefineProximaFolha(*s.dm, codigo, proximaFolha); !recusa.isEmpty())
-                s.ui.mostraMensagem(recusa);
-        if (!codigo.isEmpty())
-            std::printf("Próxima folha: %d\n", ProximaFolha(*s.dm, codigo));
+            if (const ResultadoProximaFolha r = DefineProximaFolha(*s.dm, l.codigo, proximaFolha); r.recusada())
+                s.ui.mostraMensagem(r.texto);
+        std::printf("Próxima folha: %d\n", ProximaFolha(*s.dm, l.codigo));
     });
+    if (preparando) {
+        s.ui.mostraMensagem(kMsgOutraEstacaoPreparando + preparando->texto()
+                            + QStringLiteral(": o livro não foi alterado. Aguarde o término e tente novamente."));
+        return SaidaFalha;
+    }
     return feito ? Resultado(s) : SaidaFalha;
 }
 

@@ -12,6 +12,12 @@ const QList<TabelaPropria> &Tabelas()
         // station that prepares a book, whatever the store.
         {"RMG_TRAVA", "CREATE TABLE RMG_TRAVA (ID INTEGER NOT NULL PRIMARY KEY)",
          {QStringLiteral("UPDATE OR INSERT INTO RMG_TRAVA (ID) VALUES (1) MATCHING (ID)")}},
+        // Who holds the preparation lock: one row, under the number of the
+        // transaction that holds RMG_TRAVA's row.
+        {"RMG_DETENTOR",
+         "CREATE TABLE RMG_DETENTOR (TRANSACAO BIGINT NOT NULL PRIMARY KEY, LOJA VARCHAR(14), ESTACAO VARCHAR(3), "
+         "USUARIO VARCHAR(60), DESDE TIMESTAMP)",
+         {}},
         // The last preparation of each store: who started it, on what period,
         // and whether it wrote every line of the book (CONCLUIDA).
         {"RMG_PREPARACAO",

@@ -1,5 +1,8 @@
 #include "reports/comandosrelatorio.h"
-#include "book/folhas.h"
+#include "book/livronatela.h"
+#include "book/situacaolivro.h"
+#include "config/configuracao.h"
+#include "config/interfaceusuario.h"
 #include "config/globais.h"
 #include "config/textos.h"
 #include "data/udm.h"
@@ -23,19 +26,21 @@ void SalvaDadosGerEmEdicao(TDM &dm)
 void MostraLivroNaTela(TDM &dm, TRM &rm)
 {
     rm.rvpj1.Close();
-    if (MaiusculasAZ(ProgramaFarmaciaDeMinas) == QLatin1String("S")) {
+    if (LivroFarmaciaDeMinas()) {
         ExecutaConsultaLivro(dm, true);
-        ImprimeLivroComFolhas(dm, rm, rm.ui(), QStringLiteral("rpt_LivroFarmaciaDeMinas"), std::nullopt);
+        ImprimeLivroComFolhas(dm, rm, rm.ui(), QStringLiteral("rpt_LivroFarmaciaDeMinas"));
     } else {
         ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
         rm.rvpj1.Close();
-        ImprimeLivroComFolhas(dm, rm, rm.ui(), QStringLiteral("rpt_LivroRMG"), std::nullopt);
+        ImprimeLivroComFolhas(dm, rm, rm.ui(), QStringLiteral("rpt_LivroRMG"));
     }
 }
 
 void ImprimeTermoAbertura(TDM &dm, TRM &rm)
 {
     SalvaDadosGerEmEdicao(dm);
+    if (const QString recusa = RecusaDosTermos(dm); !recusa.isEmpty())
+        return rm.ui().mostraMensagem(recusa);
     rm.rvpj1.Close();
     SelecionaDadosGerDaLoja(dm);
     rm.rvpj1.ExecuteReport(QStringLiteral("rpt_TermoAbertura"));
@@ -44,6 +49,8 @@ void ImprimeTermoAbertura(TDM &dm, TRM &rm)
 void ImprimeTermoEncerramento(TDM &dm, TRM &rm)
 {
     SalvaDadosGerEmEdicao(dm);
+    if (const QString recusa = RecusaDosTermos(dm); !recusa.isEmpty())
+        return rm.ui().mostraMensagem(recusa);
     rm.rvpj1.Close();
     // The store's term only, whatever the general data selected before (every
     // store's rows, before any selection).

@@ -346,8 +346,11 @@ RelatorioDisposto::RelatorioDisposto(const LayoutRelatorio &layout, DadosRelator
 
 RelatorioDisposto::~RelatorioDisposto() = default;
 
-void RelatorioDisposto::pinta(QPagedPaintDevice &dispositivo, const std::function<void(int)> &aoIniciarPagina) const
+void RelatorioDisposto::pinta(QPagedPaintDevice &dispositivo, const std::function<void(int)> &aoIniciarPagina,
+                              int primeira, int ultima) const
 {
+    primeira = std::max(1, primeira);
+    ultima = ultima <= 0 ? paginas() : std::min(ultima, paginas());
     // A printer that refuses the margins keeps its own, and the pages are
     // scaled down to fit what is left.
     const QPageLayout pedido = PaginaDoLayout(m_layout);
@@ -369,8 +372,8 @@ void RelatorioDisposto::pinta(QPagedPaintDevice &dispositivo, const std::functio
     if (!pintor.begin(&dispositivo))
         throw EReportError(QStringLiteral("Unable to start printing %1").arg(m_layout.nome));
     pintor.scale(ex, ey);
-    for (int p = 0; p < paginas(); ++p) {
-        if (p > 0 && !dispositivo.newPage())
+    for (int p = primeira - 1; p < ultima; ++p) {
+        if (p > primeira - 1 && !dispositivo.newPage())
             throw EReportError(QStringLiteral("Unable to start page %1 of %2").arg(p + 1).arg(m_layout.nome));
         if (aoIniciarPagina)
             aoIniciarPagina(p + 1);
@@ -402,6 +405,31 @@ void RelatorioDisposto::pinta(QPagedPaintDevice &dispositivo, const std::functio
         }
     }
     pintor.end();
+}
+
+QString RelatorioDisposto::textoDaPagina(int pagina) const
+{
+    if (pagina < 1 || pagina > paginas())
+        return QString();
+    QStringList textos;
+    for (const Pedaco &pedaco : m_paginas[size_t(pagina - 1)]) {
+        const BandaDisposta &b = *pedaco.banda;
+        for (const CelulaDisposta &cel : b.celulas) {
+            if (cel.elemento->tipo == ElementoRelatorio::Tipo::Regua)
+                continue;
+            const auto texto = DispoeTexto(cel, *b.banda, m_layout.nome);
+            QStringList linhas;
+            for (int i = 0; i < texto->lineCount(); ++i) {
+                const QTextLine l = texto->lineAt(i);
+                const double y = cel.y + l.y();
+                if (y >= pedaco.de - kFolga && y + l.height() <= pedaco.ate + kFolga)
+                    linhas << cel.texto.mid(l.textStart(), l.textLength());
+            }
+            if (!linhas.isEmpty())
+                textos << linhas.join(QLatin1Char('\n'));
+        }
+    }
+    return textos.join(QLatin1Char('\n'));
 }
 
 double LarguraDeUmCaractereCm(const FonteRelatorio &fonte)

@@ -48,10 +48,17 @@ public:
     // The page on which each row of the detail ends, in the detail's order.
     const std::vector<int> &paginaDeCadaLinha() const { return m_paginaDaLinha; }
 
-    // Sets the device's page from the layout and paints every page, scaled to
-    // the device's resolution (and down, when a printer keeps margins wider
-    // than the layout's).
-    void pinta(QPagedPaintDevice &dispositivo, const std::function<void(int pagina)> &aoIniciarPagina = {}) const;
+    // Sets the device's page from the layout and paints the pages `primeira`
+    // to `ultima` (1-based; 0: to the last), scaled to the device's
+    // resolution (and down, when a printer keeps margins wider than the
+    // layout's).
+    void pinta(QPagedPaintDevice &dispositivo, const std::function<void(int pagina)> &aoIniciarPagina = {},
+               int primeira = 1, int ultima = 0) const;
+
+    // The texts a page shows (1-based), cell by cell in the order they are
+    // painted, each cut where it leaves the page: what a reader of that page
+    // sees, to compare two layouts of the same page.
+    QString textoDaPagina(int pagina) const;
 
     struct Pedaco; // a part of a laid-out band placed on a page
 

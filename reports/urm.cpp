@@ -31,7 +31,11 @@ void ProjetoRelatorio::Close()
     m_conteudo.reset();
 }
 
-bool ProjetoRelatorio::executa(const QString &nome, const Saida &saida)
+RelatorioPreparado::~RelatorioPreparado() = default;
+
+int RelatorioPreparado::quantasPaginas() const { return m_paginas->paginas(); }
+
+std::unique_ptr<RelatorioPreparado> ProjetoRelatorio::prepara(const QString &nome)
 {
     if (!m_carregado) {
         auto conteudo = std::make_shared<Conteudo>();
@@ -39,10 +43,10 @@ bool ProjetoRelatorio::executa(const QString &nome, const Saida &saida)
         m_conteudo = std::move(conteudo);
         m_carregado = true;
     }
-    const std::shared_ptr<Conteudo> conteudo = m_conteudo; // stays alive while the preview is up
+    const std::shared_ptr<Conteudo> conteudo = m_conteudo; // stays alive with the pages
     const LayoutRelatorio *layout = conteudo->projeto.procura(nome);
     if (!layout)
-        return false;
+        return nullptr;
     const auto restaura = qScopeGuard([this, anterior = std::exchange(m_emExecucao, nome)] { m_emExecucao = anterior; });
 
     // Opening the data may fail: the command ends before any preview. The
@@ -51,50 +55,63 @@ bool ProjetoRelatorio::executa(const QString &nome, const Saida &saida)
     // pages are made leaves no preview and no file.
     DadosRelatorio dados(*layout, {&m_rm.rvdsDadosGer, &m_rm.rvdsLivroSC}, valores);
     InterfaceUsuario &ui = m_rm.ui();
-    const auto status = [&ui](int pagina) { ui.statusRelatorio(pagina); };
-    std::unique_ptr<RelatorioDisposto> paginas;
+    std::unique_ptr<RelatorioPreparado> r(new RelatorioPreparado);
+    r->m_nome = nome;
+    r->m_projeto = conteudo;
     try {
-        paginas = std::make_unique<RelatorioDisposto>(*layout, dados, status);
+        r->m_paginas = std::make_unique<RelatorioDisposto>(*layout, dados, [&ui](int p) { ui.statusRelatorio(p); });
     } catch (...) {
         ui.statusRelatorioFim();
         throw;
     }
     ui.statusRelatorioFim();
-    if (conferencia && !conferencia(*paginas))
-        return false;
+    return r;
+}
+
+void ProjetoRelatorio::apresenta(const RelatorioPreparado &relatorio, int primeira, int ultima,
+                                 const QString &arquivoPdf)
+{
+    const auto restaura =
+        qScopeGuard([this, anterior = std::exchange(m_emExecucao, relatorio.nome())] { m_emExecucao = anterior; });
+    InterfaceUsuario &ui = m_rm.ui();
+    const auto status = [&ui](int pagina) { ui.statusRelatorio(pagina); };
     // An error or a stop while painting leaves the painting by the same
     // error, so that a file being written is abandoned, never completed with
     // the pages painted so far. The preview, which paints from inside the
     // toolkit, keeps it from the toolkit: it is raised here once the preview
     // has closed, and a later painting (a print) fails with it at once.
     std::exception_ptr falha;
-    saida([&](QPagedPaintDevice &dispositivo) {
+    const std::function<void(QPagedPaintDevice &)> desenha = [&](QPagedPaintDevice &dispositivo) {
         if (falha)
             std::rethrow_exception(falha);
         try {
-            paginas->pinta(dispositivo, status);
+            relatorio.paginas().pinta(dispositivo, status, primeira, ultima);
         } catch (...) {
             falha = std::current_exception();
             ui.statusRelatorioFim();
             throw;
         }
         ui.statusRelatorioFim();
-    });
+    };
+    if (arquivoPdf.isEmpty())
+        ui.apresentaRelatorio(m_rm.rvstm1.TitlePreview, desenha);
+    else
+        GravaPdf(arquivoPdf, m_rm.rvstm1.TitlePreview, m_rm.rvpdf1, desenha);
     if (falha)
         std::rethrow_exception(falha);
-    return true;
 }
 
 void ProjetoRelatorio::ExecuteReport(const QString &nome)
 {
-    executa(nome, [this](const std::function<void(QPagedPaintDevice &)> &desenha) {
-        m_rm.ui().apresentaRelatorio(m_rm.rvstm1.TitlePreview, desenha);
-    });
+    if (const auto r = prepara(nome))
+        apresenta(*r);
 }
 
 bool ProjetoRelatorio::ExecuteReportPdf(const QString &nome, const QString &arquivoPdf)
 {
-    return executa(nome, [this, &arquivoPdf](const std::function<void(QPagedPaintDevice &)> &desenha) {
-        GravaPdf(arquivoPdf, m_rm.rvstm1.TitlePreview, m_rm.rvpdf1, desenha);
-    });
+    const auto r = prepara(nome);
+    if (!r)
+        return false;
+    apresenta(*r, 1, 0, arquivoPdf);
+    return true;
 }

@@ -43,6 +43,25 @@ struct SaidaPdf {
 
 class TRM;
 class RelatorioDisposto;
+struct LayoutRelatorio;
+
+// A report laid out once, before any output: its pages no longer read the
+// database, so they can be checked (the book's folhas), recorded and shown
+// after the data they came from has changed or the connection is gone.
+class RelatorioPreparado {
+public:
+    ~RelatorioPreparado();
+    const QString &nome() const { return m_nome; }
+    const RelatorioDisposto &paginas() const { return *m_paginas; }
+    int quantasPaginas() const;
+
+private:
+    friend class ProjetoRelatorio;
+    RelatorioPreparado() = default;
+    QString m_nome;
+    std::shared_ptr<const void> m_projeto; // the loaded project the layout belongs to
+    std::unique_ptr<RelatorioDisposto> m_paginas;
+};
 
 // The report project (rvpj1): read from ProjectFile whenever it is not loaded.
 class ProjetoRelatorio {
@@ -60,6 +79,16 @@ public:
     // The same execution straight into a PDF file instead of the preview (the
     // command-line front end, tests). False when the name is absent: no file.
     bool ExecuteReportPdf(const QString &nome, const QString &arquivoPdf);
+
+    // The two halves of an execution. `prepara` loads the project if needed
+    // and lays the report out over the connected datasets (null when the
+    // project has no report of that name); `apresenta` shows the pages
+    // `primeira` to `ultima` (0: to the last) in the preview, or writes them
+    // to `arquivoPdf` when one is given.
+    std::unique_ptr<RelatorioPreparado> prepara(const QString &nome);
+    void apresenta(const RelatorioPreparado &relatorio, int primeira = 1, int ultima = 0,
+                   const QString &arquivoPdf = QString());
+
     // The report being executed now (the preview names its file after it);
     // empty when none is.
     const QString &relatorioEmExecucao() const { return m_emExecucao; }
@@ -67,14 +96,8 @@ public:
     // Values the layouts read by name ({FolhasUsadas}, {Folha} from
     // "FolhaInicial"), for the executions that follow until changed.
     QHash<QString, QVariant> valores;
-    // Called once the pages are laid out and before any output (preview,
-    // printer, file): false ends the execution with no output at all.
-    std::function<bool(const RelatorioDisposto &paginas)> conferencia;
 
 private:
-    using Saida = std::function<void(const std::function<void(QPagedPaintDevice &)> &desenha)>;
-    bool executa(const QString &nome, const Saida &saida);
-
     TRM &m_rm;
     bool m_carregado = false;
     QString m_emExecucao;

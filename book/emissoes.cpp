@@ -1,0 +1,185 @@
+#include "book/emissoes.h"
+#include "config/globais.h"
+#include "config/limites.h"
+#include "config/regional.h"
+#include "config/textos.h"
+#include "data/tabelasproprias.h"
+#include "data/udm.h"
+#include <algorithm>
+
+namespace {
+const QString kColunasEmissao = QStringLiteral(
+    "ID, CODLIVRO, PERIODOINICIAL, PERIODOFINAL, DATAINICIAL, DATAFINAL, FOLHAINICIAL, FOLHAFINAL, NUMEROINICIAL, "
+    "NUMEROFINAL, PAGINAS, EMITIDO, USUARIO, ESTACAO");
+
+QString Data(const QDate &d) { return d.isValid() ? FormataData(d, QStringLiteral("dd/mm/yyyy")) : QStringLiteral("—"); }
+
+// A folha as stored: a whole number in the range, else 0 (missing).
+int Folha(const QVariant &v)
+{
+    bool ok = false;
+    const qint64 f = v.isValid() ? v.toLongLong(&ok) : 0;
+    return ok && FolhaValida(f) ? int(f) : 0;
+}
+
+EmissaoLivro LeEmissao(const QList<QVariant> &c)
+{
+    EmissaoLivro e;
+    e.id = c[0].toInt();
+    e.codigoLivro = TiraEspacos(c[1].toString());
+    e.periodoInicial = c[2].toDate();
+    e.periodoFinal = c[3].toDate();
+    e.dataInicial = c[4].toDate();
+    e.dataFinal = c[5].toDate();
+    e.folhaInicial = Folha(c[6]);
+    e.folhaFinal = Folha(c[7]);
+    e.numeroInicial = c[8].toLongLong();
+    e.numeroFinal = c[9].toLongLong();
+    e.paginas = c[10].toInt();
+    e.emitida = c[11].toDateTime();
+    e.usuario = TiraEspacos(c[12].toString());
+    e.estacao = TiraEspacos(c[13].toString());
+    if (e.folhaInicial == 0 || e.folhaFinal == 0)
+        e.defeito = QStringLiteral("a folha inicial ou a final falta ou está fora da faixa (1 a %1)").arg(kFolhaMaxima);
+    else if (e.folhaFinal < e.folhaInicial)
+        e.defeito = QStringLiteral("a folha final (%1) é anterior à inicial (%2)").arg(e.folhaFinal).arg(e.folhaInicial);
+    else if (!NumeroValido(e.numeroInicial) || !NumeroValido(e.numeroFinal) || e.numeroFinal < e.numeroInicial)
+        e.defeito = QStringLiteral("os números (%1 a %2) estão fora de ordem ou da faixa")
+                        .arg(e.numeroInicial)
+                        .arg(e.numeroFinal);
+    return e;
+}
+
+// The next folha as the pharmacist set it, or as the last printout left it.
+const QString kGravaProximaFolha = QStringLiteral(
+    "update or insert into RMG_LIVROS (LOJA, CODLIVRO, PROXIMAFOLHA) values (?, ?, ?) matching (LOJA, CODLIVRO)");
+} // namespace
+
+QString TextoFolhas(int primeira, int ultima)
+{
+    return primeira == ultima ? QStringLiteral("folha %1").arg(primeira)
+                              : QStringLiteral("folhas %1 a %2").arg(primeira).arg(ultima);
+}
+
+QString TextoPeriodo(const QDate &inicio, const QDate &fim) { return Data(inicio) + QStringLiteral(" a ") + Data(fim); }
+
+QList<EmissaoLivro> EmissoesDaLoja(TDM &dm, const QString &codigo)
+{
+    GaranteTabelasProprias(dm.sqlcon1);
+    QString sql = QStringLiteral("select ") + kColunasEmissao + QStringLiteral(" from RMG_EMISSOES where LOJA = ?");
+    ValoresSql valores{CnpjLoja};
+    if (!codigo.isEmpty()) {
+        sql += QStringLiteral(" and CODLIVRO = ?");
+        valores << codigo;
+    }
+    const ResultadoConsulta r =
+        dm.sqlcon1.consulta(sql + QStringLiteral(" order by CODLIVRO, FOLHAINICIAL, ID"), valores);
+    QList<EmissaoLivro> emissoes;
+    for (const QList<QVariant> &c : r.linhas)
+        emissoes << LeEmissao(c);
+    return emissoes;
+}
+
+QStringList EmissoesDefeituosas(const QList<EmissaoLivro> &emissoes)
+{
+    QStringList l;
+    for (const EmissaoLivro &e : emissoes)
+        if (!e.defeito.isEmpty())
+            l << QStringLiteral("Livro %1: a impressão do período %2 (registro %3, emitida em %4) está registrada com "
+                                "defeito: %5.")
+                     .arg(e.codigoLivro, TextoPeriodo(e.periodoInicial, e.periodoFinal))
+                     .arg(e.id)
+                     .arg(FormataDataHora(e.emitida, QStringLiteral("dd/mm/yyyy hh:nn")), e.defeito);
+    return l;
+}
+
+int ProximaFolhaDefinida(TDM &dm, const QString &codigo)
+{
+    GaranteTabelasProprias(dm.sqlcon1);
+    const ResultadoConsulta r = dm.sqlcon1.consulta(
+        QStringLiteral("select PROXIMAFOLHA from RMG_LIVROS where LOJA = ? and CODLIVRO = ?"), {CnpjLoja, codigo});
+    return r.linhas.isEmpty() ? 0 : Folha(r.linhas.first().value(0));
+}
+
+int ProximaFolha(int definida, const QList<EmissaoLivro> &emissoes)
+{
+    int depoisDaUltima = 1;
+    for (const EmissaoLivro &e : emissoes)
+        depoisDaUltima = std::max(depoisDaUltima, std::max(e.folhaInicial, e.folhaFinal) + 1);
+    return std::min(kFolhaMaxima, std::max(definida, depoisDaUltima));
+}
+
+int ProximaFolha(TDM &dm, const QString &codigo)
+{
+    return ProximaFolha(ProximaFolhaDefinida(dm, codigo), EmissoesDaLoja(dm, codigo));
+}
+
+ResultadoProximaFolha DefineProximaFolha(TDM &dm, const QString &codigo, int folha)
+{
+    if (TiraEspacos(codigo).isEmpty())
+        return {RecusaProximaFolha::SemCodigo, QStringLiteral("Informe o código do livro antes da próxima folha.")};
+    if (!FolhaValida(folha))
+        return {RecusaProximaFolha::ForaDaFaixa,
+                QStringLiteral("A próxima folha do livro deve ser um número de %1 a %2.").arg(kFolhaMinima).arg(kFolhaMaxima)};
+    const QList<EmissaoLivro> emissoes = EmissoesDaLoja(dm, TiraEspacos(codigo));
+    const int minima = ProximaFolha(0, emissoes);
+    if (folha < minima)
+        return {RecusaProximaFolha::JaImpressa,
+                QStringLiteral("A próxima folha do livro %1 deve ser %2 ou maior: as folhas até %3 já foram impressas. "
+                               "Nada foi alterado.\rPara imprimir de novo a partir de uma folha já usada, recomece as "
+                               "folhas ao preparar o período.")
+                    .arg(TiraEspacos(codigo))
+                    .arg(minima)
+                    .arg(minima - 1)};
+    dm.sqlcon1.executa(kGravaProximaFolha, {CnpjLoja, TiraEspacos(codigo), folha});
+    return {};
+}
+
+void GravaEmissao(TDM &dm, const EmissaoLivro &e, int substituiDesde)
+{
+    GaranteTabelasProprias(dm.sqlcon1);
+    const auto data = [](const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(); };
+    // One statement, so one commit: the replaced records, the new one and the
+    // next folha go together.
+    dm.sqlcon1.executa(
+        QStringLiteral(
+            "execute block (LOJA varchar(14) = ?, CODLIVRO varchar(3) = ?, SUBSTITUI integer = ?, "
+            "PERIODOINICIAL date = ?, PERIODOFINAL date = ?, DATAINICIAL date = ?, DATAFINAL date = ?, "
+            "FOLHAINICIAL integer = ?, FOLHAFINAL integer = ?, NUMEROINICIAL integer = ?, NUMEROFINAL integer = ?, "
+            "PAGINAS integer = ?, EMITIDO timestamp = ?, USUARIO varchar(60) = ?, ESTACAO varchar(2) = ?) "
+            "as begin "
+            "if (SUBSTITUI > 0) then delete from RMG_EMISSOES where LOJA = :LOJA and CODLIVRO = :CODLIVRO and "
+            "FOLHAINICIAL >= :SUBSTITUI; "
+            "insert into RMG_EMISSOES (LOJA, CODLIVRO, PERIODOINICIAL, PERIODOFINAL, DATAINICIAL, DATAFINAL, "
+            "FOLHAINICIAL, FOLHAFINAL, NUMEROINICIAL, NUMEROFINAL, PAGINAS, EMITIDO, USUARIO, ESTACAO) values "
+            "(:LOJA, :CODLIVRO, :PERIODOINICIAL, :PERIODOFINAL, :DATAINICIAL, :DATAFINAL, :FOLHAINICIAL, "
+            ":FOLHAFINAL, :NUMEROINICIAL, :NUMEROFINAL, :PAGINAS, :EMITIDO, :USUARIO, :ESTACAO); "
+            "update or insert into RMG_LIVROS (LOJA, CODLIVRO, PROXIMAFOLHA) values (:LOJA, :CODLIVRO, "
+            ":FOLHAFINAL + 1) matching (LOJA, CODLIVRO); "
+            "end"),
+        {CnpjLoja, e.codigoLivro, substituiDesde, data(e.periodoInicial), data(e.periodoFinal), data(e.dataInicial),
+         data(e.dataFinal), e.folhaInicial, e.folhaFinal, e.numeroInicial, e.numeroFinal, e.paginas, e.emitida,
+         Corta(e.usuario, 60), Corta(e.estacao, 2)});
+}
+
+QString TabelaEmissoes(const QList<EmissaoLivro> &emissoes)
+{
+    if (emissoes.isEmpty())
+        return QStringLiteral("Nenhuma impressão do livro registrada.\n");
+    QList<QStringList> linhas{{QStringLiteral("Livro"), QStringLiteral("Período"), QStringLiteral("Datas das linhas"),
+                               QStringLiteral("Folhas"), QStringLiteral("Números"), QStringLiteral("Páginas"),
+                               QStringLiteral("Emitido em"), QStringLiteral("Usuário"), QStringLiteral("Estação")}};
+    for (const EmissaoLivro &e : emissoes)
+        linhas << QStringList{e.codigoLivro,
+                              TextoPeriodo(e.periodoInicial, e.periodoFinal),
+                              TextoPeriodo(e.dataInicial, e.dataFinal),
+                              QStringLiteral("%1 a %2")
+                                  .arg(e.folhaInicial, 4, 10, QLatin1Char('0'))
+                                  .arg(e.folhaFinal, 4, 10, QLatin1Char('0')),
+                              QStringLiteral("%1 a %2").arg(e.numeroInicial).arg(e.numeroFinal),
+                              QString::number(e.paginas),
+                              FormataDataHora(e.emitida, QStringLiteral("dd/mm/yyyy hh:nn")),
+                              e.usuario,
+                              e.estacao};
+    return TabelaAlinhada(linhas);
+}

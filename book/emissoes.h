@@ -1,0 +1,65 @@
+#pragma once
+// The record of a book's printouts (RMG_EMISSOES) and the next folha of each
+// book (RMG_LIVROS): read with every value checked, written in one statement
+// that replaces, inserts and moves the next folha together or not at all.
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TDM;
+
+// One printout of a book, as recorded.
+struct EmissaoLivro {
+    int id = 0;
+    QString codigoLivro;
+    QDate periodoInicial, periodoFinal; // the period the preparation was given
+    QDate dataInicial, dataFinal;       // the first and last date of its lines
+    int folhaInicial = 0, folhaFinal = 0;
+    qint64 numeroInicial = 0, numeroFinal = 0;
+    int paginas = 0;
+    QDateTime emitida;
+    QString usuario, estacao;
+    // What is wrong with the stored row (folhas missing, reversed or out of
+    // range); empty when it is sound. Such a record stops the next printout.
+    QString defeito;
+};
+
+// The store's printouts (`codigo` empty: of every book code), by book code and folha.
+QList<EmissaoLivro> EmissoesDaLoja(TDM &dm, const QString &codigo = QString());
+
+// The records among these that cannot be trusted, one sentence each.
+QStringList EmissoesDefeituosas(const QList<EmissaoLivro> &emissoes);
+
+// The folha a new printout of the book starts at: the one the pharmacist set,
+// never below the one after the highest recorded folha; 1 for a new book.
+int ProximaFolha(TDM &dm, const QString &codigo);
+int ProximaFolha(int definida, const QList<EmissaoLivro> &emissoes);
+// The folha the pharmacist set (RMG_LIVROS), 0 when none.
+int ProximaFolhaDefinida(TDM &dm, const QString &codigo);
+
+// Why the next folha may not be set; empty when it may.
+enum class RecusaProximaFolha { Nenhuma, SemCodigo, ForaDaFaixa, JaImpressa };
+struct ResultadoProximaFolha {
+    RecusaProximaFolha recusa = RecusaProximaFolha::Nenhuma;
+    QString texto; // the reason in Portuguese
+    explicit operator bool() const = delete;
+    bool recusada() const { return recusa != RecusaProximaFolha::Nenhuma; }
+};
+// Sets the book's next folha (a book begun on paper or by another system).
+// Only forward of the folhas already printed.
+ResultadoProximaFolha DefineProximaFolha(TDM &dm, const QString &codigo, int folha);
+
+// Records a new printout in one statement: the printouts it replaces
+// (`substituiDesde` > 0: those of the book from that folha on) are removed,
+// the new one inserted and the book's next folha moved past it; a failure or
+// a kill at any moment leaves the old record or the new one, never neither.
+void GravaEmissao(TDM &dm, const EmissaoLivro &e, int substituiDesde);
+
+// The printouts as a plain-text table with aligned columns.
+QString TabelaEmissoes(const QList<EmissaoLivro> &emissoes);
+
+// "folha 3" / "folhas 3 a 7", "01/11/2026 a 15/11/2026".
+QString TextoFolhas(int primeira, int ultima);
+QString TextoPeriodo(const QDate &inicio, const QDate &fim);

@@ -1,0 +1,23 @@
+#pragma once
+// The store's book as its DADOSGER row gives it (CGC = CnpjLoja), read once
+// per preparation and handed to every step: the code of the current book, the
+// number the pharmacist set for its first formula and its folhas.
+#include <QString>
+#include <QtGlobal>
+
+class TDM;
+
+struct LivroDaLoja {
+    bool temLinha = false;
+    QString codigo;          // CODIGOLIVRO, without blanks at the ends
+    qint64 numeroInicial = 0; // NUMEROINICIAL; 0 when empty
+    int folhas = 0;          // QDEFOLHAS; 0 when empty: no limit
+    bool folhasInvalidas = false;  // QDEFOLHAS negative or past the range a book may have
+    bool numeroInvalido = false;   // NUMEROINICIAL outside the range of numbers
+
+    // A code and a first number (and a sane folha count): else the run would
+    // number formulas that no book line can hold, or print a limit no book has.
+    bool configurado() const;
+};
+
+LivroDaLoja LeLivroDaLoja(TDM &dm);

@@ -1,0 +1,56 @@
+#include "book/livronatela.h"
+#include "book/emissoes.h"
+#include "book/livroloja.h"
+#include "book/regrafolhas.h"
+#include "config/globais.h"
+#include "config/interfaceusuario.h"
+#include "config/limites.h"
+#include "data/udm.h"
+#include "reports/desenhorelatorio.h"
+#include "reports/urm.h"
+#include <QScopeGuard>
+
+void ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QString &relatorio)
+{
+    LivroDaLoja livro = LeLivroDaLoja(dm);
+    const ResultadoConsulta r = dm.sqlcon1.consulta(
+        QStringLiteral("select min(CODLIVRO), min(DATA), max(DATA), min(NUMERO), max(NUMERO) from LIVROSC where LOJA = ?"),
+        {CnpjLoja});
+    const QList<QVariant> c = r.linhas.isEmpty() ? QList<QVariant>(5) : r.linhas.first();
+    const QString codigo = c[0].toString().trimmed();
+    if (!codigo.isEmpty() && codigo != livro.codigo)
+        livro = LivroDaLoja{true, codigo, 0, 0}; // lines of an earlier book: its size is no longer configured
+
+    const QList<EmissaoLivro> emissoes = EmissoesDaLoja(dm, livro.codigo);
+    int primeira = ProximaFolha(ProximaFolhaDefinida(dm, livro.codigo), emissoes);
+    for (const EmissaoLivro &e : emissoes)
+        if (e.dataInicial == c[1].toDate() && e.dataFinal == c[2].toDate() && e.numeroInicial == c[3].toLongLong()
+            && e.numeroFinal == c[4].toLongLong())
+            primeira = e.folhaInicial;
+
+    rm.rvpj1.valores = {{QStringLiteral("FolhaInicial"), primeira}};
+    const auto limpa = qScopeGuard([&rm] { rm.rvpj1.valores.clear(); });
+    const std::unique_ptr<RelatorioPreparado> paginas = rm.rvpj1.prepara(relatorio);
+    if (!paginas)
+        return;
+    if (livro.folhas > 0 && paginas->quantasPaginas() > livro.folhas - primeira + 1) {
+        ui.mostraMensagem(QStringLiteral("O livro %1 não tem folhas para estas linhas: nada foi mostrado.\rAs linhas "
+                                         "precisam de %2 folhas a partir da folha %3; o livro tem %4 folhas.")
+                              .arg(livro.codigo)
+                              .arg(paginas->quantasPaginas())
+                              .arg(primeira)
+                              .arg(livro.folhas));
+        return;
+    }
+    rm.rvpj1.apresenta(*paginas);
+}
+
+QString RecusaDosTermos(TDM &dm)
+{
+    const LivroDaLoja livro = LeLivroDaLoja(dm);
+    if (livro.folhasInvalidas)
+        return QStringLiteral("A quantidade de folhas do livro (QDEFOLHAS) está fora da faixa de 0 a %1: nenhum termo "
+                              "foi impresso.\rCorrija-a na tela ARQUIVO/CONFIGURAÇÃO DO LIVRO.")
+            .arg(kFolhasDoLivroMaximo);
+    return QString();
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The book as last assembled, shown again ("Mostrar na Tela") on the folhas it
+// was printed on: those of the recorded printout its lines are, or the book's
+// next folhas. Pages past the volume's folhas are refused before any output.
+#include <QString>
+
+class TDM;
+class TRM;
+class InterfaceUsuario;
+
+// The book query must have been run. Shows nothing (and says why) when the
+// pages do not fit the volume.
+void ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QString &relatorio);
+
+// Why the terms may not be printed (a folha count no book has); empty when
+// they may.
+QString RecusaDosTermos(TDM &dm);

@@ -1,0 +1,52 @@
+#pragma once
+// Why a preparation ended as it did: the core gives the reason and its
+// Portuguese text; the window and `livro` choose the field to focus, their
+// own words for what the user may do next, and the exit status.
+#include <QDate>
+#include <QString>
+
+class InterfaceUsuario;
+
+enum class MotivoPreparacao {
+    Concluida,           // the book's lines are written, recorded and shown
+    // Refusals: nothing was stored, deleted, numbered, marked or recorded.
+    PeriodoInvertido,    // the end date comes before the start date
+    LivroNaoConfigurado, // no book code, no first number, or an unusable folha count
+    SemPedidos,          // no qualifying order in the period
+    RegistroDefeituoso,  // a record of the book's printouts cannot be trusted
+    PeriodoAnterior,     // the period begins before the book's latest printout ends
+    RecomecoNoMeio,      // the restart folha falls inside a printout
+    OutraEstacao,        // another station is preparing a book
+    PreparacaoInacabada, // the store's preparation of another period did not end
+    LivroCheio,          // the period's pages do not fit the folhas the volume has left
+    PeriodoNaoGuardado,  // the station's interface database could not store the period
+    // Ends after the first write.
+    LimpezaRecusada,     // the renumbering's clear was refused
+    NumeracaoEsgotada,   // the numbers would pass the largest a book may give
+    SemLinhas,           // the run ended but the book has no line: nothing printed
+    ClientesNaoAchados,  // customer look-ups failed: their list is shown instead of the book
+    FolhasRecusadas,     // the lines are written, but their pages no longer fit the volume
+};
+
+struct ResultadoPreparacao {
+    MotivoPreparacao motivo = MotivoPreparacao::Concluida;
+    QString titulo;  // a warning box's caption; empty: a plain message
+    QString texto;   // why, in Portuguese (empty for Concluida)
+    QString detalhe; // a second, plain message after the first (the order query)
+    int folhaSugerida = 0;    // PeriodoAnterior, RecomecoNoMeio: where the folhas may start again
+    QDate ultimaDataQueCabe;  // LivroCheio: invalid when no date fits
+
+    // Refused before the first write: nothing changed.
+    bool recusada() const;
+    bool concluida() const { return motivo == MotivoPreparacao::Concluida; }
+    // The text (in a warning box when it has a caption, `complemento` after
+    // it), then the detail.
+    void mostra(InterfaceUsuario &ui, const QString &complemento = QString()) const;
+};
+
+// The texts of the start's refusals.
+extern const QString kMsgPeriodoInvertido;
+extern const QString kMsgLivroNaoConfigurado;
+extern const QString kMsgOutraEstacaoPreparando;
+extern const QString kTituloSemPedidos;
+extern const QString kMsgSemPedidos;

@@ -1,0 +1,404 @@
+#include "book/preparacaolivro.h"
+#include "book/marcapreparacao.h"
+#include "book/montagem.h"
+#include "book/numeracaolivro.h"
+#include "book/preparacao.h"
+#include "book/situacaolivro.h"
+#include "book/verificacao.h"
+#include "config/arquivoprivado.h"
+#include "config/configuracao.h"
+#include "config/limites.h"
+#include "config/regional.h"
+#include "config/erros.h"
+#include "config/globais.h"
+#include "config/interfaceusuario.h"
+#include "config/textos.h"
+#include "data/clientdataset.h"
+#include "data/firebird.h"
+#include "data/udm.h"
+#include "data/udm2.h"
+#include "reports/desenhorelatorio.h"
+#include "reports/urm.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <vector>
+
+namespace {
+const QString CR = QStringLiteral("\r");
+
+ResultadoPreparacao Resultado(MotivoPreparacao motivo, const QString &texto = QString())
+{
+    ResultadoPreparacao r;
+    r.motivo = motivo;
+    r.texto = texto;
+    return r;
+}
+
+// The rehearsal's user interface: the progress is the pharmacist's, every
+// message is kept back (the real run shows its own).
+class InterfaceEnsaio : public InterfaceUsuario {
+public:
+    explicit InterfaceEnsaio(InterfaceUsuario &ui) : m_ui(ui) {}
+    void mostraMensagem(const QString &) override {}
+    void mostraErro(const QString &) override {}
+    void mostraAviso(const QString &, const QString &) override {}
+    void mostraResumo(const QString &) override {}
+    void processaMensagensPendentes() override { m_ui.processaMensagensPendentes(); }
+    void progressoMostra(const QString &, int maximo) override
+    {
+        m_ui.progressoMostra(QStringLiteral("Conferindo as folhas do livro"), maximo);
+    }
+    void progressoPosicao(int posicao) override { m_ui.progressoPosicao(posicao); }
+    void progressoPedido(const QString &texto) override { m_ui.progressoPedido(texto); }
+    void progressoOcultaPedido() override { m_ui.progressoOcultaPedido(); }
+    void progressoOculta() override { m_ui.progressoOculta(); }
+    void apresentaRelatorio(const QString &, const std::function<void(QPagedPaintDevice &)> &) override {}
+    void configuraImpressora() override {}
+    void verificaInterrupcao() override { m_ui.verificaInterrupcao(); }
+
+private:
+    InterfaceUsuario &m_ui;
+};
+
+// The assembly rewrites the error log: a log that cannot be created would stop
+// it after the numbers and marks are committed and the lines deleted.
+void ExigeLogCriavel()
+{
+    const QString caminho = CaminhoErrosLivro();
+    const bool existia = QFileInfo::exists(caminho) || QFileInfo(caminho).isSymLink();
+    QFile log(caminho);
+    if (!AbreArquivoPrivado(log, QIODevice::WriteOnly | QIODevice::Append))
+        throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(caminho), log.errorString()));
+    log.close();
+    if (!existia)
+        log.remove();
+}
+
+QString Data(const QDate &d) { return FormataData(d, QStringLiteral("dd/mm/yyyy")); }
+
+QString MensagemLivroCheio(const LivroDaLoja &livro, int primeira, int paginas, const EncaixeFolhas &encaixe)
+{
+    QString m = QStringLiteral("O livro %1 não tem folhas para este período: nada foi impresso nem gravado.")
+                    .arg(livro.codigo)
+                + CR
+                + QStringLiteral("O período precisa de %1 folhas a partir da folha %2; o livro tem %3 folhas e restam %4.")
+                      .arg(paginas)
+                      .arg(primeira)
+                      .arg(livro.folhas)
+                      .arg(encaixe.folhasLivres)
+                + CR;
+    if (encaixe.ultimaDataQueCabe.isValid())
+        m += QStringLiteral("Cabem neste livro as linhas até %1: prepare o período até essa data e o restante no "
+                            "próximo livro.")
+                 .arg(Data(encaixe.ultimaDataQueCabe));
+    else
+        m += QStringLiteral("Nenhuma data do período cabe neste livro.");
+    return m + CR
+           + QStringLiteral("Depois, feche este livro com o Termo de Encerramento, configure o código do próximo livro "
+                            "e a quantidade de folhas em ARQUIVO/CONFIGURAÇÃO DO LIVRO e imprima o Termo de Abertura "
+                            "do novo livro.");
+}
+
+// The dates of the laid-out lines, in the report's order.
+std::vector<QDate> DatasDasLinhas(TDM &dm)
+{
+    std::vector<QDate> datas;
+    ClientDataSet &linhas = dm.SQLqryLivroSC;
+    if (!linhas.Active())
+        return datas;
+    for (linhas.First(); !linhas.Eof(); linhas.Next())
+        datas.push_back(linhas.FieldByName(QStringLiteral("DATA")).AsDate());
+    return datas;
+}
+} // namespace
+
+PreparacaoLivro::PreparacaoLivro(TDM &dm, TDM2 &dm2, TRM &rm, InterfaceUsuario &ui, PerguntasPreparacao &perguntas)
+    : m_dm(dm), m_dm2(dm2), m_rm(rm), m_ui(ui), m_perguntas(perguntas), m_trava(dm)
+{
+}
+
+PreparacaoLivro::~PreparacaoLivro() = default;
+
+QString PreparacaoLivro::relatorio() const
+{
+    return LivroFarmaciaDeMinas() ? QStringLiteral("rpt_LivroFarmaciaDeMinas") : QStringLiteral("rpt_LivroRMG");
+}
+
+ResultadoPreparacao PreparacaoLivro::inicia(const PedidoPreparacao &pedido)
+{
+    m_pedido = pedido;
+    m_resumo = ResumoPreparacao();
+    if (pedido.fim < pedido.inicio)
+        return Resultado(MotivoPreparacao::PeriodoInvertido, kMsgPeriodoInvertido);
+    m_livro = LeLivroDaLoja(m_dm);
+    if (!m_livro.configurado()) {
+        QString texto = kMsgLivroNaoConfigurado;
+        if (m_livro.folhasInvalidas)
+            texto += CR + QStringLiteral("A quantidade de folhas do livro está fora da faixa de 0 a %1.").arg(kFolhasDoLivroMaximo);
+        return Resultado(MotivoPreparacao::LivroNaoConfigurado, texto);
+    }
+    // The run's own selection of orders, counted: a period without any (a
+    // mistyped month) is refused before the confirmation deletes the book's lines.
+    const QString comando = ComandoPedidosDaPreparacao(pedido.inicio, pedido.fim);
+    const ResultadoConsulta pedidos =
+        m_dm.sqlcon1.consulta(QStringLiteral("select count(*) from (") + comando + QLatin1Char(')'));
+    if (pedidos.linhas.isEmpty() || pedidos.linhas.first().value(0).toLongLong() == 0) {
+        ResultadoPreparacao r = Resultado(MotivoPreparacao::SemPedidos, kMsgSemPedidos);
+        r.titulo = kTituloSemPedidos;
+        r.detalhe = comando;
+        return r;
+    }
+    if (ResultadoPreparacao r = folhasDoPeriodo(); !r.concluida())
+        return r;
+    if (!LivroFarmaciaDeMinas())
+        ExigeLogCriavel();
+
+    if (const std::optional<DetentorTrava> outro = m_trava.toma())
+        return Resultado(MotivoPreparacao::OutraEstacao,
+                         kMsgOutraEstacaoPreparando + outro->texto()
+                             + QStringLiteral(": nada foi feito.\rUm livro é preparado de cada vez, em todas as lojas. "
+                                              "Aguarde o término e tente novamente."));
+    // Held: nobody else numbers this book now. A run of the store that died
+    // midway left its period unfinished: another period is not started over it.
+    if (const std::optional<MarcaPreparacao> marca = UltimaPreparacao(m_dm);
+        marca && !marca->terminou() && (marca->inicio != pedido.inicio || marca->fim != pedido.fim)) {
+        m_trava.libera();
+        return Resultado(MotivoPreparacao::PreparacaoInacabada,
+                         TextoLivroIncompleto(*marca)
+                             + QStringLiteral("\rNada foi feito: prepare primeiro o período de %1 a %2 de novo.")
+                                   .arg(Data(marca->inicio), Data(marca->fim)));
+    }
+    m_primeiroNumero = PrimeiroNumeroDaPreparacao(m_livro.numeroInicial, MaiorNumeroDoLivro(m_dm, m_livro.codigo),
+                                                  pedido.renumerar, m_folhas.primeiroNumeroSubstituido);
+    return {};
+}
+
+// The folhas rule for the period: a refusal that a restart folha may lift is
+// put to the one who asked.
+ResultadoPreparacao PreparacaoLivro::folhasDoPeriodo()
+{
+    const QList<EmissaoLivro> emissoes = EmissoesDaLoja(m_dm, m_livro.codigo);
+    const int proxima = ProximaFolha(ProximaFolhaDefinida(m_dm, m_livro.codigo), emissoes);
+    int recomeco = m_pedido.folhaDeRecomeco;
+    for (;;) {
+        m_folhas = DecideFolhas(m_livro.codigo, emissoes, proxima, m_pedido.inicio, m_pedido.fim, recomeco);
+        if (!m_folhas.recusada())
+            break;
+        ResultadoPreparacao r;
+        r.motivo = m_folhas.motivo == MotivoFolhas::PeriodoAnterior  ? MotivoPreparacao::PeriodoAnterior
+                   : m_folhas.motivo == MotivoFolhas::RecomecoNoMeio ? MotivoPreparacao::RecomecoNoMeio
+                                                                     : MotivoPreparacao::RegistroDefeituoso;
+        r.texto = m_folhas.texto;
+        r.folhaSugerida = m_folhas.folhaSugerida;
+        if (r.motivo == MotivoPreparacao::RegistroDefeituoso)
+            return r;
+        const std::optional<int> folha = m_perguntas.folhaDeRecomeco(r);
+        if (!folha || *folha == recomeco)
+            return r;
+        recomeco = *folha;
+    }
+    m_pedido.folhaDeRecomeco = recomeco;
+    m_emissao = EmissaoLivro();
+    m_emissao.codigoLivro = m_livro.codigo;
+    m_emissao.periodoInicial = m_pedido.inicio;
+    m_emissao.periodoFinal = m_pedido.fim;
+    m_emissao.folhaInicial = m_folhas.primeiraFolha;
+    return {};
+}
+
+ResultadoPreparacao PreparacaoLivro::confereEncaixe()
+{
+    if (m_livro.folhas <= 0)
+        return {};
+    // Each line takes at most kMaximoPaginasPorLinha pages: a period whose
+    // formulas could not fill what is left needs no rehearsal.
+    const ResultadoConsulta formulas = m_dm.sqlcon1.consulta(
+        QStringLiteral("select count(*) from PEDIFORM f join (")
+            + ComandoPedidosDaPreparacao(m_pedido.inicio, m_pedido.fim).section(QStringLiteral(" order by"), 0, 0)
+            + QStringLiteral(") p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO"));
+    const qint64 quantas = formulas.linhas.isEmpty() ? 0 : formulas.linhas.first().value(0).toLongLong();
+    const qint64 livres = qint64(m_livro.folhas) - m_emissao.folhaInicial + 1;
+    if (quantas * kMaximoPaginasPorLinha + 1 <= livres)
+        return {};
+
+    InterfaceEnsaio ensaio(m_ui);
+    ResultadoPreparacao r;
+    {
+        EnsaioConexao desfeito(m_dm.sqlcon1);
+        apagaDados();
+        if (numera(ensaio) == MotivoPreparacao::Concluida) {
+            r = monta(ensaio);
+            if (r.concluida())
+                r = dispoeFolhas(ensaio);
+        }
+        m_dm.SQLqryLivroSC.Close();
+    }
+    m_relatorio.reset();
+    m_resumo = ResumoPreparacao();
+    // Only the fit refuses here: what else the rehearsal met, the real run
+    // meets again and tells.
+    return r.motivo == MotivoPreparacao::LivroCheio ? r : ResultadoPreparacao();
+}
+
+ResultadoPreparacao PreparacaoLivro::guardaPeriodo()
+{
+    ClientDataSet &p = m_dm2.Periodo;
+    try {
+        if (!p.Active())
+            p.Open();
+    } catch (const EErro &e) {
+        return Resultado(MotivoPreparacao::PeriodoNaoGuardado,
+                         QStringLiteral("Não foi possível abrir o banco de dados de interface %1: %2\rNada foi feito.")
+                             .arg(m_dm2.SQLConnection1.parametro(QStringLiteral("Database")), e.mensagem()));
+    }
+    // Storing the period is a convenience for the next time: a refused post does not stop the run.
+    try {
+        p.Edit();
+        p.FieldByName(QStringLiteral("DATAINICIAL")).setAsDate(m_pedido.inicio);
+        p.FieldByName(QStringLiteral("DATAFINAL")).setAsDate(m_pedido.fim);
+        p.Post();
+    } catch (const std::exception &) {
+    }
+    try {
+        p.Close();
+    } catch (const std::exception &) {
+    }
+    return {};
+}
+
+void PreparacaoLivro::marca() { MarcaInicioDaPreparacao(m_dm, m_livro.codigo, m_pedido.inicio, m_pedido.fim); }
+
+void PreparacaoLivro::apagaDados() { ApagaDadosAntesDaPreparacao(m_dm); }
+
+MotivoPreparacao PreparacaoLivro::numera(InterfaceUsuario &ui)
+{
+    return PreparaLivros(m_dm, ui, m_pedido.inicio, m_pedido.fim, m_pedido.renumerar,
+                         LivroEmPreparacao{m_livro.codigo, m_primeiroNumero}, m_resumo);
+}
+
+ResultadoPreparacao PreparacaoLivro::monta(InterfaceUsuario &ui)
+{
+    if (LivroFarmaciaDeMinas())
+        return {};
+    if (!MontaLivrosPorPeriodo(m_dm, ui, m_pedido.inicio, m_pedido.fim, m_livro.codigo, m_resumo))
+        return Resultado(MotivoPreparacao::ClientesNaoAchados);
+    return {};
+}
+
+ResultadoPreparacao PreparacaoLivro::dispoeFolhas(InterfaceUsuario &ui)
+{
+    (void)ui;
+    m_rm.rvpj1.Close();
+    ExecutaConsultaLivro(m_dm, OrdenaPorCodigoLivro());
+    m_rm.rvpj1.Close();
+    ClientDataSet &linhas = m_dm.SQLqryLivroSC;
+    if (linhas.RecordCount() == 0)
+        return Resultado(MotivoPreparacao::SemLinhas,
+                         QStringLiteral("O livro %1 não tem linhas neste período: nada foi impresso nem registrado, e "
+                                        "nenhuma folha foi usada.")
+                             .arg(m_livro.codigo));
+    m_rm.rvpj1.valores = {{QStringLiteral("FolhaInicial"), m_emissao.folhaInicial}};
+    m_relatorio = m_rm.rvpj1.prepara(relatorio());
+    m_rm.rvpj1.valores.clear();
+    if (!m_relatorio)
+        return {}; // a project without the report: nothing to print or record
+    const RelatorioDisposto &paginas = m_relatorio->paginas();
+    const EncaixeFolhas encaixe = EncaixaFolhas(m_livro.folhas, m_emissao.folhaInicial, paginas.paginas(),
+                                                DatasDasLinhas(m_dm), paginas.paginaDeCadaLinha());
+    if (!encaixe.cabe) {
+        ResultadoPreparacao r =
+            Resultado(MotivoPreparacao::LivroCheio,
+                      MensagemLivroCheio(m_livro, m_emissao.folhaInicial, paginas.paginas(), encaixe));
+        r.ultimaDataQueCabe = encaixe.ultimaDataQueCabe;
+        m_relatorio.reset();
+        return r;
+    }
+    // The printout as it will be recorded.
+    qint64 menor = 0, maior = 0;
+    QDate primeira, ultima;
+    for (linhas.First(); !linhas.Eof(); linhas.Next()) {
+        const qint64 n = linhas.FieldByName(QStringLiteral("NUMERO")).AsInteger();
+        const QDate d = linhas.FieldByName(QStringLiteral("DATA")).AsDate();
+        menor = menor == 0 ? n : std::min(menor, n);
+        maior = std::max(maior, n);
+        if (d.isValid() && (!primeira.isValid() || d < primeira))
+            primeira = d;
+        if (d.isValid() && (!ultima.isValid() || d > ultima))
+            ultima = d;
+    }
+    m_emissao.dataInicial = primeira;
+    m_emissao.dataFinal = ultima;
+    m_emissao.numeroInicial = menor;
+    m_emissao.numeroFinal = maior;
+    m_emissao.paginas = paginas.paginas();
+    m_emissao.folhaFinal = m_emissao.folhaInicial + m_emissao.paginas - 1;
+    return {};
+}
+
+void PreparacaoLivro::registra()
+{
+    m_emissao.emitida = QDateTime::currentDateTime();
+    m_emissao.usuario = NomeUsuario;
+    m_emissao.estacao = CodEstacao;
+    GravaEmissao(m_dm, m_emissao, m_folhas.substituiDesde);
+    m_resumo.primeiraFolha = m_emissao.folhaInicial;
+    m_resumo.ultimaFolha = m_emissao.folhaFinal;
+}
+
+void PreparacaoLivro::encerra()
+{
+    MarcaConclusaoDaPreparacao(m_dm);
+    // Checked inside the lock: another station starting now cannot change
+    // what the summary reports.
+    m_resumo.problemas = int(VerificaLivro(m_dm, m_pedido.inicio, m_pedido.fim).size());
+    m_resumo.folhas = SituacaoDoLivro(m_dm, QDate::currentDate()).texto();
+    m_trava.libera();
+}
+
+void PreparacaoLivro::apresenta(const ResultadoPreparacao &resultado)
+{
+    // The summary is made before the report is drawn: nothing it says depends
+    // on what happens while the pages are painted.
+    const QString resumo = m_resumo.texto();
+    if (!resultado.texto.isEmpty())
+        m_ui.mostraMensagem(resultado.texto);
+    if (m_relatorio)
+        m_rm.rvpj1.apresenta(*m_relatorio);
+    m_relatorio.reset();
+    m_ui.mostraResumo(resumo);
+}
+
+ResultadoPreparacao PreparacaoLivro::executa(const PedidoPreparacao &pedido)
+{
+    ResultadoPreparacao r = inicia(pedido);
+    if (!r.concluida())
+        return r;
+    r = confereEncaixe();
+    if (!r.concluida())
+        return r;
+    m_perguntas.iniciando();
+    r = guardaPeriodo();
+    if (!r.concluida())
+        return r;
+    marca();
+    apagaDados();
+    if (const MotivoPreparacao fim = numera(m_ui); fim != MotivoPreparacao::Concluida)
+        return Resultado(fim); // the run told why; the book stays incomplete
+    m_resumo.concluida = true;
+    r = monta(m_ui);
+    if (r.concluida()) {
+        r = dispoeFolhas(m_ui);
+        if (r.motivo == MotivoPreparacao::LivroCheio) {
+            // The rehearsal found room: the data changed since. The lines
+            // are written but not printed.
+            r.motivo = MotivoPreparacao::FolhasRecusadas;
+            m_resumo.livroRecusado = true;
+        }
+        if (r.concluida() && m_relatorio)
+            registra();
+    }
+    encerra();
+    apresenta(r);
+    return r;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// One book preparation, the same from the period panel, from `livro
+// preparar`, from the tests and from the benchmark. Its steps, in order:
+//   1. inicia        the checks, each only reading (period, book, orders,
+//                    records, folhas), then the database-wide lock and the
+//                    store's unfinished preparation;
+//   2. confereEncaixe with a folha limit the period could reach, the run and
+//                    the assembly rehearsed in a transaction that is undone:
+//                    a book that would be full is refused before any write;
+//   3. guardaPeriodo the period in the station's PERIODO row;
+//   4. marca         the store's mark, unfinished;
+//   5. apagaDados    the confirmation's deletes;
+//   6. numera        the run (formulas numbered and marked, or item lines);
+//   7. monta         the assembly (the book's lines);
+//   8. dispoeFolhas  the report laid out, its folhas decided and checked;
+//   9. registra      the printout recorded, with the next folha, at once;
+//  10. encerra       the mark finished, the book checked, the lock let go;
+//  11. apresenta     the summary made, the report shown, then the summary.
+// A refusal (steps 1 and 2) changes nothing; a failure before step 5 leaves
+// no unfinished mark.
+#include "book/emissoes.h"
+#include "book/livroloja.h"
+#include "book/motivopreparacao.h"
+#include "book/regrafolhas.h"
+#include "book/resumopreparacao.h"
+#include "book/travapreparacao.h"
+#include <QDate>
+#include <memory>
+#include <optional>
+
+class TDM;
+class TDM2;
+class TRM;
+class InterfaceUsuario;
+class RelatorioPreparado;
+
+// What the preparation asks of the one who started it. The window asks the
+// pharmacist; `livro` answers from its options.
+class PerguntasPreparacao {
+public:
+    virtual ~PerguntasPreparacao() = default;
+    // The period begins before the book's latest printout ends (`recusa` says
+    // why and suggests a folha): the folha to start the folhas again at, or
+    // nothing to leave the preparation undone.
+    virtual std::optional<int> folhaDeRecomeco(const ResultadoPreparacao &recusa) = 0;
+    // The checks passed and the period is about to be stored: the run begins
+    // (the window hides its period panel).
+    virtual void iniciando() {}
+};
+
+struct PedidoPreparacao {
+    QDate inicio, fim;
+    bool renumerar = false;
+    int folhaDeRecomeco = 0; // > 0: the folhas start again at this folha
+};
+
+class PreparacaoLivro {
+public:
+    PreparacaoLivro(TDM &dm, TDM2 &dm2, TRM &rm, InterfaceUsuario &ui, PerguntasPreparacao &perguntas);
+    ~PreparacaoLivro();
+
+    ResultadoPreparacao executa(const PedidoPreparacao &pedido);
+    // Only the start (step 1), keeping the lock until this object ends.
+    ResultadoPreparacao inicia(const PedidoPreparacao &pedido);
+
+    const ResumoPreparacao &resumo() const { return m_resumo; }
+
+private:
+    ResultadoPreparacao confereEncaixe();
+    ResultadoPreparacao guardaPeriodo();
+    void marca();
+    void apagaDados();
+    MotivoPreparacao numera(InterfaceUsuario &ui);
+    ResultadoPreparacao monta(InterfaceUsuario &ui);
+    ResultadoPreparacao dispoeFolhas(InterfaceUsuario &ui);
+    void registra();
+    void encerra();
+    void apresenta(const ResultadoPreparacao &resultado);
+
+    ResultadoPreparacao folhasDoPeriodo();
+    QString relatorio() const;
+
+    TDM &m_dm;
+    TDM2 &m_dm2;
+    TRM &m_rm;
+    InterfaceUsuario &m_ui;
+    PerguntasPreparacao &m_perguntas;
+    PedidoPreparacao m_pedido;
+    TravaPreparacao m_trava;
+    LivroDaLoja m_livro;
+    qint64 m_primeiroNumero = 0;
+    DecisaoFolhas m_folhas;
+    EmissaoLivro m_emissao; // the printout being made: its first folha decided at the start
+    std::unique_ptr<RelatorioPreparado> m_relatorio;
+    ResumoPreparacao m_resumo;
+};
