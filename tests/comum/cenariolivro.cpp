@@ -1,11 +1,11 @@
 #include "comum/cenariolivro.h"
-#include "book/montagem.h"
-#include "book/preparacao.h"
+#include "book/preparacaolivro.h"
 #include "config/erros.h"
 #include "config/globais.h"
 #include "config/regional.h"
 #include "data/tabelas.h"
 #include "data/udm.h"
+#include "data/udm2.h"
 #include "reports/urm.h"
 
 namespace {
@@ -150,6 +150,9 @@ void BaseLivro::criaModulos()
 {
     dm = std::make_unique<TDM>(ui);
     dm->DataModuleCreate();
+    dm2 = std::make_unique<TDM2>();
+    dm2->DataModuleCreate();
+    DM2 = dm2.get();
     rm = std::make_unique<TRM>(ui);
     rm->LigaDados(*dm);
     DM = dm.get();
@@ -159,8 +162,10 @@ void BaseLivro::criaModulos()
 void BaseLivro::fechaModulos()
 {
     DM = nullptr;
+    DM2 = nullptr;
     RM = nullptr;
     rm.reset();
+    dm2.reset();
     dm.reset();
 }
 
@@ -170,10 +175,31 @@ BaseLivro::~BaseLivro()
     ReiniciaGlobais();
 }
 
-void BaseLivro::prepara(const QDate &inicio, const QDate &fim, bool renumerar)
+namespace {
+// The restart folha, as the window asks it: through the test interface.
+class PerguntasTeste : public PerguntasPreparacao {
+public:
+    explicit PerguntasTeste(InterfaceTeste &ui) : m_ui(ui) {}
+    std::optional<int> folhaDeRecomeco(const ResultadoPreparacao &recusa) override
+    {
+        return m_ui.pedeNumero(QStringLiteral("Folhas do livro"), recusa.texto, recusa.folhaSugerida);
+    }
+
+private:
+    InterfaceTeste &m_ui;
+};
+} // namespace
+
+ResultadoPreparacao BaseLivro::prepara(const QDate &inicio, const QDate &fim, bool renumerar)
 {
-    PreparaLivros(*dm, *rm, ui, inicio, fim, renumerar,
-                  [this](const QDate &i, const QDate &f) { MontaLivrosPorPeriodo(*dm, *rm, ui, i, f); });
+    return prepara(PedidoPreparacao{inicio, fim, renumerar, 0});
+}
+
+ResultadoPreparacao BaseLivro::prepara(const PedidoPreparacao &pedido)
+{
+    PerguntasTeste perguntas(ui);
+    PreparacaoLivro preparacao(*dm, *dm2, *rm, ui, perguntas);
+    return preparacao.executa(pedido);
 }
 
 QStringList BaseLivro::livro(const QString &colunas) const

@@ -12,7 +12,10 @@
 
 class ConexaoFirebird;
 class TDM;
+class TDM2;
 class TRM;
+struct PedidoPreparacao;
+struct ResultadoPreparacao;
 
 // Readable QString values in the test failures.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -62,8 +65,10 @@ public:
     // The modules as start-up creates them, and their end (a restart is both).
     void criaModulos();
     void fechaModulos();
-    // The preparation run with its hand-over to the assembly.
-    void prepara(const QDate &inicio, const QDate &fim, bool renumerar = false);
+    // The whole preparation, as the period panel starts it; a restart folha
+    // the preparation asks for is the test interface's `respostaNumero`.
+    ResultadoPreparacao prepara(const QDate &inicio, const QDate &fim, bool renumerar = false);
+    ResultadoPreparacao prepara(const PedidoPreparacao &pedido);
     // Lines of the store's book: NUMERO|NPEDIDO|... as the query selects them.
     QStringList livro(const QString &colunas = QStringLiteral("NUMERO, NPEDIDO")) const;
 
@@ -71,5 +76,6 @@ public:
     InterfaceTeste ui;
     CenarioLivro cenario{amb};
     std::unique_ptr<TDM> dm;
+    std::unique_ptr<TDM2> dm2;
     std::unique_ptr<TRM> rm;
 };
