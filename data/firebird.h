@@ -138,6 +138,20 @@ public:
     void liberaRetida();
     bool retendo() const;
 
+    // A rehearsal: from iniciaEnsaio() to desfazEnsaio() every statement of
+    // this connection (executa, consulta, percorre, aplica) runs in one
+    // read-committed write transaction that waits for locks up to the
+    // connection's lock wait and is never committed. The connection's own
+    // selections see what the rehearsal wrote, no other connection does, and
+    // desfazEnsaio() rolls all of it back; a connection that is lost or killed
+    // leaves nothing either (the engine rolls the transaction back). A
+    // statement refused inside a rehearsal is undone alone and the rehearsal
+    // goes on. The held transaction of executaRetendo is not part of it. One
+    // rehearsal at a time; disconnecting undoes it.
+    void iniciaEnsaio();
+    void desfazEnsaio(); // nothing when no rehearsal is open
+    bool emEnsaio() const;
+
     // Where a database string goes: "host:path" to that server unchanged; an
     // empty host or a plain path to the embedded engine with the path mapped
     // under the platform root.
@@ -155,6 +169,25 @@ private:
     QString m_biblioteca = QStringLiteral("gds32.dll");
     int m_esperaBloqueio = -1; // -1: the process-wide default
     std::unique_ptr<Privado> d;
+};
+
+// A rehearsal for a scope: started by the constructor, undone by the destructor
+// however the scope ends (an exception included).
+class EnsaioConexao {
+public:
+    explicit EnsaioConexao(ConexaoFirebird &conexao) : m_conexao(conexao) { m_conexao.iniciaEnsaio(); }
+    ~EnsaioConexao()
+    {
+        try {
+            m_conexao.desfazEnsaio();
+        } catch (...) {
+        }
+    }
+    EnsaioConexao(const EnsaioConexao &) = delete;
+    EnsaioConexao &operator=(const EnsaioConexao &) = delete;
+
+private:
+    ConexaoFirebird &m_conexao;
 };
 
 // Writes each value into a statement's '?' markers with LiteralSql (texts

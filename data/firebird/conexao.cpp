@@ -150,6 +150,7 @@ void ConexaoFirebird::desconecta()
     if (!d->anexo)
         return;
     liberaRetida();
+    desfazEnsaio();
     d->encerraEscrita();
     d->encerraLeitura();
     d->liberaComandos();

@@ -21,7 +21,7 @@ LinhasAlteradas ConexaoFirebird::executa(const QString &sql, const ValoresSql &v
         ITransaction *tr = nullptr;
         bool novo = true;
         try {
-            tr = d->transacaoDeEscrita(st, esperaBloqueio());
+            tr = d->transacaoParaEscrever(st, esperaBloqueio());
             ComandoPreparado *c = d->prepara(st, tr, texto, novo);
             const MensagemEntrada &m = d->mensagem(st, *c, valores);
             QByteArray entrada = d->preenche(st, tr, m, valores);
@@ -35,7 +35,7 @@ LinhasAlteradas ConexaoFirebird::executa(const QString &sql, const ValoresSql &v
             const bool repetir = !novo && tentativa == 0 && comandoObsoleto(e.getStatus());
             const QString msg = d->erro(e);
             const CausaErro causa = causaDaEscrita(e.getStatus(), relogio.elapsed(), esperaBloqueio());
-            d->descartaEscrita();
+            d->descartaAposRecusa();
             if (repetir) {
                 d->esquece(texto);
                 continue;
@@ -65,9 +65,13 @@ void ConexaoFirebird::percorre(const QString &sql, const ValoresSql &valores,
         bool propria = false;
         try {
             // The monitoring tables are a snapshot taken once per
-            // transaction: a statement that reads them runs in its own.
+            // transaction: a statement that reads them runs in its own, in a
+            // rehearsal too. Other selections of a rehearsal run in its
+            // transaction, which sees its own writes.
             propria = texto.contains("MON$");
-            tr = propria ? d->inicia(st, false, esperaBloqueio()) : d->transacaoDeLeitura(st, esperaBloqueio());
+            tr = propria    ? d->inicia(st, false, esperaBloqueio())
+                 : d->ensaio ? d->ensaio
+                             : d->transacaoDeLeitura(st, esperaBloqueio());
             ComandoPreparado *c = d->prepara(st, tr, texto, novo);
             const MensagemEntrada &m = d->mensagem(st, *c, valores);
             QByteArray entrada = d->preenche(st, tr, m, valores);
@@ -140,7 +144,7 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
     try {
         // Each change is committed by the engine as its statement ends, as
         // the direct writes are; a refused one leaves the others in place.
-        ITransaction *tr = d->transacaoDeEscrita(st, esperaBloqueio());
+        ITransaction *tr = d->transacaoParaEscrever(st, esperaBloqueio());
         for (ComandoAplicacao &c : comandos) {
             const QByteArray texto = ParaWin1252(c.sql);
             c.retorno.clear();
@@ -188,11 +192,11 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
             }
         }
         if (recusada)
-            d->descartaEscrita();
+            d->descartaAposRecusa();
     } catch (const FbException &e) {
         const QString msg = d->erro(e);
         const CausaErro causa = causaDe(e.getStatus());
-        d->descartaEscrita();
+        d->descartaAposRecusa();
         for (ComandoAplicacao &c : comandos)
             c.aceito = false;
         throw EFirebirdError(msg, causa);

@@ -102,6 +102,10 @@ struct ConexaoFirebird::Privado {
     int usosEscrita = 0;
     static constexpr int kUsosPorEscrita = 2000;
 
+    // A rehearsal's one transaction (iniciaEnsaio): while it is open every
+    // statement but executaRetendo's runs in it, and nothing is committed.
+    Firebird::ITransaction *ensaio = nullptr;
+
     // errosbanco.cpp
     QString erro(const Firebird::FbException &e) const;
     [[noreturn]] void lanca(const Firebird::FbException &e) const;
@@ -116,6 +120,11 @@ struct ConexaoFirebird::Privado {
     void encerraEscrita();
     void descartaEscrita();
     Firebird::ITransaction *inicia(Firebird::ThrowStatusWrapper &st, bool escrita, int espera);
+    // The transaction of a write (the rehearsal's while one is open), and its
+    // end after a refused statement: the held write transaction is dropped,
+    // the rehearsal's kept (the engine undid the statement alone).
+    Firebird::ITransaction *transacaoParaEscrever(Firebird::ThrowStatusWrapper &st, int espera);
+    void descartaAposRecusa();
 
     // comandos.cpp
     void liberaComandos();
