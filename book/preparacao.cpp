@@ -1,6 +1,7 @@
 #include "book/preparacao.h"
 #include "book/errosexecucao.h"
 #include "book/leituras.h"
+#include "book/numeracaolivro.h"
 #include "book/progresso.h"
 #include "book/regraslivro.h"
 #include "book/resumopreparacao.h"
@@ -97,11 +98,15 @@ MotivoPreparacao Preparacao::executa(const QDate &inicio, const QDate &fim, bool
                                      const LivroEmPreparacao &livro)
 {
     codigoLivro = livro.codigo;
-    numero = livro.primeiroNumero;
     dataInicial = DataSql(inicio);
     dataFinal = DataSql(fim);
     if (renumerar && !limpaNumeros())
         return MotivoPreparacao::LimpezaRecusada;
+    // After the clear: the numbers it freed may be given again, the others not.
+    const qint64 maior = MaiorNumeroDoLivro(dm, codigoLivro);
+    numero = PrimeiroNumeroDaPreparacao(livro.numeroInicial, maior, renumerar, livro.primeiroNumeroSubstituido);
+    if (ItensNoLivro()) // item lines add one before each number
+        numero = std::max(livro.numeroInicial, maior);
     resumo.codigoLivro = codigoLivro;
     resumo.conteudoLivro = DescricaoConteudoLivro();
     resumo.farmaciaDeMinas = ItensNoLivro();

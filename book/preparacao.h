@@ -12,11 +12,14 @@ class TDM;
 class InterfaceUsuario;
 struct ResumoPreparacao;
 
-// The book the run numbers in, as the preparation read it once: its code and
-// the first number it gives.
+// The book the run numbers in, as the preparation read it once: its code,
+// the number the pharmacist set for it (NUMEROINICIAL) and, when the
+// printouts it replaces had numbers, the first of them. The run's first number
+// follows from these once a renumbering has cleared the period (numeracaolivro.h).
 struct LivroEmPreparacao {
     QString codigo;
-    qint64 primeiroNumero = 0;
+    qint64 numeroInicial = 0;
+    qint64 primeiroNumeroSubstituido = 0;
 };
 
 // `renumerar`: the period's formulas of the store's laboratory lose their

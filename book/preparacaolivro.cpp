@@ -1,7 +1,6 @@
 #include "book/preparacaolivro.h"
 #include "book/marcapreparacao.h"
 #include "book/montagem.h"
-#include "book/numeracaolivro.h"
 #include "book/preparacao.h"
 #include "book/situacaolivro.h"
 #include "book/verificacao.h"
@@ -169,8 +168,6 @@ ResultadoPreparacao PreparacaoLivro::inicia(const PedidoPreparacao &pedido)
                              + QStringLiteral("\rNada foi feito: prepare primeiro o período de %1 a %2 de novo.")
                                    .arg(Data(marca->inicio), Data(marca->fim)));
     }
-    m_primeiroNumero = PrimeiroNumeroDaPreparacao(m_livro.numeroInicial, MaiorNumeroDoLivro(m_dm, m_livro.codigo),
-                                                  pedido.renumerar, m_folhas.primeiroNumeroSubstituido);
     return {};
 }
 
@@ -274,7 +271,8 @@ void PreparacaoLivro::apagaDados() { ApagaDadosAntesDaPreparacao(m_dm); }
 MotivoPreparacao PreparacaoLivro::numera(InterfaceUsuario &ui)
 {
     return PreparaLivros(m_dm, ui, m_pedido.inicio, m_pedido.fim, m_pedido.renumerar,
-                         LivroEmPreparacao{m_livro.codigo, m_primeiroNumero}, m_resumo);
+                         LivroEmPreparacao{m_livro.codigo, m_livro.numeroInicial, m_folhas.primeiroNumeroSubstituido},
+                         m_resumo);
 }
 
 ResultadoPreparacao PreparacaoLivro::monta(InterfaceUsuario &ui)
@@ -352,7 +350,11 @@ void PreparacaoLivro::encerra()
     // Checked inside the lock: another station starting now cannot change
     // what the summary reports.
     m_resumo.problemas = int(VerificaLivro(m_dm, m_pedido.inicio, m_pedido.fim).size());
-    m_resumo.folhas = SituacaoDoLivro(m_dm, QDate::currentDate()).texto();
+    const QList<EmissaoLivro> emissoes = EmissoesDaLoja(m_dm, m_livro.codigo);
+    m_resumo.folhas = SituacaoDoLivro(m_livro.codigo, m_livro.folhas,
+                                      ProximaFolha(ProximaFolhaDefinida(m_dm, m_livro.codigo), emissoes), emissoes,
+                                      QDate::currentDate())
+                          .texto();
     m_trava.libera();
 }
 
@@ -377,10 +379,10 @@ ResultadoPreparacao PreparacaoLivro::executa(const PedidoPreparacao &pedido)
     r = confereEncaixe();
     if (!r.concluida())
         return r;
-    m_perguntas.iniciando();
     r = guardaPeriodo();
     if (!r.concluida())
         return r;
+    m_perguntas.iniciando();
     marca();
     apagaDados();
     if (const MotivoPreparacao fim = numera(m_ui); fim != MotivoPreparacao::Concluida)

@@ -43,8 +43,8 @@ public:
     // why and suggests a folha): the folha to start the folhas again at, or
     // nothing to leave the preparation undone.
     virtual std::optional<int> folhaDeRecomeco(const ResultadoPreparacao &recusa) = 0;
-    // The checks passed and the period is about to be stored: the run begins
-    // (the window hides its period panel).
+    // The checks passed and the period is stored: the run begins (the window
+    // hides its period panel).
     virtual void iniciando() {}
 };
 
@@ -88,7 +88,6 @@ private:
     PedidoPreparacao m_pedido;
     TravaPreparacao m_trava;
     LivroDaLoja m_livro;
-    qint64 m_primeiroNumero = 0;
     DecisaoFolhas m_folhas;
     EmissaoLivro m_emissao; // the printout being made: its first folha decided at the start
     std::unique_ptr<RelatorioPreparado> m_relatorio;

@@ -533,6 +533,6 @@ TEST_F(ConfigLivro, ProximaFolhaAoLadoDoLivro)
     sair();
     EXPECT_EQ(t.ambiente.valor(sql), QStringLiteral("131"));
     ASSERT_FALSE(t.ui.mensagens.isEmpty());
-    EXPECT_TRUE(t.ui.mensagens.last().texto.contains(QStringLiteral("deve ser maior que 130")));
+    EXPECT_TRUE(t.ui.mensagens.last().texto.contains(QStringLiteral("deve ser 131 ou maior")));
 }
 } // namespace

@@ -96,10 +96,8 @@ TEST_F(PreparacaoTeste, ManterNumerosNumeraAsSemNumeroNaOrdemDoPercurso)
                  || dm->cdsItens.Active() || dm->DadosGer.Active() || dm->LivroSC.Active());
 }
 
-// The second run counts again from NUMEROINICIAL: its number repeats one of the
-// first run, the book refuses that line, and the assembly goes on without it.
-// A second run over the period counts again from the first number, but skips
-// the numbers the period's formulas already carry in this book.
+// A second run over the period keeps the numbers given and gives the
+// formulas added since numbers after the book's highest: none is given twice.
 TEST_F(PreparacaoTeste, SegundaExecucaoNaoRepeteNumeros)
 {
     cenario.loja(kLoja, QStringLiteral("A01"), 100)
@@ -117,10 +115,12 @@ TEST_F(PreparacaoTeste, SegundaExecucaoNaoRepeteNumeros)
     ui.mensagens.clear();
     prepara(kInicio, kFim);
 
+    // The book's numbers go on after the highest it has given (300), never
+    // back over a number already given.
     EXPECT_EQ(formula(QStringLiteral("01"), 1, 1), QStringLiteral("A01|100"));
-    EXPECT_EQ(formula(QStringLiteral("01"), 3, 1), QStringLiteral("A01|102"));
+    EXPECT_EQ(formula(QStringLiteral("01"), 3, 1), QStringLiteral("A01|301"));
     EXPECT_EQ(livro(), (QStringList{QStringLiteral("100|01.1.1"), QStringLiteral("101|01.2.1"),
-                                    QStringLiteral("102|01.3.1"), QStringLiteral("300|01.4.1")}));
+                                    QStringLiteral("300|01.4.1"), QStringLiteral("301|01.3.1")}));
     EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(relatorioPedido());
 }
@@ -372,8 +372,10 @@ TEST_F(FarmaciaDeMinasTeste, LinhaRecusadaEDescartadaEAsSeguintesTentam)
 {
     ProgramaFarmaciaDeMinas = QStringLiteral("S");
     cenarioComItens();
-    amb.executa(QStringLiteral("delete from DADOSGER")); // no book code: CODLIVRO has no value
-    prepara(kInicio, kFim);
+    // No book code, so CODLIVRO has no value (a preparation is refused before
+    // the run; the run alone shows what a refused line does).
+    ResumoPreparacao r;
+    PreparaLivros(*dm, ui, kInicio, kFim, false, {QString(), 0, 0}, r);
     QStringList esperadas;
     for (int n = 1; n <= 3; ++n)
         esperadas << QStringLiteral("Field 'CODLIVRO' must have a value")
@@ -383,7 +385,6 @@ TEST_F(FarmaciaDeMinasTeste, LinhaRecusadaEDescartadaEAsSeguintesTentam)
                          .arg(n);
     EXPECT_EQ(ui.textos(), esperadas);
     EXPECT_TRUE(livro().isEmpty());
-    EXPECT_TRUE(relatorioPedido(QStringLiteral("' ORDER BY Numero"), QStringLiteral("PROGRAMA FARMÁCIA DE MINAS")));
 }
 // Renumbering keeps the numbers of the "Amoxarifado" and NULL-laboratory
 // formulas; the formulas numbered afresh skip them.
@@ -441,10 +442,11 @@ TEST_F(PreparacaoTeste, FormulaNumeradaSemComponentesMantemALinha)
         .pedido(QStringLiteral("01"), 2, QDate(2024, 3, 4)).formula(1).componente(QStringLiteral("B"), 1, QStringLiteral("g"))
         .grava();
     prepara(kInicio, kFim);
+    // The new numbers follow the book's highest (27).
     EXPECT_EQ(livro(QStringLiteral("NUMERO, NPEDIDO, NOMECLIENTE, MEDICO, PRESCRICOES")),
-              (QStringList{QStringLiteral("26|01.1.1|Ana Lima|Dr. Paulo Souza|A 1g. Qde Cáps:30. Posologia: 1 ao dia"),
-                           QStringLiteral("27|02.1006.1|Rui Dias|Dr. Paulo Souza|"),
-                           QStringLiteral("28|01.2.1|Ana Lima|Dr. Paulo Souza|B 1g. Qde Cáps:30. Posologia: 1 ao dia")}));
+              (QStringList{QStringLiteral("27|02.1006.1|Rui Dias|Dr. Paulo Souza|"),
+                           QStringLiteral("28|01.1.1|Ana Lima|Dr. Paulo Souza|A 1g. Qde Cáps:30. Posologia: 1 ao dia"),
+                           QStringLiteral("29|01.2.1|Ana Lima|Dr. Paulo Souza|B 1g. Qde Cáps:30. Posologia: 1 ao dia")}));
     EXPECT_EQ(resumo.linhasSemPrescricao, 1);
     EXPECT_TRUE(resumo.texto().contains(QStringLiteral("Linhas sem prescrição (fórmula numerada sem componentes): 1")));
     const QList<ProblemaLivro> problemas = VerificaLivro(*dm, kInicio, kFim);
@@ -464,10 +466,10 @@ TEST_F(PreparacaoTeste, NumeracaoNaoPassaDoMaiorInteiro)
     cenario.grava();
     prepara(kInicio, kFim);
     EXPECT_EQ(formula(QStringLiteral("01"), 1, 1), QStringLiteral("A01|2147483646"));
-    EXPECT_EQ(formula(QStringLiteral("01"), 2, 1), QStringLiteral("A01|2147483647"));
+    EXPECT_EQ(formula(QStringLiteral("01"), 2, 1), QStringLiteral("nulo|nulo"));
     EXPECT_EQ(formula(QStringLiteral("01"), 3, 1), QStringLiteral("nulo|nulo"));
     ASSERT_EQ(ui.textos().size(), 1);
-    EXPECT_TRUE(ui.textos()[0].contains(QStringLiteral("2147483647")));
+    EXPECT_TRUE(ui.textos()[0].contains(QStringLiteral("2147483646")));
     EXPECT_TRUE(ui.relatorios.isEmpty());
     EXPECT_FALSE(ui.progressoVisivel);
 }
@@ -485,7 +487,7 @@ TEST_F(PreparacaoTeste, PeriodoComAnoDeQuatroDigitos)
     EXPECT_EQ(livro(), QStringList{QStringLiteral("100|01.2.1")});
     amb.executa(QStringLiteral("delete from LIVROSC"));
     prepara(QDate(2099, 12, 1), QDate(2099, 12, 31));
-    EXPECT_EQ(livro(), QStringList{QStringLiteral("100|01.3.1")}); // another period: counted from the first number again
+    EXPECT_EQ(livro(), QStringList{QStringLiteral("101|01.3.1")}); // another period: the book's numbers go on
 }
 
 // What the pharmacist reads at the end of a run.

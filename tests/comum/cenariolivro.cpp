@@ -201,6 +201,8 @@ ResultadoPreparacao BaseLivro::prepara(const PedidoPreparacao &pedido)
     PreparacaoLivro preparacao(*dm, *dm2, *rm, ui, perguntas);
     const ResultadoPreparacao r = preparacao.executa(pedido);
     resumo = preparacao.resumo();
+    if (r.recusada())
+        r.mostra(ui); // as the window shows a refusal
     return r;
 }
 

@@ -66,8 +66,9 @@ public:
     // The modules as start-up creates them, and their end (a restart is both).
     void criaModulos();
     void fechaModulos();
-    // The whole preparation, as the period panel starts it; a restart folha
-    // the preparation asks for is the test interface's `respostaNumero`.
+    // The whole preparation, as the period panel starts it (a refusal shown
+    // as the window shows it); a restart folha the preparation asks for is
+    // the test interface's `respostaNumero`.
     ResultadoPreparacao prepara(const QDate &inicio, const QDate &fim, bool renumerar = false);
     ResultadoPreparacao prepara(const PedidoPreparacao &pedido);
     // Lines of the store's book: NUMERO|NPEDIDO|... as the query selects them.

@@ -78,7 +78,8 @@ protected:
         ConteudoLivro = QStringLiteral("COMPLETO");
         CodEstacao = QStringLiteral("01");
         NomeUsuario = QStringLiteral("ANA");
-        for (const char *t : {"PEDIDOS", "PEDIFORM", "COMPEDID", "LIVROSC", "DADOSGER", "TABLAB", "RMG_PREPARACAO"})
+        for (const char *t : {"PEDIDOS", "PEDIFORM", "COMPEDID", "LIVROSC", "DADOSGER", "TABLAB", "RMG_PREPARACAO",
+                              "RMG_EMISSOES", "RMG_LIVROS"})
             m->dm->sqlcon1.executa(QStringLiteral("delete from ") + QLatin1String(t));
     }
     // A station: its own data modules and report module, and its preparation.
