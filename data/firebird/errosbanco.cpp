@@ -55,3 +55,11 @@ void ConexaoFirebird::Privado::lanca(const FbException &e) const
 {
     throw EFirebirdError(erro(e), causaDe(e.getStatus()));
 }
+
+bool ConexaoFirebird::Privado::repeteObsoleto(const FbException &e, const QByteArray &texto, bool novo, int tentativa)
+{
+    if (novo || tentativa > 0 || !comandoObsoleto(e.getStatus()))
+        return false;
+    esquece(texto);
+    return true;
+}

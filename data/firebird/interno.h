@@ -8,6 +8,19 @@
 #include <QMutex>
 #include <firebird/Interface.h>
 
+// ------------------------------------------------------------ the status of a call
+
+// A status of the client library for one call, disposed when the call ends
+// as the library's own examples do (a status never disposed is memory lost on
+// every statement). Errors raise Firebird::FbException, which keeps a copy.
+class StatusDaChamada : public Firebird::ThrowStatusWrapper {
+public:
+    explicit StatusDaChamada(Firebird::IMaster *master) : ThrowStatusWrapper(master->getStatus()) {}
+    ~StatusDaChamada() { dispose(); }
+    StatusDaChamada(const StatusDaChamada &) = delete;
+    StatusDaChamada &operator=(const StatusDaChamada &) = delete;
+};
+
 // ------------------------------------------------------------ errors (errosbanco.cpp)
 
 // The client library's own text for a status vector.
@@ -108,7 +121,12 @@ struct ConexaoFirebird::Privado {
 
     // errosbanco.cpp
     QString erro(const Firebird::FbException &e) const;
+    // The one helper that throws: the database's error as the system's, with its cause.
     [[noreturn]] void lanca(const Firebird::FbException &e) const;
+    // The one helper that retries: true when the failed statement was a kept
+    // one (`novo` false) that the engine no longer runs, on the first try; it
+    // is forgotten, so the next try prepares it again.
+    bool repeteObsoleto(const Firebird::FbException &e, const QByteArray &texto, bool novo, int tentativa);
 
     // transacoes.cpp
     void encerra(Firebird::ITransaction *&tr) const; // commits and forgets it
