@@ -108,6 +108,9 @@ bool ConexaoFirebird::conectada() const { return d->anexo != nullptr; }
 
 int ConexaoFirebird::comandosPreparados() const { return int(d->comandos.size()); }
 
+bool ConexaoFirebird::conferido(const QString &oQue) const { return d->conferidos.contains(oQue); }
+void ConexaoFirebird::marcaConferido(const QString &oQue) { d->conferidos.insert(oQue); }
+
 void ConexaoFirebird::conecta()
 {
     if (d->anexo)
@@ -153,6 +156,7 @@ void ConexaoFirebird::desconecta()
     d->encerraEscrita();
     d->encerraLeitura();
     d->liberaComandos();
+    d->conferidos.clear();
     QMutexLocker l(&d->travaAnexo);
     StatusDaChamada st(d->master);
     try {

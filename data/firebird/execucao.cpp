@@ -32,12 +32,11 @@ LinhasAlteradas ConexaoFirebird::executa(const QString &sql, const ValoresSql &v
             d->ultimaEscrita = c;
             return LinhasAlteradas(this, d->execucoes);
         } catch (const FbException &e) {
-            const QString msg = d->erro(e);
             const CausaErro causa = causaDaEscrita(e.getStatus(), relogio.elapsed(), esperaBloqueio());
             d->descartaAposRecusa();
             if (d->repeteObsoleto(e, texto, novo, tentativa))
                 continue;
-            throw EFirebirdError(msg, causa);
+            throw d->erroDoComando(e, sql, causa);
         }
     }
 }
@@ -107,7 +106,7 @@ void ConexaoFirebird::percorre(const QString &sql, const ValoresSql &valores,
             // Rows already handed on are not handed again.
             if (!entregou && d->repeteObsoleto(e, texto, novo, tentativa))
                 continue;
-            d->lanca(e);
+            throw d->erroDoComando(e, sql, causaDe(e.getStatus()));
         } catch (...) {
             d->descarta(cursor, propria ? tr : nullptr);
             if (!propria)
@@ -174,9 +173,11 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
                 } catch (const FbException &e) {
                     if (d->repeteObsoleto(e, texto, novo, tentativa))
                         continue;
+                    const EFirebirdError falha =
+                        d->erroDoComando(e, c.sql, causaDaEscrita(e.getStatus(), relogio.elapsed(), esperaBloqueio()));
                     c.aceito = false;
-                    c.erro = d->erro(e);
-                    c.causa = causaDaEscrita(e.getStatus(), relogio.elapsed(), esperaBloqueio());
+                    c.erro = falha.mensagem();
+                    c.causa = falha.causa();
                     recusada = true;
                     break;
                 }

@@ -5,6 +5,7 @@
 // system's errors.
 #include "data/firebird.h"
 #include <QHash>
+#include <QSet>
 #include <QMutex>
 #include <firebird/Interface.h>
 
@@ -119,6 +120,8 @@ struct ConexaoFirebird::Privado {
     // statement but executaRetendo's runs in it, and nothing is committed.
     Firebird::ITransaction *ensaio = nullptr;
 
+    QSet<QString> conferidos; // marcaConferido's names, until the connection detaches
+
     // errosbanco.cpp
     QString erro(const Firebird::FbException &e) const;
     // The one helper that throws: the database's error as the system's, with its cause.
@@ -127,6 +130,11 @@ struct ConexaoFirebird::Privado {
     // one (`novo` false) that the engine no longer runs, on the first try; it
     // is forgotten, so the next try prepares it again.
     bool repeteObsoleto(const Firebird::FbException &e, const QByteArray &texto, bool novo, int tentativa);
+    // A statement's failure as the system's error: `causa` and the engine's
+    // text, except a column the engine does not know in a table of the
+    // program's own that the statement names, which is said in Portuguese
+    // (CausaErro::ColunaPerdida): the table lost a column it was created with.
+    EFirebirdError erroDoComando(const Firebird::FbException &e, const QString &sql, CausaErro causa) const;
 
     // transacoes.cpp
     void encerra(Firebird::ITransaction *&tr) const; // commits and forgets it
