@@ -17,7 +17,7 @@ LinhasAlteradas ConexaoFirebird::executa(const QString &sql, const ValoresSql &v
     QElapsedTimer relogio;
     for (int tentativa = 0;; ++tentativa) {
         relogio.start();
-        ThrowStatusWrapper st(d->master->getStatus());
+        StatusDaChamada st(d->master);
         ITransaction *tr = nullptr;
         bool novo = true;
         try {
@@ -32,15 +32,11 @@ LinhasAlteradas ConexaoFirebird::executa(const QString &sql, const ValoresSql &v
             d->ultimaEscrita = c;
             return LinhasAlteradas(this, d->execucoes);
         } catch (const FbException &e) {
-            const bool repetir = !novo && tentativa == 0 && comandoObsoleto(e.getStatus());
-            const QString msg = d->erro(e);
             const CausaErro causa = causaDaEscrita(e.getStatus(), relogio.elapsed(), esperaBloqueio());
             d->descartaAposRecusa();
-            if (repetir) {
-                d->esquece(texto);
+            if (d->repeteObsoleto(e, texto, novo, tentativa))
                 continue;
-            }
-            throw EFirebirdError(msg, causa);
+            throw d->erroDoComando(e, sql, causa);
         }
     }
 }
@@ -57,7 +53,7 @@ void ConexaoFirebird::percorre(const QString &sql, const ValoresSql &valores,
     d->encerraEscrita();
     const QByteArray texto = ParaWin1252(sql);
     for (int tentativa = 0;; ++tentativa) {
-        ThrowStatusWrapper st(d->master->getStatus());
+        StatusDaChamada st(d->master);
         ITransaction *tr = nullptr;
         IResultSet *cursor = nullptr;
         bool novo = true;
@@ -104,17 +100,13 @@ void ConexaoFirebird::percorre(const QString &sql, const ValoresSql &valores,
                 tr->commit(&st);
             return;
         } catch (const FbException &e) {
-            const bool repetir = !novo && !entregou && tentativa == 0 && comandoObsoleto(e.getStatus());
-            const QString msg = d->erro(e);
-            const CausaErro causa = causaDe(e.getStatus());
             d->descarta(cursor, propria ? tr : nullptr);
             if (!propria)
                 d->descartaLeitura();
-            if (repetir) {
-                d->esquece(texto);
+            // Rows already handed on are not handed again.
+            if (!entregou && d->repeteObsoleto(e, texto, novo, tentativa))
                 continue;
-            }
-            throw EFirebirdError(msg, causa);
+            throw d->erroDoComando(e, sql, causaDe(e.getStatus()));
         } catch (...) {
             d->descarta(cursor, propria ? tr : nullptr);
             if (!propria)
@@ -139,7 +131,7 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
         return;
     conecta();
     ++d->execucoes;
-    ThrowStatusWrapper st(d->master->getStatus());
+    StatusDaChamada st(d->master);
     bool recusada = false;
     try {
         // Each change is committed by the engine as its statement ends, as
@@ -179,13 +171,13 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
                     }
                     break;
                 } catch (const FbException &e) {
-                    if (!novo && tentativa == 0 && comandoObsoleto(e.getStatus())) {
-                        d->esquece(texto);
+                    if (d->repeteObsoleto(e, texto, novo, tentativa))
                         continue;
-                    }
+                    const EFirebirdError falha =
+                        d->erroDoComando(e, c.sql, causaDaEscrita(e.getStatus(), relogio.elapsed(), esperaBloqueio()));
                     c.aceito = false;
-                    c.erro = d->erro(e);
-                    c.causa = causaDaEscrita(e.getStatus(), relogio.elapsed(), esperaBloqueio());
+                    c.erro = falha.mensagem();
+                    c.causa = falha.causa();
                     recusada = true;
                     break;
                 }
@@ -194,12 +186,10 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
         if (recusada)
             d->descartaAposRecusa();
     } catch (const FbException &e) {
-        const QString msg = d->erro(e);
-        const CausaErro causa = causaDe(e.getStatus());
         d->descartaAposRecusa();
         for (ComandoAplicacao &c : comandos)
             c.aceito = false;
-        throw EFirebirdError(msg, causa);
+        d->lanca(e);
     }
 }
 
@@ -207,7 +197,7 @@ int ConexaoFirebird::linhasDaExecucao(quint64 execucao)
 {
     if (!d->anexo || execucao != d->execucoes || !d->ultimaEscrita)
         throw EFirebirdError(QStringLiteral("The count of changed rows was not read before the next statement"));
-    ThrowStatusWrapper st(d->master->getStatus());
+    StatusDaChamada st(d->master);
     try {
         return int(d->ultimaEscrita->stmt->getAffectedRecords(&st));
     } catch (const FbException &e) {

@@ -50,7 +50,7 @@ const unsigned char kTpbRetida[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_rea
 
 void ConexaoFirebird::Privado::descarta(IResultSet *cursor, ITransaction *tr) const
 {
-    ThrowStatusWrapper st(master->getStatus());
+    StatusDaChamada st(master);
     try {
         if (cursor)
             cursor->close(&st);
@@ -80,7 +80,7 @@ void ConexaoFirebird::Privado::encerra(ITransaction *&tr) const
 {
     if (!tr)
         return;
-    ThrowStatusWrapper st(master->getStatus());
+    StatusDaChamada st(master);
     try {
         tr->commit(&st);
     } catch (const FbException &) {
@@ -151,7 +151,7 @@ void ConexaoFirebird::iniciaEnsaio()
     // here, and the next statements run in the rehearsal's.
     d->encerraEscrita();
     d->encerraLeitura();
-    ThrowStatusWrapper st(d->master->getStatus());
+    StatusDaChamada st(d->master);
     try {
         const QByteArray t = tpb(true, false, esperaBloqueio());
         d->ensaio = d->anexo->startTransaction(&st, unsigned(t.size()),
@@ -180,7 +180,7 @@ int ConexaoFirebird::executaRetendo(const QString &sql)
     conecta();
     if (d->retida)
         throw EFirebirdError(QStringLiteral("A conexão já retém uma transação."));
-    ThrowStatusWrapper st(d->master->getStatus());
+    StatusDaChamada st(d->master);
     ITransaction *tr = nullptr;
     IStatement *cmd = nullptr;
     try {
@@ -193,12 +193,10 @@ int ConexaoFirebird::executaRetendo(const QString &sql)
         d->retida = tr;
         return linhas;
     } catch (const FbException &e) {
-        const QString msg = d->erro(e);
-        const CausaErro causa = causaDe(e.getStatus());
         if (cmd)
             cmd->release();
         d->descarta(nullptr, tr);
-        throw EFirebirdError(msg, causa);
+        d->lanca(e);
     }
 }
 
@@ -207,7 +205,7 @@ void ConexaoFirebird::liberaRetida()
     if (!d->retida)
         return;
     ITransaction *tr = std::exchange(d->retida, nullptr);
-    ThrowStatusWrapper st(d->master->getStatus());
+    StatusDaChamada st(d->master);
     try {
         tr->rollback(&st);
     } catch (const FbException &) {

@@ -398,18 +398,40 @@ TEST_F(Folhas, TabelaDasEmissoesLacunasESobreposicoes)
     EXPECT_TRUE(LacunasESobreposicoes({a}).isEmpty());
 }
 
-// A database of an earlier version, without the program's own tables: they
-// are created when first needed, and the book goes on.
-TEST_F(Folhas, TabelasPropriasCriadasQuandoFaltam)
+// A database without some of the program's own tables (an earlier version's,
+// or one that came from elsewhere): the start of the preparation creates them,
+// its lock is held and its mark written, and the book goes on to its record.
+struct CasoSemTabelas {
+    const char *nome;
+    QStringList remove;
+};
+
+class FolhasSemTabelas : public Folhas, public ::testing::WithParamInterface<CasoSemTabelas> {};
+
+TEST_P(FolhasSemTabelas, CriadasNoInicioEOLivroSegue)
 {
-    amb.executa(QStringList{QStringLiteral("drop table RMG_EMISSOES"), QStringLiteral("drop table RMG_LIVROS")});
-    reinicia();
     mes(kJan, 5);
+    for (const QString &t : GetParam().remove)
+        amb.executa(QStringLiteral("drop table ") + t);
+    reinicia();
+    {
+        struct SemPerguntas : PerguntasPreparacao {
+            std::optional<int> folhaDeRecomeco(const ResultadoPreparacao &) override { return std::nullopt; }
+        } perguntas;
+        PreparacaoLivro inicio(*dm, *dm2, *rm, ui, perguntas);
+        ASSERT_TRUE(inicio.inicia({kJan, FimDoMes(kJan), false, 0}).concluida());
+        EXPECT_TRUE(dm->sqlcon1.retendo());
+    }
+    for (const TabelaPropria &t : TabelasProprias())
+        EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = '%1'").arg(t.nome)),
+                  QStringLiteral("1"))
+            << s(t.nome);
     ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
     EXPECT_EQ(emissoes(), QStringList{QStringLiteral("2024-01-01|1|1")});
     GaranteTabelasProprias(dm->sqlcon1); // nothing to do now
     EXPECT_EQ(emissoes().size(), 1);
 }
+
 // The record of a printout is one statement: a lock on the next folha that
 // outlasts the wait stops it whole, and the earlier record of the period it
 // replaces is still there; the preparation is left unfinished, and a new one
@@ -484,5 +506,14 @@ INSTANTIATE_TEST_SUITE_P(
                                "é anterior à inicial"},
         CasoRegistroDefeituoso{"FolhaForaDaFaixa", "update RMG_EMISSOES set FOLHAFINAL = 2147483647",
                                "falta ou está fora da faixa"}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, FolhasSemTabelas,
+    ::testing::Values(CasoSemTabelas{"TravaEMarca", {QStringLiteral("RMG_TRAVA"), QStringLiteral("RMG_PREPARACAO")}},
+                      CasoSemTabelas{"RegistroDeImpressoes", {QStringLiteral("RMG_EMISSOES"), QStringLiteral("RMG_LIVROS")}},
+                      CasoSemTabelas{"Todas", {QStringLiteral("RMG_TRAVA"), QStringLiteral("RMG_PREPARACAO"),
+                                               QStringLiteral("RMG_EMISSOES"), QStringLiteral("RMG_LIVROS"),
+                                               QStringLiteral("RMG_DETENTOR")}}),
     [](const auto &info) { return std::string(info.param.nome); });
 } // namespace
