@@ -11,6 +11,7 @@
 #include "data/udm.h"
 #include "data/udm2.h"
 #include "reports/urm.h"
+#include <QFrame>
 
 namespace {
 // What the preparation asks the pharmacist, in the window's words.

@@ -7,6 +7,7 @@
 #include "book/travapreparacao.h"
 #include "book/marcapreparacao.h"
 #include "book/regraslivro.h"
+#include "book/relatorioverificacao.h"
 #include "book/resumopreparacao.h"
 #include "book/verificacao.h"
 #include "cli/interfaceterminal.h"
@@ -323,9 +324,9 @@ int Configurar(const Argumentos &args)
     return feito ? Resultado(s) : SaidaFalha;
 }
 
-// The book check: the store's lines and the period's formulas. The period's
-// ends are optional; what is missing comes from the store's last preparation
-// or, without one, from the lines' first and last date.
+// The book check: the whole volume, and the store's lines and the period's
+// formulas. The period's ends are optional; what is missing comes from the
+// store's last preparation or, without one, from the lines' first and last date.
 int Verificar(const Argumentos &args)
 {
     std::optional<QDate> inicio, fim;
@@ -344,35 +345,11 @@ int Verificar(const Argumentos &args)
     Sessao s;
     if (const int r = s.abre(args); r != SaidaOk)
         return r;
-    QList<ProblemaLivro> problemas;
-    std::optional<QPair<QDate, QDate>> periodo;
-    SituacaoFolhas folhas;
-    QStringList lacunas;
-    if (!ExecutaComando(s.ui, [&] {
-            periodo = PeriodoAVerificar(*s.dm);
-            problemas = VerificaLivro(*s.dm, inicio, fim);
-            folhas = SituacaoDoLivro(*s.dm, QDate::currentDate());
-            lacunas = LacunasESobreposicoes(EmissoesDaLoja(*s.dm, folhas.codigo));
-        }))
+    RelatorioVerificacao relatorio;
+    if (!ExecutaComando(s.ui, [&] { relatorio = RelatorioDoLivro(*s.dm, inicio, fim, QDate::currentDate()); }))
         return SaidaFalha;
-    const auto data = [](const QDate &d) { return FormataData(d, QStringLiteral("dd/mm/yyyy")).toUtf8(); };
-    std::printf("Loja: %s\n", FormataCnpj(CnpjLoja).toUtf8().constData());
-    std::printf("%s\n", DescricaoConteudoLivro().toUtf8().constData());
-    if (!inicio && periodo)
-        inicio = periodo->first;
-    if (!fim && periodo)
-        fim = periodo->second;
-    if (inicio && fim)
-        std::printf("Período: %s a %s\n\n", data(*inicio).constData(), data(*fim).constData());
-    else
-        std::puts("Período: o livro da loja não tem linhas; informe --inicio e --fim para verificar as fórmulas.\n");
-    std::fputs(TabelaProblemas(problemas).toUtf8().constData(), stdout);
-    std::printf("\n%s\n", folhas.texto().toUtf8().constData());
-    if (lacunas.isEmpty())
-        std::puts("Folhas das impressões: sem lacunas nem sobreposições.");
-    else
-        std::printf("Folhas das impressões:\n  %s\n", lacunas.join(QStringLiteral("\n  ")).toUtf8().constData());
-    return problemas.isEmpty() && lacunas.isEmpty() ? SaidaOk : SaidaComFalhas;
+    std::fputs(relatorio.texto().toUtf8().constData(), stdout);
+    return relatorio.limpo() ? SaidaOk : SaidaComFalhas;
 }
 
 // The record of the store's book printouts, as a table.

@@ -46,6 +46,16 @@ const QList<TabelaPropria> &Tabelas()
          " ESTACAO VARCHAR(2),"
          " CONSTRAINT PK_RMG_EMISSOES PRIMARY KEY (ID))",
          {}},
+        // The fingerprint of each page of a printout, one a line, under its
+        // first folha: what a second copy is compared with.
+        {"RMG_FOLHASEMISSAO",
+         "CREATE TABLE RMG_FOLHASEMISSAO ("
+         " LOJA VARCHAR(14) NOT NULL,"
+         " CODLIVRO VARCHAR(3) NOT NULL,"
+         " FOLHAINICIAL INTEGER NOT NULL,"
+         " RESUMOS BLOB SUB_TYPE TEXT,"
+         " CONSTRAINT PK_RMG_FOLHASEMISSAO PRIMARY KEY (LOJA, CODLIVRO, FOLHAINICIAL))",
+         {}},
         // The next folha of a book, per store and book code.
         {"RMG_LIVROS",
          "CREATE TABLE RMG_LIVROS ("

@@ -11,6 +11,7 @@
 // a line. A band that cannot fit on an empty page (a fixed part taller than
 // the room the header and footer leave, or one line of text taller than it)
 // is refused with EReportError instead of starting page after page.
+#include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
