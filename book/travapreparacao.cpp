@@ -120,6 +120,7 @@ std::optional<DetentorTrava> TravaPreparacao::toma()
         libera();
         throw;
     }
+    return std::nullopt;
 }
 
 void TravaPreparacao::libera()

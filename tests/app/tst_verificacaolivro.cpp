@@ -1,5 +1,6 @@
-// "Verificar Livro" of the Livro menu: the book check's table, or the
-// sentence that the book has no problem.
+// "Verificar Livro" of the Livro menu: every section `livro verificar`
+// prints (store, book content, period, the problems table or the sentence
+// that there is none, the volume's folhas, gaps and overlaps).
 #include "app/janelateste.h"
 
 #include <QAction>
@@ -32,10 +33,28 @@ TEST(VerificarLivro, MostraATabelaOuQueNaoHaProblemas)
     t.ambiente.executa(QStringLiteral("UPDATE LIVROSC SET NOMECLIENTE = 'Maria'"));
     t.janela->VerificarLivro1->trigger();
     ASSERT_EQ(t.ui.mensagens.size(), 2);
-    EXPECT_EQ(t.ui.mensagens[1].tipo, QStringLiteral("mensagem"));
-    // The book content the check used comes first: here the settings file has none.
-    EXPECT_EQ(t.ui.mensagens[1].texto,
-              QStringLiteral("CONTEUDO DO LIVRO DE RECEITUARIO MEDICO ausente do TORVENIA.INI: usado SOMENTE NAO "
-                             "CONTROLADOS\nNenhum problema encontrado no livro."));
+    EXPECT_EQ(t.ui.mensagens[1].titulo, QStringLiteral("Verificar Livro: nenhum problema encontrado"));
+    // The book content the check used follows the store: here the settings file has none.
+    const QString texto = t.ui.mensagens[1].texto;
+    EXPECT_TRUE(texto.startsWith(
+        QStringLiteral("Loja: 11.222.333/0001-81\nCONTEUDO DO LIVRO DE RECEITUARIO MEDICO ausente do TORVENIA.INI: "
+                       "usado SOMENTE NAO CONTROLADOS\nPeríodo: 07/03/2025 a 07/03/2025\n\nNenhum problema "
+                       "encontrado no livro.\n")))
+        << texto.toStdString();
+    for (const char *secao : {"Folhas do livro 007: 0 folhas", "Nenhum período impresso neste livro ainda.",
+                              "Folhas das impressões: sem lacunas nem sobreposições."})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(secao))) << secao << "\n" << texto.toStdString();
+
+    // A printout recorded with the book's folhas and due date.
+    t.ambiente.executa(QStringLiteral("INSERT INTO RMG_EMISSOES (LOJA, CODLIVRO, PERIODOINICIAL, PERIODOFINAL, "
+                                      "DATAINICIAL, DATAFINAL, FOLHAINICIAL, FOLHAFINAL, NUMEROINICIAL, NUMEROFINAL, "
+                                      "PAGINAS, EMITIDO) VALUES ('%1', '007', '2025-03-01', '2025-03-31', '2025-03-07', "
+                                      "'2025-03-07', 1, 1, 1, 1, 1, '2025-04-01 10:00')")
+                           .arg(kLoja));
+    t.janela->VerificarLivro1->trigger();
+    ASSERT_EQ(t.ui.mensagens.size(), 3);
+    for (const char *secao : {"Primeiro registro: 07/03/2025", "até 07/06/2025", "próxima folha: 2"})
+        EXPECT_TRUE(t.ui.mensagens[2].texto.contains(QString::fromUtf8(secao)))
+            << secao << "\n" << t.ui.mensagens[2].texto.toStdString();
 }
 } // namespace

@@ -1,6 +1,7 @@
 // The book check over small databases: a book the engine prepared is clean;
 // each kind of problem is found where it is and nowhere else.
 #include "book/verificacao.h"
+#include "book/motivopreparacao.h"
 #include "comum/cenariolivro.h"
 #include "config/globais.h"
 #include "data/udm.h"
@@ -226,6 +227,51 @@ TEST_F(VerificacaoLivro, NumeroRepetidoNasLinhas)
     Pedido(cenario, 2, d3, 2, false);
     cenario.insere(QStringLiteral("LIVROSC"), Linha(1, QStringLiteral("01.2.1"), d3)).grava();
     EXPECT_EQ(Resumo(VerificaLivro(*dm, kInicio, kFim)), (QStringList{QStringLiteral("Número repetido|1|01.2.1"), QStringLiteral("Fórmula sem linha|2|01.2.1")}));
+}
+
+// A volume as an earlier version left it, its printouts' record written
+// directly: November's second half printed numbers 7 to 137 again, a
+// printout without lines took a folha, numbers were given that no printout
+// carries (between two printouts and after the last), and some numbers
+// between two printouts were given to nobody.
+TEST_F(VerificacaoLivro, VolumeDeUmaVersaoAnterior)
+{
+    const auto emissao = [&](const char *de, const char *ate, int folha1, int folha2, int numero1, int numero2) {
+        amb.executa(QStringLiteral("insert into RMG_EMISSOES (LOJA, CODLIVRO, PERIODOINICIAL, PERIODOFINAL, "
+                                   "DATAINICIAL, DATAFINAL, FOLHAINICIAL, FOLHAFINAL, NUMEROINICIAL, NUMEROFINAL, "
+                                   "PAGINAS, EMITIDO) values ('%1', '%2', '%3', '%4', %5, %5, %6, %7, %8, %9, %10, "
+                                   "'2026-12-01 10:00')")
+                        .arg(kLoja, kLivro, QLatin1String(de), QLatin1String(ate),
+                             numero2 ? QStringLiteral("'%1'").arg(QLatin1String(de)) : QStringLiteral("null"))
+                        .arg(folha1)
+                        .arg(folha2)
+                        .arg(numero1)
+                        .arg(numero2)
+                        .arg(folha2 - folha1 + 1));
+    };
+    cenario.loja(kLoja, kLivro, 1);
+    int npedido = 0;
+    for (int numero : {150, 170, 171, 241, 242})
+        cenario.pedido(QStringLiteral("01"), ++npedido, QDate(2026, 11, 20)).formula(1, Numerada(numero));
+    cenario.grava();
+    emissao("2026-11-01", "2026-11-15", 1, 20, 1, 156);
+    emissao("2026-11-16", "2026-11-30", 21, 36, 7, 137);
+    emissao("2026-12-01", "2026-12-05", 37, 37, 0, 0);
+    emissao("2026-12-06", "2026-12-10", 38, 39, 200, 210);
+
+    const QList<ProblemaLivro> problemas = VerificaLivro(*dm, kInicio, kFim);
+    EXPECT_EQ(Resumo(problemas),
+              (QStringList{QStringLiteral("Impressão sem linhas|0|"), QStringLiteral("Número em duas impressões|7|"),
+                           QStringLiteral("Número sem impressão|170|01.2.1"),
+                           QStringLiteral("Número sem impressão|171|01.3.1"),
+                           QStringLiteral("Número sem impressão|241|01.4.1"),
+                           QStringLiteral("Número sem impressão|242|01.5.1"),
+                           QStringLiteral("Número fora das impressões|157|"),
+                           QStringLiteral("Número fora das impressões|172|")}))
+        << TabelaProblemas(problemas).toStdString();
+    const QString tabela = TabelaProblemas(problemas);
+    for (const char *texto : {"os números 7 a 137 em duas impressões", "folha 37", "números 157 a 169", "números 172 a 199"})
+        EXPECT_TRUE(tabela.contains(QString::fromUtf8(texto), Qt::CaseInsensitive)) << texto << "\n" << tabela.toStdString();
 }
 
 TEST_F(VerificacaoLivro, LojaSemLivroConfigurado)

@@ -488,6 +488,30 @@ TEST_F(Livro, VerificarSai0SemProblemasE1ComProblemas)
         << s(e.out);
 }
 
+// The check reads the whole volume: a record left by an earlier version that
+// printed number 100 again, a printout recorded without lines and a number
+// given to a formula that no printout carries make it end with 1.
+TEST_F(Livro, VerificarLeOVolumeInteiro)
+{
+    ASSERT_EQ(preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")).saida, 0);
+    const QString emissao = QStringLiteral(
+        "insert into RMG_EMISSOES (LOJA, CODLIVRO, PERIODOINICIAL, PERIODOFINAL, FOLHAINICIAL, FOLHAFINAL, "
+        "NUMEROINICIAL, NUMEROFINAL, PAGINAS, EMITIDO) values ('%1', '001', '%2', '%3', %4, %4, %5, %5, 1, "
+        "'2024-05-02 10:00')");
+    amb.executa(QStringList{
+        emissao.arg(kCnpj, QStringLiteral("2024-04-01"), QStringLiteral("2024-04-15")).arg(2).arg(100),
+        emissao.arg(kCnpj, QStringLiteral("2024-04-16"), QStringLiteral("2024-04-30")).arg(3).arg(0),
+        QStringLiteral("insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, LIVRO, CODLIVRO) values ('01', 1, 2, '001', 101)")});
+    const Execucao e = livro({QStringLiteral("verificar"), QStringLiteral("--usuario"), QStringLiteral("ana")});
+    EXPECT_EQ(e.saida, 1) << s(e.err) << s(e.out);
+    for (const QString &achado : {QStringLiteral("Número em duas impressões"), QStringLiteral("Impressão sem linhas"),
+                                  QStringLiteral("Número sem impressão")})
+        EXPECT_TRUE(e.out.contains(achado)) << s(achado) << "\n" << s(e.out);
+    EXPECT_TRUE(e.out.contains(QRegularExpression(QStringLiteral("Número sem impressão +101 +01\\.1\\.2 ")))) << s(e.out);
+    // The sections around the table are those of a clean book.
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Folhas do livro 001: 3 de 200 folhas usadas"))) << s(e.out);
+}
+
 TEST_F(Livro, MarcadorDispensaOLogin)
 {
     QFile f(amb.caminho(QStringLiteral("SaltaLiv.db")));
