@@ -1,11 +1,12 @@
 // "Verificar Livro": the book check of the whole volume and of the store's
 // assembled book, the period being that of the last preparation (as `livro
 // verificar` without dates), with every section the command prints.
+#include "app/dialogoemissoes.h"
 #include "app/utombario.h"
-#include "book/emissoes.h"
 #include "book/relatorioverificacao.h"
 #include "config/interfaceusuario.h"
 #include "data/udm.h"
+#include "reports/urm.h"
 #include <QDate>
 
 void TFormLivros::VerificarLivro1Click()
@@ -17,8 +18,9 @@ void TFormLivros::VerificarLivro1Click()
                       relatorio.texto());
 }
 
-// "Emissões do Livro": the record of the store's book printouts.
+// "Emissões do Livro": the store's printouts, and the second copy of one.
 void TFormLivros::EmissoesLivro1Click()
 {
-    ui().mostraTabela(QStringLiteral("Emissões do Livro"), TabelaEmissoes(EmissoesDaLoja(*DM)));
+    DialogoEmissoes dialogo(*DM, *RM, ui(), this);
+    dialogo.exec();
 }

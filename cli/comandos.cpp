@@ -7,6 +7,7 @@
 #include "book/travapreparacao.h"
 #include "book/marcapreparacao.h"
 #include "book/regraslivro.h"
+#include "book/reimpressao.h"
 #include "book/relatorioverificacao.h"
 #include "book/resumopreparacao.h"
 #include "book/verificacao.h"
@@ -366,6 +367,47 @@ int Emissoes(const Argumentos &args)
     return SaidaOk;
 }
 
+// A second copy of a recorded printout: the printout holding --folha N, or
+// the folhas --folha-inicial A to --folha-final B of one printout, to the PDF
+// file. Folhas that no longer come out as printed are printed only with
+// --mesmo-assim.
+int Reimprimir(const Argumentos &args)
+{
+    int folha = 0, primeira = 0, ultima = 0;
+    if (!LeFolha(args, QStringLiteral("--folha"), folha) || !LeFolha(args, QStringLiteral("--folha-inicial"), primeira)
+        || !LeFolha(args, QStringLiteral("--folha-final"), ultima) || !ExigePdf(args))
+        return SaidaUso;
+    if ((folha > 0) == (primeira > 0) || (ultima > 0 && primeira == 0)) {
+        std::fputs("livro: informe --folha N (a impressão que tem a folha N) ou --folha-inicial A [--folha-final B].\n",
+                   stderr);
+        return SaidaUso;
+    }
+    if (ultima > 0 && ultima < primeira) {
+        std::fputs("livro: --folha-final antes de --folha-inicial.\n", stderr);
+        return SaidaUso;
+    }
+    Sessao s;
+    if (const int r = s.abre(args); r != SaidaOk)
+        return r;
+    s.ui.arquivoPdf = args.valor(QStringLiteral("--pdf"));
+    s.ui.confirmaTudo = args.tem(QStringLiteral("--mesmo-assim"));
+    ResultadoReimpressao r;
+    if (!ExecutaComando(s.ui, [&] {
+            r = ReimprimeEmissao(*s.dm, *s.rm, s.ui,
+                                 {args.valor(QStringLiteral("--livro")).trimmed(), folha, primeira, ultima});
+        }))
+        return SaidaFalha;
+    if (!r.concluida()) {
+        s.ui.mostraMensagem(r.motivo == MotivoReimpressao::Diferente
+                                ? r.texto + QStringLiteral(" Para imprimir assim mesmo: --mesmo-assim.")
+                                : r.texto);
+        return r.motivo == MotivoReimpressao::OutraEstacao ? SaidaFalha : SaidaComFalhas;
+    }
+    std::printf("Segunda via: %s.\n", TextoFolhas(r.primeira, r.ultima).toUtf8().constData());
+    InformaPdf(s);
+    return SaidaOk;
+}
+
 } // namespace
 
 QHash<QString, QPair<QStringList, QStringList>> OpcoesDosSubcomandos()
@@ -384,6 +426,10 @@ QHash<QString, QPair<QStringList, QStringList>> OpcoesDosSubcomandos()
           {}}},
         {QStringLiteral("emissoes"), {{QStringLiteral("--livro"), kUsuario}, {}}},
         {QStringLiteral("verificar"), {{QStringLiteral("--inicio"), QStringLiteral("--fim"), kUsuario}, {}}},
+        {QStringLiteral("reimprimir"),
+         {{QStringLiteral("--livro"), QStringLiteral("--folha"), QStringLiteral("--folha-inicial"),
+           QStringLiteral("--folha-final"), QStringLiteral("--pdf"), kUsuario},
+          {QStringLiteral("--mesmo-assim")}}},
     };
 }
 
@@ -406,6 +452,8 @@ int Subcomando(const Argumentos &args)
         return Verificar(args);
     if (c == QLatin1String("emissoes"))
         return Emissoes(args);
+    if (c == QLatin1String("reimprimir"))
+        return Reimprimir(args);
     return Configurar(args);
 }
 
