@@ -1,10 +1,17 @@
 // "Verificar Livro" of the Livro menu: every section `livro verificar`
 // prints (store, book content, period, the problems table or the sentence
 // that there is none, the volume's folhas, gaps and overlaps).
+#include "app/dialogoemissoes.h"
 #include "app/janelateste.h"
+#include "book/motivopreparacao.h"
+#include "book/preparacaolivro.h"
+#include "comum/cenariolivro.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,5 +63,57 @@ TEST(VerificarLivro, MostraATabelaOuQueNaoHaProblemas)
     for (const char *secao : {"Primeiro registro: 07/03/2025", "até 07/06/2025", "próxima folha: 2"})
         EXPECT_TRUE(t.ui.mensagens[2].texto.contains(QString::fromUtf8(secao)))
             << secao << "\n" << t.ui.mensagens[2].texto.toStdString();
+}
+class SemRecomeco : public PerguntasPreparacao {
+public:
+    std::optional<int> folhaDeRecomeco(const ResultadoPreparacao &) override { return std::nullopt; }
+};
+
+// "Emissões do Livro": a dialog that lists the store's printouts, within a
+// 1024x768 screen; the chosen one's second copy comes out as the first.
+TEST(EmissoesDoLivro, EscolheUmaImpressaoEDaASegundaVia)
+{
+    JanelaTeste t({{QStringLiteral("IP DO SERVIDOR CENTRAL"), QString()},
+                   {QStringLiteral("CONTEUDO DO LIVRO DE RECEITUARIO MEDICO"), QStringLiteral("COMPLETO")}},
+                  true);
+    t.mostra();
+    t.ambiente.instalaProjetoRelatorios();
+    CnpjLoja = kLoja;
+    CenarioLivro cenario(t.ambiente);
+    cenario.loja(kLoja, QStringLiteral("007"), 1);
+    for (int n = 1; n <= 3; ++n)
+        cenario.pedido(QStringLiteral("01"), n, QDate(2025, 3, n))
+            .formula(1)
+            .componente(QStringLiteral("Fluoxetina"), 20, QStringLiteral("mg"));
+    cenario.grava();
+    SemRecomeco perguntas;
+    {
+        PreparacaoLivro preparacao(*t.dm, *t.dm2, *t.rm, t.ui, perguntas);
+        ASSERT_TRUE(preparacao.executa({QDate(2025, 3, 1), QDate(2025, 3, 31)}).concluida());
+    }
+    ASSERT_EQ(t.ui.relatorios.size(), 1);
+
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *aberto = QApplication::activeModalWidget();
+        auto *d = dynamic_cast<DialogoEmissoes *>(aberto);
+        if (!d) {
+            if (aberto)
+                aberto->close();
+            return;
+        }
+        visto = true;
+        EXPECT_LE(d->width(), 1024);
+        EXPECT_LE(d->height(), 768);
+        EXPECT_EQ(d->tabela->rowCount(), 1);
+        EXPECT_EQ(d->folhaInicial->value(), 1);
+        EXPECT_EQ(d->folhaFinal->value(), 1);
+        d->imprimeSegundaVia();
+        d->reject();
+    });
+    t.janela->EmissoesLivro1->trigger();
+    EXPECT_TRUE(visto);
+    ASSERT_EQ(t.ui.relatorios.size(), 2);
+    EXPECT_EQ(t.ui.relatorios[1].texto, t.ui.relatorios[0].texto);
 }
 } // namespace

@@ -512,6 +512,48 @@ TEST_F(Livro, VerificarLeOVolumeInteiro)
     EXPECT_TRUE(e.out.contains(QStringLiteral("Folhas do livro 001: 3 de 200 folhas usadas"))) << s(e.out);
 }
 
+// `reimprimir`: folha 1 of March's printout, as it was printed, and the
+// database as it was; a folha no printout holds; a changed order (exit 1,
+// nothing written) printed with --mesmo-assim.
+TEST_F(Livro, ReimprimirUmaFaixaDeFolhas)
+{
+    ASSERT_EQ(preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")).saida, 0);
+    const QString original = TextoDoPdf(pdf(QStringLiteral("livro.pdf")));
+    const auto estado = [&] {
+        return amb.linhas(QStringLiteral("select * from PEDIFORM")) + amb.linhas(QStringLiteral("select * from LIVROSC"))
+               + amb.linhas(QStringLiteral("select * from RMG_EMISSOES"));
+    };
+    const QStringList antes = estado();
+    const QStringList ana{QStringLiteral("--usuario"), QStringLiteral("ana")};
+    const QString segunda = pdf(QStringLiteral("segunda.pdf"));
+    Execucao e = livro(QStringList{QStringLiteral("reimprimir"), QStringLiteral("--folha-inicial"), QStringLiteral("1"),
+                                   QStringLiteral("--folha-final"), QStringLiteral("1"), QStringLiteral("--pdf"), segunda}
+                       + ana);
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Segunda via: folha 1."))) << s(e.out);
+    EXPECT_EQ(TextoDoPdf(segunda), original);
+    EXPECT_EQ(estado(), antes);
+
+    e = livro(QStringList{QStringLiteral("reimprimir"), QStringLiteral("--folha"), QStringLiteral("9"),
+                          QStringLiteral("--pdf"), segunda} + ana);
+    EXPECT_EQ(e.saida, 1);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("Nenhuma impressão registrada do livro 001 tem a folha 9"))) << s(e.err);
+    EXPECT_EQ(livro(QStringList{QStringLiteral("reimprimir"), QStringLiteral("--pdf"), segunda} + ana).saida, 2);
+
+    QFile::remove(segunda);
+    amb.executa(QStringLiteral("update PEDIDOS set PACIENTE = 'Maria Souza Lima'"));
+    const QStringList reimprime{QStringLiteral("reimprimir"), QStringLiteral("--folha"), QStringLiteral("1"),
+                                QStringLiteral("--pdf"), segunda};
+    e = livro(reimprime + ana);
+    EXPECT_EQ(e.saida, 1);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("a folha 1 difere"))) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("--mesmo-assim"))) << s(e.err);
+    EXPECT_FALSE(QFile::exists(segunda));
+    e = livro(reimprime + QStringList{QStringLiteral("--mesmo-assim")} + ana);
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    EXPECT_TRUE(TextoDoPdf(segunda).contains(QStringLiteral("Maria Souza Lima")));
+}
+
 TEST_F(Livro, MarcadorDispensaOLogin)
 {
     QFile f(amb.caminho(QStringLiteral("SaltaLiv.db")));
