@@ -1,6 +1,7 @@
 // The second copy of a recorded printout: the same pages as the first time,
 // the database left as it was, a changed order named by its folha.
 #include "book/motivopreparacao.h"
+#include "book/preparacaolivro.h"
 #include "book/reimpressao.h"
 #include "comum/cenariolivro.h"
 #include "config/globais.h"
@@ -109,6 +110,33 @@ TEST_F(Reimpressao, RegistroSemResumosImprimeSemComparar)
     ASSERT_EQ(ui.relatorios.size(), 2);
     EXPECT_EQ(Paginas(ui.relatorios[1].texto), original);
     EXPECT_TRUE(ui.textos().join(QString()).contains(QStringLiteral("sem comparação")));
+}
+
+// The fingerprints go with their printout: one per page, and replaced with
+// it when the folhas start again.
+TEST_F(Reimpressao, ResumosAcompanhamAImpressao)
+{
+    const auto resumos = [&] {
+        return amb.linhas(QStringLiteral("select e.FOLHAINICIAL, e.PAGINAS, f.RESUMOS from RMG_EMISSOES e "
+                                         "left join RMG_FOLHASEMISSAO f on f.LOJA = e.LOJA and f.CODLIVRO = e.CODLIVRO "
+                                         "and f.FOLHAINICIAL = e.FOLHAINICIAL"));
+    };
+    QStringList r = resumos();
+    ASSERT_EQ(r.size(), 1);
+    QStringList campos = r[0].split(QLatin1Char('|'));
+    EXPECT_EQ(campos[0], QStringLiteral("1"));
+    EXPECT_EQ(campos[2].split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), campos[1].toInt());
+
+    amb.executa(QStringLiteral("update PEDIDOS set PACIENTE = 'Outro Nome' where NPEDIDO = 1"));
+    ASSERT_TRUE(prepara(PedidoPreparacao{kInicio, kFim, false, 1}).concluida());
+    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from RMG_FOLHASEMISSAO")), QStringLiteral("1"));
+    r = resumos();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_NE(r[0], QStringLiteral("1|%1|%2").arg(campos[1], campos[2])) << "the new printout's fingerprints";
+    // The second copy now follows the new printout.
+    ui.mensagens.clear();
+    EXPECT_TRUE(reimprime(1).concluida());
+    EXPECT_TRUE(ui.mensagens.isEmpty());
 }
 
 TEST_F(Reimpressao, FolhaSemImpressaoOuForaDelaNadaImprime)
