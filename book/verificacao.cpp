@@ -188,6 +188,7 @@ private:
     void formulasSemLinha();
     void formulasSemNumero();
     void volume(bool numeros);
+    void volume(const QString &livro, const QList<EmissaoLivro> &emissoes, bool numeros);
     void anota(TipoProblemaLivro tipo, int numero, const QString &pedido, const QDate &data, const QString &texto)
     {
         problemas << ProblemaLivro{tipo, numero, pedido, data, texto};
@@ -416,20 +417,31 @@ void Verificacao::linhasSemPrescricao()
                       .arg(l.numero));
 }
 
-// The whole volume, whatever the period: its recorded printouts are sound
-// and have lines, no number is in two of them, and every number the book
-// gave is in one. Numbers below the book's first recorded printout were given
-// before the record began and are not asked for.
+// Every volume of the store, whatever the period (the current book and the
+// earlier ones, which keep their numbers once closed): its recorded printouts
+// are sound and have lines, no number is in two of them, and every number the
+// book gave is in one. Numbers below a book's first recorded printout were
+// given before the record began and are not asked for.
 void Verificacao::volume(bool numeros)
 {
+    QMap<QString, QList<EmissaoLivro>> porLivro;
+    porLivro.insert(codigo, {});
+    for (const EmissaoLivro &e : EmissoesDaLoja(dm))
+        porLivro[e.codigoLivro] << e;
+    for (auto it = porLivro.cbegin(); it != porLivro.cend(); ++it)
+        volume(it.key(), *it, numeros);
+}
+
+void Verificacao::volume(const QString &livro, const QList<EmissaoLivro> &emissoes, bool numeros)
+{
     QList<EmissaoLivro> impressas;
-    for (const EmissaoLivro &e : EmissoesDaLoja(dm, codigo)) {
+    for (const EmissaoLivro &e : emissoes) {
         if (!e.defeito.isEmpty())
             anota(TipoProblemaLivro::RegistroDefeituoso, 0, QString(), e.dataInicial, EmissoesDefeituosas({e}).first());
         else if (e.numeroFinal <= 0)
             anota(TipoProblemaLivro::ImpressaoSemLinhas, 0, QString(), e.periodoInicial,
                   QStringLiteral("Livro %1: %2 foi registrada sem linhas; %3 sem registros.")
-                      .arg(codigo, Impressao(e),
+                      .arg(livro, Impressao(e),
                            e.folhaInicial == e.folhaFinal ? QStringLiteral("a folha ficou") : QStringLiteral("as folhas ficaram")));
         else
             impressas << e;
@@ -445,7 +457,7 @@ void Verificacao::volume(bool numeros)
             const qint64 ultimo = std::min(impressas[i].numeroFinal, impressas[j].numeroFinal);
             anota(TipoProblemaLivro::NumeroEmDuasImpressoes, int(primeiro), QString(), impressas[j].dataInicial,
                   QStringLiteral("Livro %1: %2 em duas impressões, %3 e %4.")
-                      .arg(codigo, Numeros(primeiro, ultimo).replace(0, 1, QStringLiteral("O")), Impressao(impressas[i]),
+                      .arg(livro, Numeros(primeiro, ultimo).replace(0, 1, QStringLiteral("O")), Impressao(impressas[i]),
                            Impressao(impressas[j])));
         }
 
@@ -463,14 +475,14 @@ void Verificacao::volume(bool numeros)
         return depois != faixas.begin() && n <= std::prev(depois)->fim;
     };
     std::set<qint64> dados;
-    for (const NumeroDado &d : LeNumerosDados(dm, codigo)) {
+    for (const NumeroDado &d : LeNumerosDados(dm, livro)) {
         dados.insert(d.numero);
         if (d.numero >= faixas.front().inicio && !impresso(d.numero))
             anota(TipoProblemaLivro::NumeroSemImpressao, int(d.numero), d.pedido, d.data,
                   QStringLiteral("A fórmula tem o número %1 do livro %2, mas nenhuma impressão registrada do livro o "
                                  "traz: o número não está em nenhuma folha.")
                       .arg(d.numero)
-                      .arg(codigo));
+                      .arg(livro));
     }
     // Between two runs: the numbers no formula carries are missing from the
     // book (those a formula carries were named above).
@@ -482,7 +494,7 @@ void Verificacao::volume(bool numeros)
                 anota(TipoProblemaLivro::NumeroForaDasImpressoes, int(primeiro), QString(), QDate(),
                       QStringLiteral("Livro %1: %2 não está em nenhuma impressão nem em nenhuma fórmula, entre o "
                                      "número %3 e o número %4 impressos.")
-                          .arg(codigo, Numeros(primeiro, ultimo).replace(0, 1, QStringLiteral("O")))
+                          .arg(livro, Numeros(primeiro, ultimo).replace(0, 1, QStringLiteral("O")))
                           .arg(faixas[i - 1].fim)
                           .arg(faixas[i].inicio));
         };
