@@ -27,7 +27,7 @@ RelatorioVerificacao RelatorioDoLivro(TDM &dm, std::optional<QDate> inicio, std:
                                                "para verificar as fórmulas.");
     const SituacaoFolhas folhas = SituacaoDoLivro(dm, hoje);
     r.folhas = folhas.texto();
-    r.lacunas = LacunasESobreposicoes(EmissoesDaLoja(dm, folhas.codigo));
+    r.lacunas = LacunasESobreposicoes(EmissoesDaLoja(dm)); // every book of the store, as the check
     return r;
 }
 
