@@ -64,7 +64,7 @@ ResultadoReimpressao ReimprimeEmissao(TDM &dm, TRM &rm, InterfaceUsuario &ui, co
     std::optional<EmissaoLivro> achada;
     for (const EmissaoLivro &e : EmissoesDaLoja(dm, codigo))
         if (e.defeito.isEmpty() && e.folhaInicial <= folha && folha <= e.folhaFinal)
-            achada = e; // the latest of overlapping records, as the folhas were last printed
+            achada = e; // of records that overlap (an anomaly the check names), the last in folha order
     if (!achada)
         return Recusa(MotivoReimpressao::SemEmissao,
                       QStringLiteral("Nenhuma impressão registrada do livro %1 tem a folha %2. Nada foi impresso.")

@@ -492,9 +492,10 @@ void Verificacao::volume(const QString &livro, const QList<EmissaoLivro> &emisso
         const auto falta = [&](qint64 primeiro, qint64 ultimo) {
             if (primeiro <= ultimo)
                 anota(TipoProblemaLivro::NumeroForaDasImpressoes, int(primeiro), QString(), QDate(),
-                      QStringLiteral("Livro %1: %2 não está em nenhuma impressão nem em nenhuma fórmula, entre o "
-                                     "número %3 e o número %4 impressos.")
-                          .arg(livro, Numeros(primeiro, ultimo).replace(0, 1, QStringLiteral("O")))
+                      QStringLiteral("Livro %1: %2 %3 em nenhuma impressão nem em nenhuma fórmula, entre o "
+                                     "número %4 e o número %5 impressos.")
+                          .arg(livro, Numeros(primeiro, ultimo).replace(0, 1, QStringLiteral("O")),
+                               primeiro == ultimo ? QStringLiteral("não está") : QStringLiteral("não estão"))
                           .arg(faixas[i - 1].fim)
                           .arg(faixas[i].inicio));
         };

@@ -2,6 +2,7 @@
 // prints (store, book content, period, the problems table or the sentence
 // that there is none, the volume's folhas, gaps and overlaps).
 #include "app/dialogoemissoes.h"
+#include "app/interfacejanela.h"
 #include "app/janelateste.h"
 #include "book/motivopreparacao.h"
 #include "book/preparacaolivro.h"
@@ -9,6 +10,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
@@ -115,5 +118,26 @@ TEST(EmissoesDoLivro, EscolheUmaImpressaoEDaASegundaVia)
     EXPECT_TRUE(visto);
     ASSERT_EQ(t.ui.relatorios.size(), 2);
     EXPECT_EQ(t.ui.relatorios[1].texto, t.ui.relatorios[0].texto);
+}
+// The window's yes/no question: "No" is the default (Enter does not print),
+// "Yes" answers yes.
+TEST(EmissoesDoLivro, PerguntaDaJanelaComNaoPorPadrao)
+{
+    JanelaTeste t({{QStringLiteral("IP DO SERVIDOR CENTRAL"), QString()}}, true);
+    t.mostra();
+    InterfaceJanela janela(t.janela.get());
+    for (const auto &[botao, esperado] : {std::pair{QMessageBox::No, false}, std::pair{QMessageBox::Yes, true}}) {
+        bool padraoNao = false;
+        QTimer::singleShot(0, [&, botao = botao] {
+            auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!caixa)
+                return;
+            padraoNao = caixa->defaultButton() == caixa->button(QMessageBox::No);
+            caixa->button(botao)->click();
+        });
+        EXPECT_EQ(janela.confirma(QStringLiteral("Segunda via do livro"), QStringLiteral("A folha 5 difere.\rImprimir?")),
+                  esperado);
+        EXPECT_TRUE(padraoNao);
+    }
 }
 } // namespace
