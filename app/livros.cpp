@@ -2,11 +2,8 @@
 // assembly, both in the core, talking to the user through the window.
 #include "app/esperaestacao.h"
 #include "app/utombario.h"
-#include "book/livroloja.h"
 #include "book/livronatela.h"
-#include "book/montagem.h"
 #include "book/preparacaolivro.h"
-#include "config/configuracao.h"
 #include "config/interfaceusuario.h"
 #include "data/udm.h"
 #include "data/udm2.h"
@@ -53,10 +50,5 @@ ResultadoPreparacao TFormLivros::Prepara_Livros_FB(const QDate &inicio, const QD
 
 void TFormLivros::Monta_Livros_por_Periodo_FB(const QDate &inicio, const QDate &fim)
 {
-    if (!MontaLivrosPorPeriodo(*DM, *m_ui, inicio, fim, LeLivroDaLoja(*DM).codigo, m_resumo))
-        return;
-    RM->rvpj1.Close();
-    ExecutaConsultaLivro(*DM, OrdenaPorCodigoLivro());
-    RM->rvpj1.Close();
-    ImprimeLivroComFolhas(*DM, *RM, *m_ui, QStringLiteral("rpt_LivroRMG"));
+    MontaEMostraLivro(*DM, *RM, *m_ui, inicio, fim, m_resumo);
 }

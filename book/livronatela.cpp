@@ -1,5 +1,7 @@
 #include "book/livronatela.h"
 #include "book/emissoes.h"
+#include "book/montagem.h"
+#include "book/resumopreparacao.h"
 #include "book/livroloja.h"
 #include "book/regrafolhas.h"
 #include "config/globais.h"
@@ -53,4 +55,15 @@ QString RecusaDosTermos(TDM &dm)
                               "foi impresso.\rCorrija-a na tela ARQUIVO/CONFIGURAÇÃO DO LIVRO.")
             .arg(kFolhasDoLivroMaximo);
     return QString();
+}
+
+void MontaEMostraLivro(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim,
+                       ResumoPreparacao &resumo)
+{
+    if (!MontaLivrosPorPeriodo(dm, ui, inicio, fim, LeLivroDaLoja(dm).codigo, resumo))
+        return;
+    rm.rvpj1.Close();
+    ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
+    rm.rvpj1.Close();
+    ImprimeLivroComFolhas(dm, rm, ui, QStringLiteral("rpt_LivroRMG"));
 }

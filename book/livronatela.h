@@ -12,6 +12,13 @@ class InterfaceUsuario;
 // pages do not fit the volume.
 void ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QString &relatorio);
 
+// The period's book assembled again for the store's book and shown (the
+// window's Monta_Livros_por_Periodo_FB): nothing is numbered or recorded.
+struct ResumoPreparacao;
+class QDate;
+void MontaEMostraLivro(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim,
+                       ResumoPreparacao &resumo);
+
 // Why the terms may not be printed (a folha count no book has); empty when
 // they may.
 QString RecusaDosTermos(TDM &dm);

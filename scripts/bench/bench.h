@@ -1,9 +1,11 @@
 #pragma once
 // The benchmark program: each file registers its measurements; main() runs
 // them (all, or those named on the command line) and prints their figures.
+#include "book/preparacaolivro.h"
 #include "config/interfaceusuario.h"
 #include "data/firebird.h"
 #include "data/udm.h"
+#include "data/udm2.h"
 #include "reports/urm.h"
 #include <QString>
 #include <QStringList>
@@ -50,8 +52,12 @@ public:
     ModulosDoBench(const ModulosDoBench &) = delete;
     ModulosDoBench &operator=(const ModulosDoBench &) = delete;
     TDM dm;
+    TDM2 dm2;
     TRM rm;
 };
+
+// The whole preparation of the period, as `livro preparar` runs it.
+ResultadoPreparacao PreparaNoBench(ModulosDoBench &m, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim);
 
 // Answers nothing and shows nothing: the figures are the engine's and the
 // database's. Keeps the messages and the last page the engine reported.

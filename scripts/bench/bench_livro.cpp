@@ -21,7 +21,9 @@
 #include "gerador/escrita.h"
 #include "gerador/gerador.h"
 #include "reports/urm.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <cstdio>
 
@@ -42,27 +44,46 @@ std::unique_ptr<ConexaoFirebird> ConectaBanco(const QString &banco)
 ModulosDoBench::ModulosDoBench(InterfaceUsuario &ui) : dm(ui), rm(ui)
 {
     dm.DataModuleCreate();
+    dm2.DataModuleCreate();
     rm.LigaDados(dm);
     DM = &dm;
+    DM2 = &dm2;
     RM = &rm;
 }
 
 ModulosDoBench::~ModulosDoBench()
 {
     DM = nullptr;
+    DM2 = nullptr;
     RM = nullptr;
 }
 
-// A platform root holding a copy of the demo's main database.
+// A platform root holding a copy of the demo's main database and of a
+// station's interface database (where the preparation stores its period).
 QString CopiaDoModelo(const QString &modelo)
 {
     const QString raiz = RaizTemporaria();
-    const QString destino = raiz + QStringLiteral("/dados/torvenia.bd");
-    QFile::remove(destino);
-    if (!QFile::copy(modelo + QStringLiteral("/dados/torvenia.bd"), destino))
-        throw EInOutError(QStringLiteral("cannot copy the demo database"));
-    QFile(destino).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    for (const QString &banco : {QStringLiteral("/dados/torvenia.bd"), QStringLiteral("/interfac/torvenia.bd")}) {
+        const QString destino = raiz + banco;
+        QFile::remove(destino);
+        QDir().mkpath(QFileInfo(destino).path());
+        const QString origem = modelo + (banco.startsWith(QLatin1String("/interfac"))
+                                             ? QStringLiteral("/Interfac01/torvenia.bd")
+                                             : banco);
+        if (!QFile::copy(origem, destino))
+            throw EInOutError(QStringLiteral("cannot copy the demo database %1").arg(origem));
+        QFile(destino).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
     return raiz;
+}
+
+ResultadoPreparacao PreparaNoBench(ModulosDoBench &m, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim)
+{
+    struct SemPerguntas : PerguntasPreparacao {
+        std::optional<int> folhaDeRecomeco(const ResultadoPreparacao &) override { return std::nullopt; }
+    } perguntas;
+    PreparacaoLivro preparacao(m.dm, m.dm2, m.rm, ui, perguntas);
+    return preparacao.executa({inicio, fim, false, 0});
 }
 
 void GlobaisDaDemo()
@@ -206,13 +227,9 @@ Resultado MedePeriodo(const QString &modelo, const QDate &inicio, const QDate &f
         double segundos = 0;
         {
             ModulosDoBench m(ui);
-            TDM &dm = m.dm;
-            TRM &rm = m.rm;
             segundos = Cronometra([&] {
-                ApagaDadosAntesDaPreparacao(dm);
                 try {
-                    PreparaLivros(dm, rm, ui, inicio, fim, false,
-                                  [&](const QDate &i, const QDate &f) { MontaLivrosPorPeriodo(dm, rm, ui, i, f); });
+                    PreparaNoBench(m, ui, inicio, fim);
                 } catch (const EReportError &) {
                     // The report is not part of the figure (no project file here).
                 }

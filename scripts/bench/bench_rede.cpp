@@ -7,7 +7,7 @@
 // connection, each one statement of a transaction that the engine commits
 // after every statement (autocommit). Forced writes are off on both copies.
 #include "bench.h"
-#include "book/iniciopreparacao.h"
+#include "book/preparacaolivro.h"
 #include "book/montagem.h"
 #include "book/preparacao.h"
 #include "book/resumopreparacao.h"
@@ -104,23 +104,12 @@ void MedeRede()
     const Medida programa = PeloRelay(servidor.porta(), latenciaUs, [&](int porta) {
         IpServidorCentral = QStringLiteral("localhost/%1").arg(porta);
         ModulosDoBench m(ui);
-        TDM &dm = m.dm;
-        TRM &rm = m.rm;
-        {
-            TravaPreparacao trava(dm);
-            const ResultadoInicio recusa = trava.inicia(inicio, fim);
-            if (recusa.recusado())
-                throw EDatabaseError(recusa.texto);
-            ApagaDadosAntesDaPreparacao(dm);
-            ResumoPreparacao resumo;
-            try {
-                PreparaLivros(dm, rm, ui, inicio, fim, false,
-                              [&](const QDate &i, const QDate &f) { MontaLivrosPorPeriodo(dm, rm, ui, i, f, &resumo); },
-                              &resumo);
-            } catch (const EReportError &) {
-                // The report is not part of the figure (no project file here).
-            }
-            ConcluiPreparacao(dm, ui, resumo, inicio, fim);
+        try {
+            const ResultadoPreparacao r = PreparaNoBench(m, ui, inicio, fim);
+            if (r.recusada())
+                throw EDatabaseError(r.texto);
+        } catch (const EReportError &) {
+            // The report is not part of the figure (no project file here).
         }
     });
     IpServidorCentral.clear();

@@ -4,7 +4,7 @@
 #include "app/interfacejanela.h"
 #include "app/utombario.h"
 #include "app/janelateste.h"
-#include "book/iniciopreparacao.h"
+#include "book/motivopreparacao.h"
 #include "book/mascaradata.h"
 #include "comum/cenariolivro.h"
 #include "config/globais.h"

@@ -2,9 +2,9 @@
 // printout to the next (also after a restart), a period printed again, an
 // earlier period, a book begun at another folha, a full book, the due date,
 // the closing term, and the same folhas on every output.
-#include "book/folhas.h"
-#include "book/iniciopreparacao.h"
-#include "book/preparacao.h"
+#include "book/emissoes.h"
+#include "book/preparacaolivro.h"
+#include "book/situacaolivro.h"
 #include "comum/cenariolivro.h"
 #include "config/globais.h"
 #include "data/tabelasproprias.h"
@@ -53,18 +53,29 @@ protected:
         cenario.grava();
     }
 
-    // A preparation as the window and `livro` start it: the checks, then the run.
+    // A preparation as the window and `livro` start it; the refusal's text,
+    // empty when it went on.
     QString prepara(const QDate &inicio, const QDate &fim, int recomeco = 0)
     {
-        TravaPreparacao trava(*dm);
-        trava.defineFolhaDeRecomeco(recomeco);
-        const ResultadoInicio recusa = trava.inicia(inicio, fim);
-        if (!recusa) {
-            ApagaDadosAntesDaPreparacao(*dm);
-            BaseLivro::prepara(inicio, fim);
-        }
-        EXPECT_EQ(recusa.saida, recusa ? 1 : 0) << s(recusa.texto); // `livro preparar` exits 1
-        return recusa.texto;
+        ultimo = BaseLivro::prepara(PedidoPreparacao{inicio, fim, false, recomeco});
+        return ultimo.recusada() ? ultimo.texto : QString();
+    }
+    ResultadoPreparacao ultimo;
+
+    // Every row the preparation may write, to compare before and after.
+    QStringList tabelas() const
+    {
+        QStringList l;
+        for (const char *sql :
+             {"select ESTACAO, NPEDIDO, NFORMULA, LIVRO, CODLIVRO, USASUBSTCONTR from PEDIFORM order by 1, 2, 3",
+              "select ESTACAO, NPEDIDO, JANOLIVRO, USASUBSTCONTR from PEDIDOS order by 1, 2",
+              "select ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, JANOLIVRO from COMPEDID order by 1, 2, 3, 4",
+              "select LOJA, CODLIVRO, NUMERO, NPEDIDO from LIVROSC order by 1, 2, 3",
+              "select ID, CODLIVRO, FOLHAINICIAL, FOLHAFINAL, NUMEROINICIAL, NUMEROFINAL from RMG_EMISSOES order by 1",
+              "select LOJA, CODLIVRO, PROXIMAFOLHA from RMG_LIVROS order by 1, 2",
+              "select LOJA, DATAINICIAL, DATAFINAL, CONCLUIDA from RMG_PREPARACAO order by 1"})
+            l << amb.linhas(QString::fromLatin1(sql));
+        return l;
     }
 
     // The program ends and starts again: new modules, a new connection.
@@ -175,13 +186,22 @@ TEST_F(Folhas, MesAnteriorRecusadoOuRecomecadoNumaFolha)
 
     for (const QDate &inicio : {kJan, kFev.addDays(3)}) {
         const QString recusa = prepara(inicio, FimDoMes(kFev));
-        EXPECT_TRUE(recusa.startsWith(kInicioRecusaFolhas)) << s(recusa);
+        EXPECT_EQ(ultimo.motivo, MotivoPreparacao::PeriodoAnterior);
+        EXPECT_TRUE(recusa.startsWith(QStringLiteral("Folhas do livro A01"))) << s(recusa);
         EXPECT_TRUE(recusa.contains(QStringLiteral("recomece as folhas"))) << s(recusa);
+        EXPECT_FALSE(recusa.contains(QStringLiteral("--recomecar-folha"))) << "the front end says how";
+        EXPECT_EQ(ultimo.folhaSugerida, inicio == kJan ? 1 : antes[1].section(QLatin1Char('|'), 1, 1).toInt());
     }
     EXPECT_EQ(livro(), linhas);
     EXPECT_EQ(emissoes(), antes);
     EXPECT_EQ(ui.relatorios.size(), relatorios);
-    EXPECT_EQ(FolhaSugeridaParaRecomeco(*dm, kJan, FimDoMes(kJan)), 1);
+
+    // Asked (as the window asks) and answered with a folha: printed there.
+    ui.respostaNumero = 1;
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    EXPECT_EQ(emissoes(), QStringList{antes[0]});
+    ui.respostaNumero.reset();
+    ASSERT_EQ(prepara(kFev, FimDoMes(kFev)), QString());
 
     const int dentro = antes[0].section(QLatin1Char('|'), 2).toInt(); // January's last folha
     ASSERT_GT(dentro, 1);
@@ -198,13 +218,13 @@ TEST_F(Folhas, MesAnteriorRecusadoOuRecomecadoNumaFolha)
 TEST_F(Folhas, LivroQueComecaNaFolha120)
 {
     mes(kJan, 5);
-    EXPECT_EQ(DefineProximaFolha(*dm, QStringLiteral("A01"), 120), QString());
+    EXPECT_FALSE(DefineProximaFolha(*dm, QStringLiteral("A01"), 120).recusada());
     ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
     EXPECT_EQ(folhasDoUltimoRelatorio().first(), 120);
     EXPECT_EQ(emissoes(), QStringList{QStringLiteral("2024-01-01|120|120")});
     EXPECT_EQ(ProximaFolha(*dm, QStringLiteral("A01")), 121);
-    EXPECT_TRUE(DefineProximaFolha(*dm, QStringLiteral("A01"), 120).contains(QStringLiteral("deve ser maior que 120")));
-    EXPECT_EQ(DefineProximaFolha(*dm, QStringLiteral("A01"), 125), QString());
+    EXPECT_TRUE(DefineProximaFolha(*dm, QStringLiteral("A01"), 120).texto.contains(QStringLiteral("deve ser 121 ou maior")));
+    EXPECT_FALSE(DefineProximaFolha(*dm, QStringLiteral("A01"), 125).recusada());
     EXPECT_EQ(ProximaFolha(*dm, QStringLiteral("A01")), 125);
     // Another book code counts its own folhas.
     EXPECT_EQ(ProximaFolha(*dm, QStringLiteral("B01")), 1);
@@ -225,37 +245,61 @@ TEST_F(Folhas, PeriodoQuePassaDoLivroDizAUltimaDataQueCabe)
     const int relatorios = int(ui.relatorios.size());
     ui.mensagens.clear();
 
-    ASSERT_EQ(prepara(kFev, FimDoMes(kFev)), QString());
+    // Refused before the first write: every table as it was.
+    const QStringList antes = tabelas();
+    const QString m = prepara(kFev, FimDoMes(kFev));
+    EXPECT_EQ(ultimo.motivo, MotivoPreparacao::LivroCheio);
+    EXPECT_EQ(tabelas(), antes);
     EXPECT_EQ(ui.relatorios.size(), relatorios);
-    EXPECT_EQ(emissoes().size(), 1);
-    ASSERT_EQ(ui.mensagens.size(), 1);
-    const QString m = ui.mensagens[0].texto;
     EXPECT_TRUE(m.contains(QStringLiteral("nada foi impresso nem gravado"))) << s(m);
-    EXPECT_TRUE(m.contains(QStringLiteral("precisa das folhas %1 a ").arg(ultimaJan + 1))) << s(m);
+    EXPECT_TRUE(m.contains(QStringLiteral("a partir da folha %1").arg(ultimaJan + 1))) << s(m);
     EXPECT_TRUE(m.contains(QStringLiteral("o livro tem %1 folhas e restam 2").arg(limite))) << s(m);
     EXPECT_TRUE(m.contains(QStringLiteral("Termo de Encerramento"))) << s(m);
     const QRegularExpressionMatch data =
         QRegularExpression(QStringLiteral("linhas até (\\d\\d/\\d\\d/\\d{4})")).match(m);
     ASSERT_TRUE(data.hasMatch()) << s(m);
     const QDate cabe = QDate::fromString(data.captured(1), QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(ultimo.ultimaDataQueCabe, cabe);
 
     ASSERT_EQ(prepara(kFev, cabe), QString());
     EXPECT_EQ(emissoes().last(), QStringLiteral("2024-02-01|%1|%2").arg(ultimaJan + 1).arg(limite));
-    ui.mensagens.clear();
-    ASSERT_EQ(prepara(kFev, cabe.addDays(1)), QString()); // the same start: printed again on the same folhas
-    ASSERT_EQ(ui.mensagens.size(), 1);
-    EXPECT_TRUE(ui.mensagens[0].texto.contains(QStringLiteral("não tem folhas"))) << s(ui.mensagens[0].texto);
-    EXPECT_EQ(emissoes().last(), QStringLiteral("2024-02-01|%1|%2").arg(ultimaJan + 1).arg(limite));
-
-    // "Mostrar na Tela" of the refused lines is refused the same way.
-    const int antes = int(ui.relatorios.size());
-    MostraLivroNaTela(*dm, *rm);
-    EXPECT_EQ(ui.relatorios.size(), antes);
+    const QStringList cheio = tabelas();
+    EXPECT_TRUE(prepara(kFev, cabe.addDays(1)).contains(QStringLiteral("não tem folhas"))); // one day more does not fit
+    EXPECT_EQ(tabelas(), cheio);
 
     const SituacaoFolhas situacao = SituacaoDoLivro(*dm, QDate(2024, 3, 1));
     EXPECT_EQ(situacao.folhasUsadas, limite);
     EXPECT_TRUE(situacao.completo);
     EXPECT_TRUE(situacao.texto().contains(QStringLiteral("completo"))) << s(situacao.texto());
+    EXPECT_FALSE(situacao.texto().contains(QStringLiteral("próxima folha"))) << s(situacao.texto());
+
+    // The rest of the month in the next book, from its first number: every
+    // formula of the month has a line in one of the two books.
+    amb.executa(QStringLiteral("update DADOSGER set CODIGOLIVRO = 'A02', NUMEROINICIAL = 1, QDEFOLHAS = 200"));
+    ASSERT_EQ(prepara(cabe.addDays(1), FimDoMes(kFev)), QString());
+    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from PEDIFORM f join PEDIDOS p on p.ESTACAO = f.ESTACAO and "
+                                       "p.NPEDIDO = f.NPEDIDO where p.DATAPEDIDO >= '2024-02-01' and (f.CODLIVRO is "
+                                       "null or f.LIVRO not in ('A01', 'A02'))")),
+              QStringLiteral("0"));
+    EXPECT_EQ(amb.valor(QStringLiteral("select min(CODLIVRO) from PEDIFORM where LIVRO = 'A02'")), QStringLiteral("1"));
+    EXPECT_EQ(amb.linhas(QStringLiteral("select CODLIVRO, FOLHAINICIAL from RMG_EMISSOES order by ID")).last(),
+              QStringLiteral("A02|1"));
+}
+
+// A period whose formulas the book does not take (another laboratory): no
+// folha, no record, and the pharmacist is told.
+TEST_F(Folhas, ImpressaoSemLinhasNaoEImpressao)
+{
+    cenario.pedido(QStringLiteral("01"), 900, kJan.addDays(2))
+        .formula(1, {{QStringLiteral("LABORATORIO"), QStringLiteral("Outro")}})
+        .componente(QStringLiteral("A"), 1, QStringLiteral("g"))
+        .grava();
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    EXPECT_EQ(ultimo.motivo, MotivoPreparacao::SemLinhas);
+    EXPECT_TRUE(emissoes().isEmpty());
+    EXPECT_EQ(ProximaFolha(*dm, QStringLiteral("A01")), 1);
+    EXPECT_TRUE(ui.relatorios.isEmpty());
+    EXPECT_TRUE(ui.textos().join(QLatin1Char(' ')).contains(QStringLiteral("nenhuma folha foi usada")));
 }
 
 struct CasoVencimento {
@@ -366,4 +410,79 @@ TEST_F(Folhas, TabelasPropriasCriadasQuandoFaltam)
     GaranteTabelasProprias(dm->sqlcon1); // nothing to do now
     EXPECT_EQ(emissoes().size(), 1);
 }
+// The record of a printout is one statement: a lock on the next folha that
+// outlasts the wait stops it whole, and the earlier record of the period it
+// replaces is still there; the preparation is left unfinished, and a new one
+// completes it.
+TEST_F(Folhas, RegistroDaImpressaoETudoOuNada)
+{
+    mes(kJan, 10);
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    const QStringList antes = emissoes();
+    auto outro = std::make_unique<TDM>(ui);
+    outro->DataModuleCreate();
+    outro->sqlcon1.executaRetendo(QStringLiteral("update RMG_LIVROS set PROXIMAFOLHA = PROXIMAFOLHA"));
+    dm->sqlcon1.defineEsperaBloqueio(1);
+    EXPECT_THROW(prepara(kJan, FimDoMes(kJan)), EErro);
+    EXPECT_EQ(emissoes(), antes);
+    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from RMG_PREPARACAO where CONCLUIDA is null")), QStringLiteral("1"));
+    outro->sqlcon1.liberaRetida();
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    EXPECT_EQ(emissoes(), antes);
+    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from RMG_PREPARACAO where CONCLUIDA is null")), QStringLiteral("0"));
+}
+
+// The next folha never goes back over recorded folhas, whatever RMG_LIVROS says.
+TEST_F(Folhas, ProximaFolhaNuncaAtrasDosRegistros)
+{
+    mes(kJan, 30);
+    mes(kFev, 5);
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    const int ultima = folhasDoUltimoRelatorio().last();
+    amb.executa(QStringLiteral("update RMG_LIVROS set PROXIMAFOLHA = 1"));
+    EXPECT_EQ(ProximaFolha(*dm, QStringLiteral("A01")), ultima + 1);
+    ASSERT_EQ(prepara(kFev, FimDoMes(kFev)), QString());
+    EXPECT_EQ(folhasDoUltimoRelatorio().first(), ultima + 1);
+    EXPECT_EQ(emissoes().size(), 2);
+}
+
+struct CasoRegistroDefeituoso {
+    const char *nome;
+    const char *alteracao; // what is done to January's record
+    const char *defeito;   // what the refusal says of it
+};
+
+class RegistroDefeituoso : public Folhas, public ::testing::WithParamInterface<CasoRegistroDefeituoso> {};
+
+// A record with missing or reversed folhas stops the next printout before
+// anything is deleted, naming the record; nothing is deleted silently.
+TEST_P(RegistroDefeituoso, ParaAProximaImpressaoSemApagarNada)
+{
+    mes(kJan, 5);
+    mes(kFev, 5);
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    amb.executa(QString::fromLatin1(GetParam().alteracao).split(QStringLiteral("; ")));
+    const QStringList antes = tabelas();
+    for (const QDate &m : {kJan, kFev}) {
+        const QString recusa = prepara(m, FimDoMes(m));
+        EXPECT_EQ(ultimo.motivo, MotivoPreparacao::RegistroDefeituoso);
+        EXPECT_TRUE(recusa.contains(QString::fromUtf8(GetParam().defeito))) << s(recusa);
+        EXPECT_TRUE(recusa.contains(QStringLiteral("01/01/2024 a 31/01/2024"))) << s(recusa);
+    }
+    EXPECT_EQ(tabelas(), antes);
+    EXPECT_FALSE(EmissoesDefeituosas(EmissoesDaLoja(*dm)).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RegistroDefeituoso,
+    ::testing::Values(
+        CasoRegistroDefeituoso{"FolhaFinalNula",
+                               "alter table RMG_EMISSOES alter FOLHAFINAL drop not null; "
+                               "update RMG_EMISSOES set FOLHAFINAL = null",
+                               "falta ou está fora da faixa"},
+        CasoRegistroDefeituoso{"FolhasInvertidas", "update RMG_EMISSOES set FOLHAINICIAL = 9, FOLHAFINAL = 2",
+                               "é anterior à inicial"},
+        CasoRegistroDefeituoso{"FolhaForaDaFaixa", "update RMG_EMISSOES set FOLHAFINAL = 2147483647",
+                               "falta ou está fora da faixa"}),
+    [](const auto &info) { return std::string(info.param.nome); });
 } // namespace

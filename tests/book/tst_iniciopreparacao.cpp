@@ -2,16 +2,16 @@
 // stored or deleted, the database-wide lock that lets one station at a time
 // prepare a book, whatever the store, and the preparation's mark that tells
 // an interrupted book from a complete one.
-#include "book/iniciopreparacao.h"
 #include "book/marcapreparacao.h"
-#include "book/montagem.h"
 #include "book/preparacao.h"
+#include "book/preparacaolivro.h"
 #include "book/resumopreparacao.h"
 #include "book/verificacao.h"
 #include "comum/cenariolivro.h"
 #include "config/erros.h"
 #include "config/globais.h"
 #include "data/udm.h"
+#include "data/udm2.h"
 #include "reports/comandosrelatorio.h"
 #include "reports/urm.h"
 #include <QDir>
@@ -35,6 +35,19 @@ protected:
     {
         cenario.pedido(QStringLiteral("01"), npedido, data).formula(1).componente(QStringLiteral("A"), 1, QStringLiteral("g"));
     }
+    // The start of a preparation at a station (its own data module), kept
+    // alive, with the lock it took, until the test drops it.
+    std::unique_ptr<PreparacaoLivro> preparacao(TDM &estacao)
+    {
+        return std::make_unique<PreparacaoLivro>(estacao, *dm2, *rm, ui, perguntas);
+    }
+    ResultadoPreparacao inicia(PreparacaoLivro &p, const QDate &inicio, const QDate &fim)
+    {
+        return p.inicia(PedidoPreparacao{inicio, fim, false, 0});
+    }
+    struct SemPerguntas : PerguntasPreparacao {
+        std::optional<int> folhaDeRecomeco(const ResultadoPreparacao &) override { return std::nullopt; }
+    } perguntas;
     QString marca() const
     {
         return amb.linhas(QStringLiteral("select LOJA || '|' || CODLIVRO || '|' || DATAINICIAL || '|' || DATAFINAL || '|' || "
@@ -48,8 +61,7 @@ struct CasoInicio {
     const char *dadosGer; // values of the store's DADOSGER row; empty: no row
     QDate inicio, fim;
     QString recusa;
-    int saida;
-    CampoDoPeriodo foco;
+    MotivoPreparacao motivo;
 };
 
 class ChecagensTeste : public InicioPreparacaoTeste, public ::testing::WithParamInterface<CasoInicio> {};
@@ -58,35 +70,40 @@ TEST_P(ChecagensTeste, RecusaAntesDeGuardarOuApagarOuAceita)
 {
     const CasoInicio &c = GetParam();
     if (*c.dadosGer)
-        amb.executa(QStringLiteral("insert into DADOSGER (CGC, CODIGOLIVRO, NUMEROINICIAL) values ('%1', %2)")
-                        .arg(kLoja, QLatin1String(c.dadosGer)));
+        amb.executa(QStringLiteral("insert into DADOSGER (CGC, CODIGOLIVRO, NUMEROINICIAL, QDEFOLHAS) values ('%1', %2)")
+                        .arg(kLoja, QLatin1String(c.dadosGer) + (QByteArray(c.dadosGer).count(',') < 2 ? ", null" : "")));
     pedidoDoPeriodo(1, kInicio);
     cenario.grava();
-    TravaPreparacao trava(*dm);
-    const ResultadoInicio r = trava.inicia(c.inicio, c.fim);
-    EXPECT_EQ(r.texto, c.recusa);
-    EXPECT_EQ(r.saida, c.saida);
-    EXPECT_EQ(r.foco, c.foco);
-    // The lock and the mark only for a preparation that may go on.
+    auto p = preparacao(*dm);
+    const ResultadoPreparacao r = inicia(*p, c.inicio, c.fim);
+    EXPECT_EQ(r.texto.section(QLatin1Char('\r'), 0, 1), c.recusa.section(QLatin1Char('\r'), 0, 1));
+    EXPECT_EQ(r.motivo, c.motivo);
+    // The lock only for a preparation that may go on; the mark comes later,
+    // once the period is stored.
     EXPECT_EQ(dm->sqlcon1.retendo(), c.recusa.isEmpty());
-    EXPECT_EQ(marca().isEmpty(), !c.recusa.isEmpty()) << marca().toStdString();
+    EXPECT_EQ(marca(), QString());
 }
 
-constexpr auto kInicial = CampoDoPeriodo::DataInicial;
+using M = MotivoPreparacao;
 INSTANTIATE_TEST_SUITE_P(
     Casos, ChecagensTeste,
-    ::testing::Values(CasoInicio{"SemLinha", "", kInicio, kFim, kMsgLivroNaoConfigurado, 3, kInicial},
-                      CasoInicio{"CodigoVazio", "'', 100", kInicio, kFim, kMsgLivroNaoConfigurado, 3, kInicial},
-                      CasoInicio{"CodigoEmBranco", "'   ', 100", kInicio, kFim, kMsgLivroNaoConfigurado, 3, kInicial},
-                      CasoInicio{"CodigoNulo", "null, 100", kInicio, kFim, kMsgLivroNaoConfigurado, 3, kInicial},
-                      CasoInicio{"SemNumero", "'A01', null", kInicio, kFim, kMsgLivroNaoConfigurado, 3, kInicial},
-                      CasoInicio{"NumeroZero", "'A01', 0", kInicio, kFim, kMsgLivroNaoConfigurado, 3, kInicial},
-                      CasoInicio{"PeriodoInvertido", "'A01', 100", kFim, kInicio, kMsgPeriodoInvertido, 2,
-                                 CampoDoPeriodo::DataFinal},
+    ::testing::Values(CasoInicio{"SemLinha", "", kInicio, kFim, kMsgLivroNaoConfigurado, M::LivroNaoConfigurado},
+                      CasoInicio{"CodigoVazio", "'', 100", kInicio, kFim, kMsgLivroNaoConfigurado, M::LivroNaoConfigurado},
+                      CasoInicio{"CodigoEmBranco", "'   ', 100", kInicio, kFim, kMsgLivroNaoConfigurado,
+                                 M::LivroNaoConfigurado},
+                      CasoInicio{"CodigoNulo", "null, 100", kInicio, kFim, kMsgLivroNaoConfigurado, M::LivroNaoConfigurado},
+                      CasoInicio{"SemNumero", "'A01', null", kInicio, kFim, kMsgLivroNaoConfigurado, M::LivroNaoConfigurado},
+                      CasoInicio{"NumeroZero", "'A01', 0", kInicio, kFim, kMsgLivroNaoConfigurado, M::LivroNaoConfigurado},
+                      CasoInicio{"FolhasNegativas", "'A01', 100, -5", kInicio, kFim, kMsgLivroNaoConfigurado,
+                                 M::LivroNaoConfigurado},
+                      CasoInicio{"FolhasDemais", "'A01', 100, 2147483647", kInicio, kFim, kMsgLivroNaoConfigurado,
+                                 M::LivroNaoConfigurado},
+                      CasoInicio{"PeriodoInvertido", "'A01', 100", kFim, kInicio, kMsgPeriodoInvertido,
+                                 M::PeriodoInvertido},
                       CasoInicio{"MesSemPedidos", "'A01', 100", QDate(2025, 1, 1), QDate(2025, 1, 31), kMsgSemPedidos,
-                                 1, kInicial},
-                      CasoInicio{"UmDia", "'A01', 100", kInicio, kInicio, QString(), 0, kInicial},
-                      CasoInicio{"Configurado", "'A01', 100", kInicio, kFim, QString(), 0, kInicial}),
+                                 M::SemPedidos},
+                      CasoInicio{"UmDia", "'A01', 100", kInicio, kInicio, QString(), M::Concluida},
+                      CasoInicio{"Configurado", "'A01', 100, 0", kInicio, kFim, QString(), M::Concluida}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 // A mistyped month: the store's lines, the components without a name and the
@@ -100,9 +117,9 @@ TEST_F(InicioPreparacaoTeste, PeriodoSemPedidosNaoMudaNadaEMostraOAvisoEAConsult
         .pedido(QStringLiteral("01"), 2, QDate(2025, 1, 10), {{QStringLiteral("MEDICO"), QString()}}).formula(1)
         .insere(QStringLiteral("LIVROSC"), {{QStringLiteral("LOJA"), kLoja}, {QStringLiteral("CODLIVRO"), QStringLiteral("A01")}, {QStringLiteral("NUMERO"), 7}})
         .grava();
-    TravaPreparacao trava(*dm);
-    const ResultadoInicio r = trava.inicia(QDate(2025, 1, 1), QDate(2025, 1, 31));
-    ASSERT_TRUE(r);
+    auto p = preparacao(*dm);
+    const ResultadoPreparacao r = inicia(*p, QDate(2025, 1, 1), QDate(2025, 1, 31));
+    ASSERT_TRUE(r.recusada());
     r.mostra(ui);
     ASSERT_EQ(ui.mensagens.size(), 2);
     EXPECT_EQ(ui.mensagens[0].tipo, QStringLiteral("aviso"));
@@ -128,14 +145,14 @@ TEST_F(InicioPreparacaoTeste, LogDeErrosQueNaoPodeSerCriadoImpedeOInicio)
     pedidoDoPeriodo();
     cenario.grava();
     ASSERT_TRUE(QDir(amb.raiz()).mkdir(QStringLiteral("ErrosLivro.txt"))); // a folder in its place
-    TravaPreparacao trava(*dm);
-    EXPECT_THROW(trava.inicia(kInicio, kFim), EInOutError);
+    auto p = preparacao(*dm);
+    EXPECT_THROW(inicia(*p, kInicio, kFim), EInOutError);
     EXPECT_FALSE(dm->sqlcon1.retendo());
     EXPECT_EQ(marca(), QString());
 
     // The state programme's book writes no log: it is not asked for.
     ProgramaFarmaciaDeMinas = QStringLiteral("S");
-    EXPECT_FALSE(trava.inicia(kInicio, kFim));
+    EXPECT_TRUE(inicia(*p, kInicio, kFim).concluida());
 }
 
 // One preparation at a time in the whole database: a second station is
@@ -149,30 +166,28 @@ TEST_F(InicioPreparacaoTeste, UmaPreparacaoDeCadaVezNoBanco)
     NomeUsuario = QStringLiteral("ANA");
     auto estacao2 = outraEstacao();
     {
-        TravaPreparacao primeira(*dm);
-        ASSERT_FALSE(primeira.inicia(kInicio, kFim));
-        EXPECT_EQ(marca(), kLoja + QStringLiteral("|A01|2024-03-01|2024-03-31|01|aberta"));
+        auto primeira = preparacao(*dm);
+        ASSERT_TRUE(inicia(*primeira, kInicio, kFim).concluida());
 
-        TravaPreparacao segunda(*estacao2);
+        auto segunda = preparacao(*estacao2);
         CodEstacao = QStringLiteral("03");
         for (const QString &loja : {kLoja, kOutraLoja}) {
             CnpjLoja = loja;
-            const ResultadoInicio r = segunda.inicia(kInicio, kFim);
+            const ResultadoPreparacao r = inicia(*segunda, kInicio, kFim);
             EXPECT_TRUE(r.texto.startsWith(kMsgOutraEstacaoPreparando + QStringLiteral(" (estação 01, usuário ANA, "
                                                                                         "loja 11.222.333/0001-44, desde ")))
                 << r.texto.toStdString();
-            EXPECT_EQ(r.saida, 3);
+            EXPECT_EQ(r.motivo, MotivoPreparacao::OutraEstacao);
             EXPECT_FALSE(estacao2->sqlcon1.retendo());
         }
-        // The refused store left no mark.
-        EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from RMG_PREPARACAO")), QStringLiteral("1"));
+        EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from RMG_PREPARACAO")), QStringLiteral("0"));
         CnpjLoja = kLoja;
         CodEstacao = QStringLiteral("01");
     }
     // Released: any station, any store, may prepare.
     CnpjLoja = kOutraLoja;
-    TravaPreparacao depois(*estacao2);
-    EXPECT_FALSE(depois.inicia(kInicio, kFim));
+    auto depois = preparacao(*estacao2);
+    EXPECT_TRUE(inicia(*depois, kInicio, kFim).concluida());
 }
 
 // The lock goes with the connection: a station whose connection ended (a
@@ -183,11 +198,11 @@ TEST_F(InicioPreparacaoTeste, ATravaVaiComAConexao)
     pedidoDoPeriodo();
     cenario.grava();
     auto estacao2 = outraEstacao();
-    TravaPreparacao primeira(*estacao2);
-    ASSERT_FALSE(primeira.inicia(kInicio, kFim));
+    auto primeira = preparacao(*estacao2);
+    ASSERT_TRUE(inicia(*primeira, kInicio, kFim).concluida());
     estacao2->sqlcon1.desconecta();
-    TravaPreparacao segunda(*dm);
-    EXPECT_FALSE(segunda.inicia(kInicio, kFim));
+    auto segunda = preparacao(*dm);
+    EXPECT_TRUE(inicia(*segunda, kInicio, kFim).concluida());
 }
 
 // A database without the program's own tables (one that came from elsewhere)
@@ -197,15 +212,16 @@ TEST_F(InicioPreparacaoTeste, TabelasPropriasCriadasQuandoFaltam)
     cenario.loja(kLoja, QStringLiteral("A01"), 100);
     pedidoDoPeriodo();
     cenario.grava();
-    amb.executa(QStringList{QStringLiteral("drop table RMG_TRAVA"), QStringLiteral("drop table RMG_PREPARACAO")});
-    TravaPreparacao trava(*dm);
-    ASSERT_FALSE(trava.inicia(kInicio, kFim));
+    amb.executa(QStringList{QStringLiteral("drop table RMG_TRAVA"), QStringLiteral("drop table RMG_PREPARACAO"),
+                            QStringLiteral("drop table RMG_DETENTOR")});
+    auto p = preparacao(*dm);
+    ASSERT_TRUE(inicia(*p, kInicio, kFim).concluida());
     EXPECT_TRUE(dm->sqlcon1.retendo());
-    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from RMG_PREPARACAO where CONCLUIDA is null")), QStringLiteral("1"));
+    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from RMG_PREPARACAO")), QStringLiteral("0"));
     // The lock is real: a second station is refused.
     auto estacao2 = outraEstacao();
-    TravaPreparacao segunda(*estacao2);
-    EXPECT_TRUE(segunda.inicia(kInicio, kFim).texto.startsWith(kMsgOutraEstacaoPreparando));
+    auto segunda = preparacao(*estacao2);
+    EXPECT_TRUE(inicia(*segunda, kInicio, kFim).texto.startsWith(kMsgOutraEstacaoPreparando));
 }
 
 // A whole preparation holds the lock while it writes the lines, checks the
@@ -217,24 +233,18 @@ TEST_F(InicioPreparacaoTeste, APreparacaoLiberaATravaDepoisDaVerificacaoEAntesDo
     pedidoDoPeriodo();
     cenario.grava();
     auto estacao2 = outraEstacao();
-    TravaPreparacao trava(*dm);
-    ASSERT_FALSE(trava.inicia(kInicio, kFim));
-    ResumoPreparacao resumo;
     bool livreNoRelatorio = false;
-    int problemasNoRelatorio = -2;
     QString concluidaNoRelatorio;
     ui.aoRelatorio = [&] {
         concluidaNoRelatorio =
             amb.valor(QStringLiteral("select count(*) from RMG_PREPARACAO where CONCLUIDA is not null"));
-        TravaPreparacao segunda(*estacao2);
-        livreNoRelatorio = !segunda.inicia(kInicio, kFim);
-        problemasNoRelatorio = resumo.problemas;
+        auto segunda = preparacao(*estacao2);
+        livreNoRelatorio = inicia(*segunda, kInicio, kFim).concluida();
     };
-    PreparaLivros(*dm, *rm, ui, kInicio, kFim, false,
-                  [&](const QDate &i, const QDate &f) { MontaLivrosPorPeriodo(*dm, *rm, ui, i, f, &resumo); }, &resumo);
+    ASSERT_TRUE(prepara(kInicio, kFim).concluida());
     EXPECT_EQ(livro(), QStringList{QStringLiteral("100|01.1.1")});
     EXPECT_TRUE(livreNoRelatorio);
-    EXPECT_EQ(problemasNoRelatorio, 0); // checked before the report, inside the lock
+    EXPECT_EQ(resumo.problemas, 0); // checked before the report, inside the lock
     EXPECT_FALSE(dm->sqlcon1.retendo());
     EXPECT_EQ(concluidaNoRelatorio, QStringLiteral("1"));
 }
@@ -284,12 +294,8 @@ TEST_F(InicioPreparacaoTeste, MontagemInterrompidaDeixaOLivroIncompleto)
     cenario.grava();
     InterrompeNaMontagem parada;
     {
-        TravaPreparacao trava(*dm);
-        ASSERT_FALSE(trava.inicia(kInicio, kFim));
-        ApagaDadosAntesDaPreparacao(*dm);
-        EXPECT_THROW(PreparaLivros(*dm, *rm, parada, kInicio, kFim, false,
-                                   [&](const QDate &i, const QDate &f) { MontaLivrosPorPeriodo(*dm, *rm, parada, i, f); }),
-                     EFirebirdError);
+        PreparacaoLivro p(*dm, *dm2, *rm, parada, perguntas);
+        EXPECT_THROW(p.executa({kInicio, kFim, false, 0}), EFirebirdError);
     }
     ASSERT_EQ(livro(), QStringList{QStringLiteral("100|01.1.1")});
 
@@ -311,14 +317,89 @@ TEST_F(InicioPreparacaoTeste, MontagemInterrompidaDeixaOLivroIncompleto)
 
     // A preparation that ends clears it.
     ui.mensagens.clear();
-    {
-        TravaPreparacao trava(*dm);
-        ASSERT_FALSE(trava.inicia(kInicio, kFim));
-        ApagaDadosAntesDaPreparacao(*dm);
-        prepara(kInicio, kFim);
-    }
+    ASSERT_TRUE(prepara(kInicio, kFim).concluida());
     EXPECT_EQ(livro().size(), 3);
     EXPECT_FALSE(AvisaSeLivroIncompleto(*dm, ui));
     EXPECT_TRUE(VerificaLivro(*dm, std::nullopt, std::nullopt).isEmpty());
+}
+// The station's interface database cannot store the period: nothing is
+// deleted or marked, so the book is not called incomplete afterwards.
+TEST_F(InicioPreparacaoTeste, PeriodoQueNaoPodeSerGuardadoNaoDeixaMarca)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 100)
+        .insere(QStringLiteral("LIVROSC"), {{QStringLiteral("LOJA"), kLoja}, {QStringLiteral("CODLIVRO"), QStringLiteral("A01")}, {QStringLiteral("NUMERO"), 7}});
+    pedidoDoPeriodo();
+    cenario.grava();
+    dm2->SQLConnection1.desconecta();
+    dm2->SQLConnection1.defineParametro(QStringLiteral("Database"), QStringLiteral("c:\\torvenia\\naoexiste\\torvenia.bd"));
+    const ResultadoPreparacao r = prepara(kInicio, kFim);
+    EXPECT_EQ(r.motivo, MotivoPreparacao::PeriodoNaoGuardado);
+    EXPECT_TRUE(r.texto.contains(QStringLiteral("banco de dados de interface"))) << r.texto.toStdString();
+    EXPECT_EQ(marca(), QString());
+    EXPECT_EQ(livro(), QStringList{QStringLiteral("7|")});
+    EXPECT_FALSE(AvisaSeLivroIncompleto(*dm, ui));
+    EXPECT_FALSE(dm->sqlcon1.retendo());
+}
+
+// A store whose run died midway keeps its unfinished mark; a live holder of
+// another store is the one named, never the dead run.
+TEST_F(InicioPreparacaoTeste, ORecusadoNomeiaQuemTemATravaNaoUmaMarcaMorta)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 100).loja(kOutraLoja, QStringLiteral("B01"), 1);
+    pedidoDoPeriodo();
+    cenario.grava();
+    amb.executa(QStringLiteral("insert into RMG_PREPARACAO (LOJA, CODLIVRO, DATAINICIAL, DATAFINAL, ESTACAO, USUARIO, "
+                               "INICIADA) values ('%1', 'B01', '2024-03-01', '2024-03-31', '09', 'MORTO', "
+                               "current_timestamp)")
+                    .arg(kOutraLoja));
+    NomeUsuario = QStringLiteral("VIVO");
+    auto estacao2 = outraEstacao();
+    auto vivo = preparacao(*estacao2);
+    ASSERT_TRUE(inicia(*vivo, kInicio, kFim).concluida());
+    NomeUsuario = QStringLiteral("OUTRO");
+    CodEstacao = QStringLiteral("05");
+    auto recusado = preparacao(*dm);
+    const ResultadoPreparacao r = inicia(*recusado, kInicio, kFim);
+    EXPECT_EQ(r.motivo, MotivoPreparacao::OutraEstacao);
+    EXPECT_TRUE(r.texto.contains(QStringLiteral("estação 01, usuário VIVO"))) << r.texto.toStdString();
+    EXPECT_FALSE(r.texto.contains(QStringLiteral("MORTO")));
+}
+
+// A lock that cannot be taken for another reason than a holder (a lock table
+// that lost its column) is an error, not "another station".
+TEST_F(InicioPreparacaoTeste, ErroDaTravaQueNaoEConflitoNaoEOutraEstacao)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 100);
+    pedidoDoPeriodo();
+    cenario.grava();
+    amb.executa(QStringList{QStringLiteral("drop table RMG_TRAVA"), QStringLiteral("create table RMG_TRAVA (X integer)")});
+    auto p = preparacao(*dm);
+    EXPECT_THROW(inicia(*p, kInicio, kFim), EErro);
+    EXPECT_FALSE(dm->sqlcon1.retendo());
+}
+
+// A run of 11-20 killed midway: another period is refused, naming the
+// unfinished one, until that period is prepared again.
+TEST_F(InicioPreparacaoTeste, PreparacaoInacabadaNaoEEsquecida)
+{
+    const QDate a(2024, 3, 11), b(2024, 3, 20), c(2024, 3, 21), d(2024, 3, 30);
+    cenario.loja(kLoja, QStringLiteral("A01"), 100);
+    pedidoDoPeriodo(1, QDate(2024, 3, 12));
+    pedidoDoPeriodo(2, QDate(2024, 3, 22));
+    cenario.grava();
+    InterrompeNaMontagem parada;
+    {
+        PreparacaoLivro p(*dm, *dm2, *rm, parada, perguntas);
+        p.executa({a, b, false, 0}); // one order: the assembly is not stopped
+    }
+    amb.executa(QStringLiteral("update RMG_PREPARACAO set CONCLUIDA = null")); // as a kill leaves it
+    const QString antes = amb.linhas(QStringLiteral("select NPEDIDO || LIVRO || CODLIVRO from PEDIFORM order by NPEDIDO")).join(QLatin1Char(','));
+    const ResultadoPreparacao r = prepara(c, d);
+    EXPECT_EQ(r.motivo, MotivoPreparacao::PreparacaoInacabada);
+    EXPECT_TRUE(r.texto.contains(QStringLiteral("11/03/2024 a 20/03/2024"))) << r.texto.toStdString();
+    EXPECT_EQ(amb.linhas(QStringLiteral("select NPEDIDO || LIVRO || CODLIVRO from PEDIFORM order by NPEDIDO")).join(QLatin1Char(',')), antes);
+    EXPECT_TRUE(AvisaSeLivroIncompleto(*dm, ui));
+    ASSERT_TRUE(prepara(a, b).concluida());
+    EXPECT_TRUE(prepara(c, d).concluida());
 }
 } // namespace

@@ -1,6 +1,8 @@
 // The period book assembly over small databases: the book lines, their
 // prescription texts and addresses, the failure log, the store's lines only.
+#include "book/livronatela.h"
 #include "book/montagem.h"
+#include "book/resumopreparacao.h"
 #include "comum/cenariolivro.h"
 #include "config/erros.h"
 #include "config/globais.h"
@@ -23,7 +25,11 @@ Valores Numerada(int numero, Valores extra = {})
 
 class MontagemTeste : public ::testing::Test, public BaseLivro {
 protected:
-    void monta() { MontaLivrosPorPeriodo(*dm, *rm, ui, kInicio, kFim); }
+    void monta()
+    {
+        ResumoPreparacao resumo;
+        MontaEMostraLivro(*dm, *rm, ui, kInicio, kFim, resumo);
+    }
     QString coluna(int numero, const QString &nome) const
     {
         return amb.valor(QStringLiteral("select %1 from LIVROSC where LOJA = '%2' and NUMERO = %3")

@@ -440,10 +440,7 @@ TEST_F(PreparacaoTeste, FormulaNumeradaSemComponentesMantemALinha)
         .componente(QString(QLatin1String("")), 1, QStringLiteral("g"))
         .pedido(QStringLiteral("01"), 2, QDate(2024, 3, 4)).formula(1).componente(QStringLiteral("B"), 1, QStringLiteral("g"))
         .grava();
-    ApagaDadosAntesDaPreparacao(*dm);
-    ResumoPreparacao resumo;
-    PreparaLivros(*dm, *rm, ui, kInicio, kFim, false,
-                  [&](const QDate &i, const QDate &f) { MontaLivrosPorPeriodo(*dm, *rm, ui, i, f, &resumo); }, &resumo);
+    prepara(kInicio, kFim);
     EXPECT_EQ(livro(QStringLiteral("NUMERO, NPEDIDO, NOMECLIENTE, MEDICO, PRESCRICOES")),
               (QStringList{QStringLiteral("26|01.1.1|Ana Lima|Dr. Paulo Souza|A 1g. Qde Cáps:30. Posologia: 1 ao dia"),
                            QStringLiteral("27|02.1006.1|Rui Dias|Dr. Paulo Souza|"),
@@ -502,9 +499,7 @@ TEST_F(PreparacaoTeste, ResumoDaPreparacao)
         .pedido(QStringLiteral("01"), 3, QDate(2024, 3, 4), {{QStringLiteral("ENDER1"), QStringLiteral("R")}})
         .formula(1).componente(QStringLiteral("D"), 1, QStringLiteral("g"))
         .grava();
-    ResumoPreparacao resumo;
-    PreparaLivros(*dm, *rm, ui, kInicio, kFim, false,
-                  [&](const QDate &i, const QDate &f) { MontaLivrosPorPeriodo(*dm, *rm, ui, i, f, &resumo); }, &resumo);
+    prepara(kInicio, kFim);
     EXPECT_TRUE(resumo.concluida);
     EXPECT_EQ(resumo.formulasNumeradas, 2);
     EXPECT_EQ(resumo.primeiroNumeroDado, 100);

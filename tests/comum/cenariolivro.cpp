@@ -199,7 +199,9 @@ ResultadoPreparacao BaseLivro::prepara(const PedidoPreparacao &pedido)
 {
     PerguntasTeste perguntas(ui);
     PreparacaoLivro preparacao(*dm, *dm2, *rm, ui, perguntas);
-    return preparacao.executa(pedido);
+    const ResultadoPreparacao r = preparacao.executa(pedido);
+    resumo = preparacao.resumo();
+    return r;
 }
 
 QStringList BaseLivro::livro(const QString &colunas) const

@@ -3,6 +3,8 @@
 // formulas, components and items, written to the test's main database; and a
 // base that gives the book engine its data module, report module and a
 // recording user interface.
+#include "book/motivopreparacao.h"
+#include "book/resumopreparacao.h"
 #include "comum/ambiente.h"
 #include "comum/interfaceteste.h"
 #include <QDate>
@@ -15,7 +17,6 @@ class TDM;
 class TDM2;
 class TRM;
 struct PedidoPreparacao;
-struct ResultadoPreparacao;
 
 // Readable QString values in the test failures.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -75,6 +76,7 @@ public:
     AmbienteTeste amb;
     InterfaceTeste ui;
     CenarioLivro cenario{amb};
+    ResumoPreparacao resumo; // what the last preparation did
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TDM2> dm2;
     std::unique_ptr<TRM> rm;

@@ -2,7 +2,11 @@
 // own database strings ("localhost/<port>:C:\torvenia\dados\torvenia.bd")
 // reach the test databases through the server's aliases; connection, hooks,
 // posts and the server's refusals go over the network.
-#include "book/iniciopreparacao.h"
+#include "book/livroloja.h"
+#include "book/montagem.h"
+#include "book/preparacao.h"
+#include "book/preparacaolivro.h"
+#include "data/udm2.h"
 #include "book/montagem.h"
 #include "book/preparacao.h"
 #include "book/resumopreparacao.h"
@@ -77,24 +81,36 @@ protected:
         for (const char *t : {"PEDIDOS", "PEDIFORM", "COMPEDID", "LIVROSC", "DADOSGER", "TABLAB", "RMG_PREPARACAO"})
             m->dm->sqlcon1.executa(QStringLiteral("delete from ") + QLatin1String(t));
     }
-    // A station: its own data module and report module.
-    struct Estacao {
+    // A station: its own data modules and report module, and its preparation.
+    struct Estacao : PerguntasPreparacao {
         TDM dm;
+        TDM2 dm2;
         TRM rm;
-        Estacao(InterfaceUsuario &ui) : dm(ui), rm(ui)
+        std::unique_ptr<PreparacaoLivro> preparacao;
+        InterfaceUsuario &ui;
+        Estacao(InterfaceUsuario &ui) : dm(ui), rm(ui), ui(ui)
         {
             dm.DataModuleCreate();
+            dm2.DataModuleCreate();
             rm.LigaDados(dm);
         }
+        std::optional<int> folhaDeRecomeco(const ResultadoPreparacao &) override { return std::nullopt; }
+        // The start alone, keeping the lock until the next call or the end.
+        ResultadoPreparacao inicia()
+        {
+            preparacao = std::make_unique<PreparacaoLivro>(dm, dm2, rm, ui, *this);
+            return preparacao->inicia({kInicioServ, kFimServ, false, 0});
+        }
+        // The whole preparation, as the panel runs it.
+        ResultadoPreparacao prepara(ResumoPreparacao &resumo)
+        {
+            preparacao = std::make_unique<PreparacaoLivro>(dm, dm2, rm, ui, *this);
+            const ResultadoPreparacao r = preparacao->executa({kInicioServ, kFimServ, false, 0});
+            resumo = preparacao->resumo();
+            preparacao.reset();
+            return r;
+        }
     };
-    // The confirmation's deletes and the run with its assembly, as the panel does them.
-    void prepara(TDM &dm, TRM &rm, ResumoPreparacao &resumo)
-    {
-        ApagaDadosAntesDaPreparacao(dm);
-        PreparaLivros(dm, rm, m->ui, kInicioServ, kFimServ, false,
-                      [&](const QDate &i, const QDate &f) { MontaLivrosPorPeriodo(dm, rm, m->ui, i, f, &resumo); },
-                      &resumo);
-    }
     QStringList livro(const QString &loja) const
     {
         QStringList l;
@@ -138,42 +154,38 @@ TEST_F(PreparacaoPeloServidor, DuasLojasAoMesmoTempoUmaRecusadaAOutraCompleta)
     ResumoPreparacao resumoA, resumoB;
     {
         comoEstacao(kLoja, "01", "ANA");
-        TravaPreparacao travaA(a.dm);
-        ASSERT_FALSE(travaA.inicia(kInicioServ, kFimServ));
+        ASSERT_TRUE(a.inicia().concluida());
 
         comoEstacao(lojaB, "03", "BRUNO");
-        TravaPreparacao travaB(b.dm);
-        const ResultadoInicio recusa = travaB.inicia(kInicioServ, kFimServ);
+        const ResultadoPreparacao recusa = b.inicia();
         EXPECT_TRUE(recusa.texto.startsWith(kMsgOutraEstacaoPreparando
                                             + QStringLiteral(" (estação 01, usuário ANA, loja 11.222.333/0001-44, desde ")))
             << s(recusa.texto);
-        EXPECT_EQ(recusa.saida, 3);
+        EXPECT_EQ(recusa.motivo, MotivoPreparacao::OutraEstacao);
         EXPECT_EQ(s(valor(QStringLiteral("select count(*) from LIVROSC where NUMERO = 9"))), "1");
         EXPECT_EQ(s(valor(QStringLiteral("select count(*) from COMPEDID where COMPONENTE = ''"))), "2");
-        EXPECT_EQ(s(valor(QStringLiteral("select list(LOJA) from RMG_PREPARACAO"))), s(kLoja));
+        EXPECT_EQ(s(valor(QStringLiteral("select count(*) from RMG_PREPARACAO"))), "0");
 
         comoEstacao(kLoja, "01", "ANA");
-        prepara(a.dm, a.rm, resumoA);
+        a.preparacao.reset();
+        ASSERT_TRUE(a.prepara(resumoA).concluida());
         EXPECT_FALSE(a.dm.sqlcon1.retendo());
     }
     EXPECT_EQ(livro(kLoja), (QStringList{QStringLiteral("1|01.1.1"), QStringLiteral("2|01.2.1")}));
     EXPECT_EQ(resumoA.problemas, 0);
 
     comoEstacao(lojaB, "03", "BRUNO");
-    TravaPreparacao travaB(b.dm);
-    ASSERT_FALSE(travaB.inicia(kInicioServ, kFimServ));
-    prepara(b.dm, b.rm, resumoB);
+    ASSERT_TRUE(b.prepara(resumoB).concluida());
     EXPECT_EQ(livro(lojaB), (QStringList{QStringLiteral("1|03.1.1"), QStringLiteral("2|03.2.1")}));
     EXPECT_EQ(resumoB.problemas, 0);
     EXPECT_EQ(s(valor(QStringLiteral("select count(*) from RMG_PREPARACAO where CONCLUIDA is not null"))), "2");
 
     // A station whose run dies (its connection ends) leaves no lock behind.
     comoEstacao(kLoja, "01", "ANA");
-    TravaPreparacao travaA(a.dm);
-    ASSERT_FALSE(travaA.inicia(kInicioServ, kFimServ));
+    ASSERT_TRUE(a.inicia().concluida());
     a.dm.sqlcon1.desconecta();
     comoEstacao(lojaB, "03", "BRUNO");
-    EXPECT_FALSE(travaB.inicia(kInicioServ, kFimServ));
+    EXPECT_TRUE(b.inicia().concluida());
 }
 
 struct CasoNumeradaPorOutro {
@@ -202,10 +214,8 @@ TEST_P(NumeradaPorOutro, AFormulaFicaComONumeroDoOutro)
             outroPrograma.dm.sqlcon1.executa(
                 QStringLiteral("update PEDIFORM set LIVRO = ?, CODLIVRO = 11 where NPEDIDO = 2"), {QLatin1String(c.livroDoOutro)});
     };
-    TravaPreparacao trava(esta.dm);
-    ASSERT_FALSE(trava.inicia(kInicioServ, kFimServ));
     ResumoPreparacao resumo;
-    prepara(esta.dm, esta.rm, resumo);
+    ASSERT_TRUE(esta.prepara(resumo).concluida());
     EXPECT_EQ(s(valor(QStringLiteral("select LIVRO || '|' || CODLIVRO from PEDIFORM where NPEDIDO = 2"))),
               s(QLatin1String(c.livroDoOutro) + QStringLiteral("|11")));
     EXPECT_EQ(livro(kLoja), c.livro);
@@ -439,15 +449,13 @@ TEST_F(ServidorReal, CadaEscritaDaPreparacaoEVistaPorOutraConexaoAoTerminar)
 
     TRM rm(m->ui);
     rm.LigaDados(dm);
-    try {
-        PreparaLivros(dm, rm, m->ui, QDate(2024, 3, 1), QDate(2024, 3, 31), false,
-                      [&](const QDate &i, const QDate &f) {
-                          montando = true;
-                          MontaLivrosPorPeriodo(dm, rm, m->ui, i, f);
-                      });
-    } catch (const EReportError &) {
-        // No report project here: the lines are written by then.
-    }
+    // The run, then the assembly, as the preparation calls them.
+    const LivroDaLoja l = LeLivroDaLoja(dm);
+    ResumoPreparacao resumo;
+    ASSERT_EQ(PreparaLivros(dm, m->ui, QDate(2024, 3, 1), QDate(2024, 3, 31), false, {l.codigo, l.numeroInicial}, resumo),
+              MotivoPreparacao::Concluida);
+    montando = true;
+    MontaLivrosPorPeriodo(dm, m->ui, QDate(2024, 3, 1), QDate(2024, 3, 31), l.codigo, resumo);
     const QStringList esperados{
         // order 1, formula 1: the order's mark, its components' marks; its number is seen as the walk moves on
         "PEDIDOS.JANOLIVRO=S", "COMPEDID.JANOLIVRO=S", "COMPEDID.JANOLIVRO=S", "numero=10",
@@ -477,9 +485,9 @@ TEST_F(ServidorReal, EscritaRecusadaPorGatilhoDeixaAsOutrasConfirmadas)
         "create trigger RMG_TESTE_RECUSA for COMPEDID before update as begin "
         "if (new.NPEDIDO = 1 and new.NFORMULA = 1 and new.COMPONENTE = 'A' and new.JANOLIVRO = 'S') "
         "then exception RMG_TESTE_RECUSA; end"));
-    TRM rm(m->ui);
-    rm.LigaDados(dm);
-    PreparaLivros(dm, rm, m->ui, QDate(2024, 3, 1), QDate(2024, 3, 31), false, {});
+    const LivroDaLoja l = LeLivroDaLoja(dm);
+    ResumoPreparacao resumo;
+    PreparaLivros(dm, m->ui, QDate(2024, 3, 1), QDate(2024, 3, 31), false, {l.codigo, l.numeroInicial}, resumo);
     dm.sqlcon1.desconecta(); // its statements on COMPEDID go: the trigger can be dropped
     dm.sqlcon1.executa(QStringLiteral("drop trigger RMG_TESTE_RECUSA"));
     dm.sqlcon1.executa(QStringLiteral("drop exception RMG_TESTE_RECUSA"));
