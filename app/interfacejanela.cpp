@@ -120,6 +120,18 @@ std::optional<int> InterfaceJanela::pedeNumero(const QString &titulo, const QStr
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
+bool InterfaceJanela::confirma(const QString &titulo, const QString &texto)
+{
+    if (EncerrandoPorSinal())
+        return false; // closing by a signal: nobody is there to answer
+    const std::unique_ptr<QMessageBox> caixa =
+        CaixaDeMensagem(QMessageBox::Question, titulo, texto,
+                        QApplication::activeWindow() ? QApplication::activeWindow() : m_janela);
+    caixa->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    caixa->setDefaultButton(QMessageBox::No);
+    return caixa->exec() == QMessageBox::Yes;
+}
+
 void InterfaceJanela::processaMensagensPendentes()
 {
     if (m_janela)

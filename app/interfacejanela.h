@@ -26,6 +26,7 @@ public:
                             const std::function<void(QPagedPaintDevice &)> &desenha) override;
     void configuraImpressora() override;
     std::optional<int> pedeNumero(const QString &titulo, const QString &texto, int sugerido) override;
+    bool confirma(const QString &titulo, const QString &texto) override;
     void statusRelatorio(int pagina) override;
     void statusRelatorioFim() override;
 

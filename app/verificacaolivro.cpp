@@ -1,27 +1,26 @@
-// "Verificar Livro": the book check over the store's assembled book, the
-// period being that of the last preparation (as `livro verificar` without
-// dates), with the book content the check used.
+// "Verificar Livro": the book check of the whole volume and of the store's
+// assembled book, the period being that of the last preparation (as `livro
+// verificar` without dates), with every section the command prints.
+#include "app/dialogoemissoes.h"
 #include "app/utombario.h"
-#include "book/emissoes.h"
-#include "book/situacaolivro.h"
-#include "book/regraslivro.h"
-#include "book/verificacao.h"
+#include "book/relatorioverificacao.h"
 #include "config/interfaceusuario.h"
 #include "data/udm.h"
+#include "reports/urm.h"
+#include <QDate>
 
 void TFormLivros::VerificarLivro1Click()
 {
-    const QList<ProblemaLivro> problemas = VerificaLivro(*DM, std::nullopt, std::nullopt);
-    const QString conteudo = DescricaoConteudoLivro() + QLatin1Char('\n');
-    if (problemas.isEmpty())
-        ui().mostraMensagem(conteudo + TabelaProblemas(problemas).trimmed());
-    else
-        ui().mostraTabela(QStringLiteral("Verificar Livro: %1 problema(s) encontrado(s)").arg(problemas.size()),
-                          conteudo + TabelaProblemas(problemas));
+    const RelatorioVerificacao relatorio = RelatorioDoLivro(*DM, std::nullopt, std::nullopt, QDate::currentDate());
+    ui().mostraTabela(relatorio.limpo()
+                          ? QStringLiteral("Verificar Livro: nenhum problema encontrado")
+                          : QStringLiteral("Verificar Livro: %1 problema(s) encontrado(s)").arg(relatorio.achados()),
+                      relatorio.texto());
 }
 
-// "Emissões do Livro": the record of the store's book printouts.
+// "Emissões do Livro": the store's printouts, and the second copy of one.
 void TFormLivros::EmissoesLivro1Click()
 {
-    ui().mostraTabela(QStringLiteral("Emissões do Livro"), TabelaEmissoes(EmissoesDaLoja(*DM)));
+    DialogoEmissoes dialogo(*DM, *RM, ui(), this);
+    dialogo.exec();
 }

@@ -139,27 +139,50 @@ void GravaEmissao(TDM &dm, const EmissaoLivro &e, int substituiDesde)
 {
     GaranteTabelasProprias(dm.sqlcon1);
     const auto data = [](const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(); };
-    // One statement, so one commit: the replaced records, the new one and the
-    // next folha go together.
+    const QVariant resumos = e.resumos.isEmpty() ? QVariant() : QVariant(e.resumos.join(QLatin1Char('\n')).toLatin1());
+    // One statement, so one commit: the replaced records, the new one, the
+    // fingerprints of its pages and the next folha go together.
     dm.sqlcon1.executa(
         QStringLiteral(
             "execute block (LOJA varchar(14) = ?, CODLIVRO varchar(3) = ?, SUBSTITUI integer = ?, "
             "PERIODOINICIAL date = ?, PERIODOFINAL date = ?, DATAINICIAL date = ?, DATAFINAL date = ?, "
             "FOLHAINICIAL integer = ?, FOLHAFINAL integer = ?, NUMEROINICIAL integer = ?, NUMEROFINAL integer = ?, "
-            "PAGINAS integer = ?, EMITIDO timestamp = ?, USUARIO varchar(60) = ?, ESTACAO varchar(2) = ?) "
+            "PAGINAS integer = ?, EMITIDO timestamp = ?, USUARIO varchar(60) = ?, ESTACAO varchar(2) = ?, "
+            "RESUMOS blob sub_type text = ?) "
             "as begin "
-            "if (SUBSTITUI > 0) then delete from RMG_EMISSOES where LOJA = :LOJA and CODLIVRO = :CODLIVRO and "
+            "if (SUBSTITUI > 0) then begin "
+            "delete from RMG_EMISSOES where LOJA = :LOJA and CODLIVRO = :CODLIVRO and FOLHAINICIAL >= :SUBSTITUI; "
+            "delete from RMG_FOLHASEMISSAO where LOJA = :LOJA and CODLIVRO = :CODLIVRO and "
             "FOLHAINICIAL >= :SUBSTITUI; "
+            "end "
             "insert into RMG_EMISSOES (LOJA, CODLIVRO, PERIODOINICIAL, PERIODOFINAL, DATAINICIAL, DATAFINAL, "
             "FOLHAINICIAL, FOLHAFINAL, NUMEROINICIAL, NUMEROFINAL, PAGINAS, EMITIDO, USUARIO, ESTACAO) values "
             "(:LOJA, :CODLIVRO, :PERIODOINICIAL, :PERIODOFINAL, :DATAINICIAL, :DATAFINAL, :FOLHAINICIAL, "
             ":FOLHAFINAL, :NUMEROINICIAL, :NUMEROFINAL, :PAGINAS, :EMITIDO, :USUARIO, :ESTACAO); "
+            // A record left under the same first folha belongs to no printout now.
+            "delete from RMG_FOLHASEMISSAO where LOJA = :LOJA and CODLIVRO = :CODLIVRO and "
+            "FOLHAINICIAL = :FOLHAINICIAL; "
+            "if (RESUMOS is not null) then insert into RMG_FOLHASEMISSAO (LOJA, CODLIVRO, FOLHAINICIAL, RESUMOS) "
+            "values (:LOJA, :CODLIVRO, :FOLHAINICIAL, :RESUMOS); "
             "update or insert into RMG_LIVROS (LOJA, CODLIVRO, PROXIMAFOLHA) values (:LOJA, :CODLIVRO, "
             ":FOLHAFINAL + 1) matching (LOJA, CODLIVRO); "
             "end"),
         {CnpjLoja, e.codigoLivro, substituiDesde, data(e.periodoInicial), data(e.periodoFinal), data(e.dataInicial),
          data(e.dataFinal), e.folhaInicial, e.folhaFinal, e.numeroInicial, e.numeroFinal, e.paginas, e.emitida,
-         Corta(e.usuario, 60), Corta(e.estacao, 2)});
+         Corta(e.usuario, 60), Corta(e.estacao, 2), resumos});
+}
+
+std::optional<QStringList> ResumosDaEmissao(TDM &dm, const EmissaoLivro &e)
+{
+    GaranteTabelasProprias(dm.sqlcon1);
+    const ResultadoConsulta r = dm.sqlcon1.consulta(
+        QStringLiteral("select RESUMOS from RMG_FOLHASEMISSAO where LOJA = ? and CODLIVRO = ? and FOLHAINICIAL = ?"),
+        {CnpjLoja, e.codigoLivro, e.folhaInicial});
+    if (r.linhas.isEmpty() || !r.linhas.first().value(0).isValid())
+        return std::nullopt;
+    const QVariant v = r.linhas.first().value(0);
+    const QString texto = v.typeId() == QMetaType::QString ? v.toString() : QString::fromLatin1(v.toByteArray());
+    return texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QString TabelaEmissoes(const QList<EmissaoLivro> &emissoes)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class TDM;
 
@@ -21,6 +22,9 @@ struct EmissaoLivro {
     int paginas = 0;
     QDateTime emitida;
     QString usuario, estacao;
+    // The fingerprint of each page's text, in page order, as recorded with
+    // the printout (not read by EmissoesDaLoja: see ResumosDaEmissao).
+    QStringList resumos;
     // What is wrong with the stored row (folhas missing, reversed or out of
     // range); empty when it is sound. Such a record stops the next printout.
     QString defeito;
@@ -52,10 +56,15 @@ struct ResultadoProximaFolha {
 ResultadoProximaFolha DefineProximaFolha(TDM &dm, const QString &codigo, int folha);
 
 // Records a new printout in one statement: the printouts it replaces
-// (`substituiDesde` > 0: those of the book from that folha on) are removed,
-// the new one inserted and the book's next folha moved past it; a failure or
-// a kill at any moment leaves the old record or the new one, never neither.
+// (`substituiDesde` > 0: those of the book from that folha on) are removed
+// with their pages' fingerprints, the new one inserted with its own and the
+// book's next folha moved past it; a failure or a kill at any moment leaves
+// the old record or the new one, never neither.
 void GravaEmissao(TDM &dm, const EmissaoLivro &e, int substituiDesde);
+
+// The fingerprints recorded with a printout, one per page; nothing for a
+// printout recorded before fingerprints were.
+std::optional<QStringList> ResumosDaEmissao(TDM &dm, const EmissaoLivro &e);
 
 // The printouts as a plain-text table with aligned columns.
 QString TabelaEmissoes(const QList<EmissaoLivro> &emissoes);

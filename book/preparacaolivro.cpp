@@ -1,7 +1,9 @@
 #include "book/preparacaolivro.h"
+#include "book/interfaceensaio.h"
 #include "book/marcapreparacao.h"
 #include "book/montagem.h"
 #include "book/preparacao.h"
+#include "book/reimpressao.h"
 #include "book/situacaolivro.h"
 #include "book/verificacao.h"
 #include "config/arquivoprivado.h"
@@ -33,32 +35,6 @@ ResultadoPreparacao Resultado(MotivoPreparacao motivo, const QString &texto = QS
     r.texto = texto;
     return r;
 }
-
-// The rehearsal's user interface: the progress is the pharmacist's, every
-// message is kept back (the real run shows its own).
-class InterfaceEnsaio : public InterfaceUsuario {
-public:
-    explicit InterfaceEnsaio(InterfaceUsuario &ui) : m_ui(ui) {}
-    void mostraMensagem(const QString &) override {}
-    void mostraErro(const QString &) override {}
-    void mostraAviso(const QString &, const QString &) override {}
-    void mostraResumo(const QString &) override {}
-    void processaMensagensPendentes() override { m_ui.processaMensagensPendentes(); }
-    void progressoMostra(const QString &, int maximo) override
-    {
-        m_ui.progressoMostra(QStringLiteral("Conferindo as folhas do livro"), maximo);
-    }
-    void progressoPosicao(int posicao) override { m_ui.progressoPosicao(posicao); }
-    void progressoPedido(const QString &texto) override { m_ui.progressoPedido(texto); }
-    void progressoOcultaPedido() override { m_ui.progressoOcultaPedido(); }
-    void progressoOculta() override { m_ui.progressoOculta(); }
-    void apresentaRelatorio(const QString &, const std::function<void(QPagedPaintDevice &)> &) override {}
-    void configuraImpressora() override {}
-    void verificaInterrupcao() override { m_ui.verificaInterrupcao(); }
-
-private:
-    InterfaceUsuario &m_ui;
-};
 
 // The assembly rewrites the error log: a log that cannot be created would stop
 // it after the numbers and marks are committed and the lines deleted.
@@ -219,7 +195,7 @@ ResultadoPreparacao PreparacaoLivro::confereEncaixe()
     if (quantas * kMaximoPaginasPorLinha + 1 <= livres)
         return {};
 
-    InterfaceEnsaio ensaio(m_ui);
+    InterfaceEnsaio ensaio(m_ui, QStringLiteral("Conferindo as folhas do livro"));
     ResultadoPreparacao r;
     {
         EnsaioConexao desfeito(m_dm.sqlcon1);
@@ -339,6 +315,7 @@ void PreparacaoLivro::registra()
     m_emissao.emitida = QDateTime::currentDateTime();
     m_emissao.usuario = NomeUsuario;
     m_emissao.estacao = CodEstacao;
+    m_emissao.resumos = ResumosDasPaginas(m_relatorio->paginas());
     GravaEmissao(m_dm, m_emissao, m_folhas.substituiDesde);
     m_resumo.primeiraFolha = m_emissao.folhaInicial;
     m_resumo.ultimaFolha = m_emissao.folhaFinal;

@@ -1,4 +1,5 @@
 #include "book/verificacao.h"
+#include "book/emissoes.h"
 #include "book/leituras.h"
 #include "book/marcapreparacao.h"
 #include "book/regraslivro.h"
@@ -11,6 +12,8 @@
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,18 @@ struct Formula {
     int componentes = 0;
 };
 
+// A formula carrying a number of the book, anywhere in time.
+struct NumeroDado {
+    qint64 numero = 0;
+    QString pedido;
+    QDate data;
+};
+
+// Numbers a run of printouts carries without a break: [inicio, fim].
+struct Faixa {
+    qint64 inicio = 0, fim = 0;
+};
+
 QString Referencia(const QVariant &estacao, const QVariant &npedido, const QVariant &nformula)
 {
     return Txt(estacao) + QLatin1Char('.') + Txt(npedido) + QLatin1Char('.') + Txt(nformula);
@@ -65,6 +80,34 @@ QString CodigoDoLivro(TDM &dm)
     const ResultadoConsulta r = dm.sqlcon1.consulta(QStringLiteral("select CODIGOLIVRO from DADOSGER where CGC = ")
                                                     + Aspas(CnpjLoja));
     return r.linhas.isEmpty() ? QString() : Txt(r.linhas.first().value(0));
+}
+
+// Every formula that carries a number of the book, by number.
+QList<NumeroDado> LeNumerosDados(TDM &dm, const QString &codigo)
+{
+    const ResultadoConsulta r = dm.sqlcon1.consulta(
+        QStringLiteral("select F.CODLIVRO, F.ESTACAO, F.NPEDIDO, F.NFORMULA, P.DATAPEDIDO from PEDIFORM F "
+                       "left join PEDIDOS P on P.ESTACAO = F.ESTACAO and P.NPEDIDO = F.NPEDIDO "
+                       "where F.LIVRO = ? and F.CODLIVRO > 0 "
+                       "order by F.CODLIVRO, P.DATAPEDIDO, F.ESTACAO, F.NPEDIDO, F.NFORMULA"),
+        {codigo});
+    QList<NumeroDado> dados;
+    for (const QList<QVariant> &c : r.linhas)
+        dados << NumeroDado{c[0].toLongLong(), Referencia(c[1], c[2], c[3]), c[4].toDate()};
+    return dados;
+}
+
+// "a impressão do período 01/11/2026 a 15/11/2026 (folhas 1 a 20)"
+QString Impressao(const EmissaoLivro &e)
+{
+    return QStringLiteral("a impressão do período %1 (%2)")
+        .arg(TextoPeriodo(e.periodoInicial, e.periodoFinal), TextoFolhas(e.folhaInicial, e.folhaFinal));
+}
+
+QString Numeros(qint64 primeiro, qint64 ultimo)
+{
+    return primeiro == ultimo ? QStringLiteral("o número %1").arg(primeiro)
+                              : QStringLiteral("os números %1 a %2").arg(primeiro).arg(ultimo);
 }
 
 // The formulas of the orders the preparation selects: type Pedido or Repos, a
@@ -144,6 +187,8 @@ private:
     void numerosAnteriores(const QDate &inicio);
     void formulasSemLinha();
     void formulasSemNumero();
+    void volume(bool numeros);
+    void volume(const QString &livro, const QList<EmissaoLivro> &emissoes, bool numeros);
     void anota(TipoProblemaLivro tipo, int numero, const QString &pedido, const QDate &data, const QString &texto)
     {
         problemas << ProblemaLivro{tipo, numero, pedido, data, texto};
@@ -200,6 +245,8 @@ QList<ProblemaLivro> Verificacao::executa(std::optional<QDate> inicio, std::opti
     }
     linhasIncompletas();
     linhasSemPrescricao();
+    if (!semCodigo)
+        volume(numeraFormulas);
     return problemas;
 }
 
@@ -370,6 +417,96 @@ void Verificacao::linhasSemPrescricao()
                       .arg(l.numero));
 }
 
+// Every volume of the store, whatever the period (the current book and the
+// earlier ones, which keep their numbers once closed): its recorded printouts
+// are sound and have lines, no number is in two of them, and every number the
+// book gave is in one. Numbers below a book's first recorded printout were
+// given before the record began and are not asked for.
+void Verificacao::volume(bool numeros)
+{
+    QMap<QString, QList<EmissaoLivro>> porLivro;
+    porLivro.insert(codigo, {});
+    for (const EmissaoLivro &e : EmissoesDaLoja(dm))
+        porLivro[e.codigoLivro] << e;
+    for (auto it = porLivro.cbegin(); it != porLivro.cend(); ++it)
+        volume(it.key(), *it, numeros);
+}
+
+void Verificacao::volume(const QString &livro, const QList<EmissaoLivro> &emissoes, bool numeros)
+{
+    QList<EmissaoLivro> impressas;
+    for (const EmissaoLivro &e : emissoes) {
+        if (!e.defeito.isEmpty())
+            anota(TipoProblemaLivro::RegistroDefeituoso, 0, QString(), e.dataInicial, EmissoesDefeituosas({e}).first());
+        else if (e.numeroFinal <= 0)
+            anota(TipoProblemaLivro::ImpressaoSemLinhas, 0, QString(), e.periodoInicial,
+                  QStringLiteral("Livro %1: %2 foi registrada sem linhas; %3 sem registros.")
+                      .arg(livro, Impressao(e),
+                           e.folhaInicial == e.folhaFinal ? QStringLiteral("a folha ficou") : QStringLiteral("as folhas ficaram")));
+        else
+            impressas << e;
+    }
+    if (!numeros || impressas.isEmpty())
+        return;
+    std::stable_sort(impressas.begin(), impressas.end(), [](const EmissaoLivro &a, const EmissaoLivro &b) {
+        return a.numeroInicial < b.numeroInicial;
+    });
+    for (int i = 0; i < impressas.size(); ++i)
+        for (int j = i + 1; j < impressas.size() && impressas[j].numeroInicial <= impressas[i].numeroFinal; ++j) {
+            const qint64 primeiro = impressas[j].numeroInicial;
+            const qint64 ultimo = std::min(impressas[i].numeroFinal, impressas[j].numeroFinal);
+            anota(TipoProblemaLivro::NumeroEmDuasImpressoes, int(primeiro), QString(), impressas[j].dataInicial,
+                  QStringLiteral("Livro %1: %2 em duas impressões, %3 e %4.")
+                      .arg(livro, Numeros(primeiro, ultimo).replace(0, 1, QStringLiteral("O")), Impressao(impressas[i]),
+                           Impressao(impressas[j])));
+        }
+
+    // The runs of numbers the printouts carry, merged.
+    std::vector<Faixa> faixas;
+    for (const EmissaoLivro &e : impressas) {
+        if (!faixas.empty() && e.numeroInicial <= faixas.back().fim + 1)
+            faixas.back().fim = std::max(faixas.back().fim, e.numeroFinal);
+        else
+            faixas.push_back({e.numeroInicial, e.numeroFinal});
+    }
+    const auto impresso = [&](qint64 n) {
+        const auto depois = std::upper_bound(faixas.begin(), faixas.end(), n,
+                                             [](qint64 v, const Faixa &f) { return v < f.inicio; });
+        return depois != faixas.begin() && n <= std::prev(depois)->fim;
+    };
+    std::set<qint64> dados;
+    for (const NumeroDado &d : LeNumerosDados(dm, livro)) {
+        dados.insert(d.numero);
+        if (d.numero >= faixas.front().inicio && !impresso(d.numero))
+            anota(TipoProblemaLivro::NumeroSemImpressao, int(d.numero), d.pedido, d.data,
+                  QStringLiteral("A fórmula tem o número %1 do livro %2, mas nenhuma impressão registrada do livro o "
+                                 "traz: o número não está em nenhuma folha.")
+                      .arg(d.numero)
+                      .arg(livro));
+    }
+    // Between two runs: the numbers no formula carries are missing from the
+    // book (those a formula carries were named above).
+    for (std::size_t i = 1; i < faixas.size(); ++i) {
+        qint64 de = faixas[i - 1].fim + 1;
+        const qint64 ate = faixas[i].inicio - 1;
+        const auto falta = [&](qint64 primeiro, qint64 ultimo) {
+            if (primeiro <= ultimo)
+                anota(TipoProblemaLivro::NumeroForaDasImpressoes, int(primeiro), QString(), QDate(),
+                      QStringLiteral("Livro %1: %2 %3 em nenhuma impressão nem em nenhuma fórmula, entre o "
+                                     "número %4 e o número %5 impressos.")
+                          .arg(livro, Numeros(primeiro, ultimo).replace(0, 1, QStringLiteral("O")),
+                               primeiro == ultimo ? QStringLiteral("não está") : QStringLiteral("não estão"))
+                          .arg(faixas[i - 1].fim)
+                          .arg(faixas[i].inicio));
+        };
+        for (auto it = dados.lower_bound(de); it != dados.end() && *it <= ate; ++it) {
+            falta(de, *it - 1);
+            de = *it + 1;
+        }
+        falta(de, ate);
+    }
+}
+
 } // namespace
 
 QString NomeProblema(TipoProblemaLivro tipo)
@@ -384,6 +521,11 @@ QString NomeProblema(TipoProblemaLivro tipo)
     case TipoProblemaLivro::LinhaIncompleta: return QStringLiteral("Linha incompleta");
     case TipoProblemaLivro::LinhaSemPrescricao: return QStringLiteral("Linha sem prescrição");
     case TipoProblemaLivro::PreparacaoInacabada: return QStringLiteral("Preparação inacabada");
+    case TipoProblemaLivro::NumeroSemImpressao: return QStringLiteral("Número sem impressão");
+    case TipoProblemaLivro::NumeroEmDuasImpressoes: return QStringLiteral("Número em duas impressões");
+    case TipoProblemaLivro::NumeroForaDasImpressoes: return QStringLiteral("Número fora das impressões");
+    case TipoProblemaLivro::ImpressaoSemLinhas: return QStringLiteral("Impressão sem linhas");
+    case TipoProblemaLivro::RegistroDefeituoso: return QStringLiteral("Registro defeituoso");
     }
     return QString();
 }

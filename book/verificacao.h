@@ -19,6 +19,12 @@ enum class TipoProblemaLivro {
     LinhaIncompleta,     // a line without patient, prescriber or council number
     LinhaSemPrescricao,  // a numbered formula without components: its line has no prescription
     PreparacaoInacabada, // the store's last preparation did not end: the book is incomplete
+    // The volume: every number the book gave belongs to exactly one recorded printout.
+    NumeroSemImpressao,     // a formula carries a number of the book that no printout carries
+    NumeroEmDuasImpressoes, // numbers that two printouts of the book carry
+    NumeroForaDasImpressoes,// numbers between two printouts that none carries and no formula has
+    ImpressaoSemLinhas,     // a printout recorded without lines: folhas without records
+    RegistroDefeituoso,     // a printout recorded with its folhas or numbers missing or reversed
 };
 
 struct ProblemaLivro {
@@ -39,8 +45,9 @@ std::optional<QPair<QDate, QDate>> PeriodoDasLinhas(TDM &dm);
 // preparation (finished or not), else the first and last DATA of its lines.
 std::optional<QPair<QDate, QDate>> PeriodoAVerificar(TDM &dm);
 
-// Checks the book of the store `CnpjLoja` (the login value) over a period of
-// order dates. A missing end is taken from PeriodoAVerificar; when the store
+// Checks the book of the store `CnpjLoja` (the login value): the whole
+// volume (its recorded printouts against the numbers its formulas carry) and
+// the assembled book over a period of order dates. A missing end is taken from PeriodoAVerificar; when the store
 // has neither a preparation nor lines, the period's formulas are not
 // checked. The book code is the store's CODIGOLIVRO; the store's laboratory,
 // the book content and the complete-address rule are those of the preparation.

@@ -52,8 +52,12 @@ QString TextoAjuda(const QString &subcomando)
     if (subcomando == QLatin1String("verificar"))
         return QStringLiteral(
                    "Uso: livro verificar [--inicio DD/MM/AAAA] [--fim DD/MM/AAAA] --usuario NOME\n\n"
-                   "Confere o livro montado da loja e as fórmulas do período, e lista numa tabela:\n"
-                   "  - números que faltam na sequência do livro;\n"
+                   "Confere o volume inteiro do livro da loja (todas as suas impressões registradas), o livro\n"
+                   "montado e as fórmulas do período, e lista numa tabela:\n"
+                   "  - números dados a fórmulas que nenhuma impressão registrada traz;\n"
+                   "  - números que estão em duas impressões, e números entre duas impressões que nenhuma traz;\n"
+                   "  - impressões registradas sem linhas, e registros de impressão com defeito;\n"
+                   "  - números que faltam na sequência do livro montado;\n"
                    "  - números dados a mais de uma fórmula do período;\n"
                    "  - números já dados a fórmulas de datas anteriores (o \"Nº Últ. Fórm.\" não foi avançado);\n"
                    "  - fórmulas numeradas no livro sem linha no livro montado;\n"
@@ -72,6 +76,22 @@ QString TextoAjuda(const QString &subcomando)
                               "folhas, números, páginas, quando e por quem.\n"
                               "  --livro CODIGO       só as impressões deste código de livro\n")
                + login;
+    if (subcomando == QLatin1String("reimprimir"))
+        return QStringLiteral(
+                   "Uso: livro reimprimir [--livro CODIGO] (--folha N | --folha-inicial A [--folha-final B])\n"
+                   "                      [--mesmo-assim] --pdf ARQUIVO --usuario NOME\n\n"
+                   "Grava no arquivo PDF a segunda via de uma impressão registrada do livro (papel preso, folha\n"
+                   "perdida): as mesmas folhas, números e linhas da primeira vez. O banco de dados fica como\n"
+                   "estava e a segunda via não é registrada como nova impressão.\n"
+                   "  --livro CODIGO       código do livro (sem ele: o livro atual da loja)\n"
+                   "  --folha N            a impressão inteira que tem a folha N\n"
+                   "  --folha-inicial A    primeira folha a imprimir de novo\n"
+                   "  --folha-final B      última folha (sem ela: a última da impressão da folha A)\n"
+                   "  --mesmo-assim        imprime mesmo quando os dados de hoje não dão as folhas da impressão\n"
+                   "                       original (um pedido mudou desde então); sem ela, nada é impresso\n"
+                   "  --pdf ARQUIVO        arquivo PDF da segunda via\n\n"
+                   "Sai com 1 quando nada foi impresso (folhas diferentes, impressão não encontrada).\n")
+               + login;
     return QStringLiteral(
         "Uso: livro SUBCOMANDO [opções]\n\n"
         "Livro de Registro de Receituário Médico Geral, pela linha de comando.\n\n"
@@ -81,8 +101,9 @@ QString TextoAjuda(const QString &subcomando)
         "  termo-abertura       grava em PDF o Termo de Abertura\n"
         "  termo-encerramento   grava em PDF o Termo de Encerramento\n"
         "  configurar           mostra ou altera o código do livro, o número da última fórmula e a próxima folha\n"
-        "  verificar            confere o livro montado e as fórmulas do período e lista os problemas\n"
-        "  emissoes             lista as impressões registradas do livro (períodos e folhas)\n\n"
+        "  verificar            confere o volume do livro, o livro montado e as fórmulas do período\n"
+        "  emissoes             lista as impressões registradas do livro (períodos e folhas)\n"
+        "  reimprimir           grava em PDF a segunda via de uma impressão registrada do livro\n\n"
         "Use \"livro SUBCOMANDO --help\" para as opções de cada um.\n\n"
         "Saída: 0 feito; 1 feito, com falhas informadas; 2 uso incorreto ou data inválida;\n"
         "3 falha na configuração, no banco de dados ou na identificação.\n");

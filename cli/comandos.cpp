@@ -7,6 +7,8 @@
 #include "book/travapreparacao.h"
 #include "book/marcapreparacao.h"
 #include "book/regraslivro.h"
+#include "book/reimpressao.h"
+#include "book/relatorioverificacao.h"
 #include "book/resumopreparacao.h"
 #include "book/verificacao.h"
 #include "cli/interfaceterminal.h"
@@ -323,9 +325,9 @@ int Configurar(const Argumentos &args)
     return feito ? Resultado(s) : SaidaFalha;
 }
 
-// The book check: the store's lines and the period's formulas. The period's
-// ends are optional; what is missing comes from the store's last preparation
-// or, without one, from the lines' first and last date.
+// The book check: the whole volume, and the store's lines and the period's
+// formulas. The period's ends are optional; what is missing comes from the
+// store's last preparation or, without one, from the lines' first and last date.
 int Verificar(const Argumentos &args)
 {
     std::optional<QDate> inicio, fim;
@@ -344,35 +346,11 @@ int Verificar(const Argumentos &args)
     Sessao s;
     if (const int r = s.abre(args); r != SaidaOk)
         return r;
-    QList<ProblemaLivro> problemas;
-    std::optional<QPair<QDate, QDate>> periodo;
-    SituacaoFolhas folhas;
-    QStringList lacunas;
-    if (!ExecutaComando(s.ui, [&] {
-            periodo = PeriodoAVerificar(*s.dm);
-            problemas = VerificaLivro(*s.dm, inicio, fim);
-            folhas = SituacaoDoLivro(*s.dm, QDate::currentDate());
-            lacunas = LacunasESobreposicoes(EmissoesDaLoja(*s.dm, folhas.codigo));
-        }))
+    RelatorioVerificacao relatorio;
+    if (!ExecutaComando(s.ui, [&] { relatorio = RelatorioDoLivro(*s.dm, inicio, fim, QDate::currentDate()); }))
         return SaidaFalha;
-    const auto data = [](const QDate &d) { return FormataData(d, QStringLiteral("dd/mm/yyyy")).toUtf8(); };
-    std::printf("Loja: %s\n", FormataCnpj(CnpjLoja).toUtf8().constData());
-    std::printf("%s\n", DescricaoConteudoLivro().toUtf8().constData());
-    if (!inicio && periodo)
-        inicio = periodo->first;
-    if (!fim && periodo)
-        fim = periodo->second;
-    if (inicio && fim)
-        std::printf("Período: %s a %s\n\n", data(*inicio).constData(), data(*fim).constData());
-    else
-        std::puts("Período: o livro da loja não tem linhas; informe --inicio e --fim para verificar as fórmulas.\n");
-    std::fputs(TabelaProblemas(problemas).toUtf8().constData(), stdout);
-    std::printf("\n%s\n", folhas.texto().toUtf8().constData());
-    if (lacunas.isEmpty())
-        std::puts("Folhas das impressões: sem lacunas nem sobreposições.");
-    else
-        std::printf("Folhas das impressões:\n  %s\n", lacunas.join(QStringLiteral("\n  ")).toUtf8().constData());
-    return problemas.isEmpty() && lacunas.isEmpty() ? SaidaOk : SaidaComFalhas;
+    std::fputs(relatorio.texto().toUtf8().constData(), stdout);
+    return relatorio.limpo() ? SaidaOk : SaidaComFalhas;
 }
 
 // The record of the store's book printouts, as a table.
@@ -386,6 +364,47 @@ int Emissoes(const Argumentos &args)
         return SaidaFalha;
     std::printf("Loja: %s\n\n", FormataCnpj(CnpjLoja).toUtf8().constData());
     std::fputs(TabelaEmissoes(emissoes).toUtf8().constData(), stdout);
+    return SaidaOk;
+}
+
+// A second copy of a recorded printout: the printout holding --folha N, or
+// the folhas --folha-inicial A to --folha-final B of one printout, to the PDF
+// file. Folhas that no longer come out as printed are printed only with
+// --mesmo-assim.
+int Reimprimir(const Argumentos &args)
+{
+    int folha = 0, primeira = 0, ultima = 0;
+    if (!LeFolha(args, QStringLiteral("--folha"), folha) || !LeFolha(args, QStringLiteral("--folha-inicial"), primeira)
+        || !LeFolha(args, QStringLiteral("--folha-final"), ultima) || !ExigePdf(args))
+        return SaidaUso;
+    if ((folha > 0) == (primeira > 0) || (ultima > 0 && primeira == 0)) {
+        std::fputs("livro: informe --folha N (a impressão que tem a folha N) ou --folha-inicial A [--folha-final B].\n",
+                   stderr);
+        return SaidaUso;
+    }
+    if (ultima > 0 && ultima < primeira) {
+        std::fputs("livro: --folha-final antes de --folha-inicial.\n", stderr);
+        return SaidaUso;
+    }
+    Sessao s;
+    if (const int r = s.abre(args); r != SaidaOk)
+        return r;
+    s.ui.arquivoPdf = args.valor(QStringLiteral("--pdf"));
+    s.ui.confirmaTudo = args.tem(QStringLiteral("--mesmo-assim"));
+    ResultadoReimpressao r;
+    if (!ExecutaComando(s.ui, [&] {
+            r = ReimprimeEmissao(*s.dm, *s.rm, s.ui,
+                                 {args.valor(QStringLiteral("--livro")).trimmed(), folha, primeira, ultima});
+        }))
+        return SaidaFalha;
+    if (!r.concluida()) {
+        s.ui.mostraMensagem(r.motivo == MotivoReimpressao::Diferente
+                                ? r.texto + QStringLiteral(" Para imprimir assim mesmo: --mesmo-assim.")
+                                : r.texto);
+        return r.motivo == MotivoReimpressao::OutraEstacao ? SaidaFalha : SaidaComFalhas;
+    }
+    std::printf("Segunda via: %s.\n", TextoFolhas(r.primeira, r.ultima).toUtf8().constData());
+    InformaPdf(s);
     return SaidaOk;
 }
 
@@ -407,6 +426,10 @@ QHash<QString, QPair<QStringList, QStringList>> OpcoesDosSubcomandos()
           {}}},
         {QStringLiteral("emissoes"), {{QStringLiteral("--livro"), kUsuario}, {}}},
         {QStringLiteral("verificar"), {{QStringLiteral("--inicio"), QStringLiteral("--fim"), kUsuario}, {}}},
+        {QStringLiteral("reimprimir"),
+         {{QStringLiteral("--livro"), QStringLiteral("--folha"), QStringLiteral("--folha-inicial"),
+           QStringLiteral("--folha-final"), QStringLiteral("--pdf"), kUsuario},
+          {QStringLiteral("--mesmo-assim")}}},
     };
 }
 
@@ -429,6 +452,8 @@ int Subcomando(const Argumentos &args)
         return Verificar(args);
     if (c == QLatin1String("emissoes"))
         return Emissoes(args);
+    if (c == QLatin1String("reimprimir"))
+        return Reimprimir(args);
     return Configurar(args);
 }
 

@@ -35,6 +35,13 @@ void InterfaceTerminal::mostraMensagem(const QString &texto)
     escreve(QStringLiteral("Mensagem"), texto);
 }
 
+bool InterfaceTerminal::confirma(const QString &titulo, const QString &texto)
+{
+    if (confirmaTudo)
+        escreve(titulo, texto + QStringLiteral(" Sim (--mesmo-assim)."));
+    return confirmaTudo;
+}
+
 void InterfaceTerminal::mostraResumo(const QString &texto) { escreve(QStringLiteral("Resumo"), texto); }
 
 void InterfaceTerminal::mostraErro(const QString &texto)

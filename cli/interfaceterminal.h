@@ -24,10 +24,15 @@ public:
     void apresentaRelatorio(const QString &titulo,
                             const std::function<void(QPagedPaintDevice &)> &desenha) override;
     void configuraImpressora() override;
+    // Nobody answers on the command line: the option given (`confirmaTudo`)
+    // is the answer, and a yes is written as the question was.
+    bool confirma(const QString &titulo, const QString &texto) override;
     void statusRelatorio(int) override { verificaInterrupcao(); }
     // Ctrl-C or SIGTERM: the run stops at the next message, record or page.
     void verificaInterrupcao() override;
 
+    // The answer to every yes/no question (an option such as --mesmo-assim).
+    bool confirmaTudo = false;
     // Where reports go; empty: a report is an error.
     QString arquivoPdf;
     int relatoriosGravados = 0;

@@ -52,6 +52,14 @@ public:
         return std::nullopt;
     }
 
+    // A yes/no question with its own caption; true for yes. By default no:
+    // a front end that cannot ask does not do what needs a yes.
+    virtual bool confirma(const QString &titulo, const QString &texto)
+    {
+        (void)titulo, (void)texto;
+        return false;
+    }
+
     // The operating system's print set-up dialog for the process-wide printer.
     virtual void configuraImpressora() = 0;
 

@@ -440,6 +440,16 @@ CREATE TABLE RMG_EMISSOES (
   CONSTRAINT PK_RMG_EMISSOES PRIMARY KEY (ID)
 );
 
+-- What each page of a printout showed (a fingerprint of its text, one a line),
+-- under the printout's first folha: a second copy is compared with it.
+CREATE TABLE RMG_FOLHASEMISSAO (
+  LOJA VARCHAR(14) NOT NULL,
+  CODLIVRO VARCHAR(3) NOT NULL,
+  FOLHAINICIAL INTEGER NOT NULL,
+  RESUMOS BLOB SUB_TYPE TEXT,
+  CONSTRAINT PK_RMG_FOLHASEMISSAO PRIMARY KEY (LOJA, CODLIVRO, FOLHAINICIAL)
+);
+
 -- The next folha of a book, set by the pharmacist, per store and book code.
 CREATE TABLE RMG_LIVROS (
   LOJA VARCHAR(14) NOT NULL,

@@ -488,6 +488,72 @@ TEST_F(Livro, VerificarSai0SemProblemasE1ComProblemas)
         << s(e.out);
 }
 
+// The check reads the whole volume: a record left by an earlier version that
+// printed number 100 again, a printout recorded without lines and a number
+// given to a formula that no printout carries make it end with 1.
+TEST_F(Livro, VerificarLeOVolumeInteiro)
+{
+    ASSERT_EQ(preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")).saida, 0);
+    const QString emissao = QStringLiteral(
+        "insert into RMG_EMISSOES (LOJA, CODLIVRO, PERIODOINICIAL, PERIODOFINAL, FOLHAINICIAL, FOLHAFINAL, "
+        "NUMEROINICIAL, NUMEROFINAL, PAGINAS, EMITIDO) values ('%1', '001', '%2', '%3', %4, %4, %5, %5, 1, "
+        "'2024-05-02 10:00')");
+    amb.executa(QStringList{
+        emissao.arg(kCnpj, QStringLiteral("2024-04-01"), QStringLiteral("2024-04-15")).arg(2).arg(100),
+        emissao.arg(kCnpj, QStringLiteral("2024-04-16"), QStringLiteral("2024-04-30")).arg(3).arg(0),
+        QStringLiteral("insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, LIVRO, CODLIVRO) values ('01', 1, 2, '001', 101)")});
+    const Execucao e = livro({QStringLiteral("verificar"), QStringLiteral("--usuario"), QStringLiteral("ana")});
+    EXPECT_EQ(e.saida, 1) << s(e.err) << s(e.out);
+    for (const QString &achado : {QStringLiteral("Número em duas impressões"), QStringLiteral("Impressão sem linhas"),
+                                  QStringLiteral("Número sem impressão")})
+        EXPECT_TRUE(e.out.contains(achado)) << s(achado) << "\n" << s(e.out);
+    EXPECT_TRUE(e.out.contains(QRegularExpression(QStringLiteral("Número sem impressão +101 +01\\.1\\.2 ")))) << s(e.out);
+    // The sections around the table are those of a clean book.
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Folhas do livro 001: 3 de 200 folhas usadas"))) << s(e.out);
+}
+
+// `reimprimir`: folha 1 of March's printout, as it was printed, and the
+// database as it was; a folha no printout holds; a changed order (exit 1,
+// nothing written) printed with --mesmo-assim.
+TEST_F(Livro, ReimprimirUmaFaixaDeFolhas)
+{
+    ASSERT_EQ(preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")).saida, 0);
+    const QString original = TextoDoPdf(pdf(QStringLiteral("livro.pdf")));
+    const auto estado = [&] {
+        return amb.linhas(QStringLiteral("select * from PEDIFORM")) + amb.linhas(QStringLiteral("select * from LIVROSC"))
+               + amb.linhas(QStringLiteral("select * from RMG_EMISSOES"));
+    };
+    const QStringList antes = estado();
+    const QStringList ana{QStringLiteral("--usuario"), QStringLiteral("ana")};
+    const QString segunda = pdf(QStringLiteral("segunda.pdf"));
+    Execucao e = livro(QStringList{QStringLiteral("reimprimir"), QStringLiteral("--folha-inicial"), QStringLiteral("1"),
+                                   QStringLiteral("--folha-final"), QStringLiteral("1"), QStringLiteral("--pdf"), segunda}
+                       + ana);
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Segunda via: folha 1."))) << s(e.out);
+    EXPECT_EQ(TextoDoPdf(segunda), original);
+    EXPECT_EQ(estado(), antes);
+
+    e = livro(QStringList{QStringLiteral("reimprimir"), QStringLiteral("--folha"), QStringLiteral("9"),
+                          QStringLiteral("--pdf"), segunda} + ana);
+    EXPECT_EQ(e.saida, 1);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("Nenhuma impressão registrada do livro 001 tem a folha 9"))) << s(e.err);
+    EXPECT_EQ(livro(QStringList{QStringLiteral("reimprimir"), QStringLiteral("--pdf"), segunda} + ana).saida, 2);
+
+    QFile::remove(segunda);
+    amb.executa(QStringLiteral("update PEDIDOS set PACIENTE = 'Maria Souza Lima'"));
+    const QStringList reimprime{QStringLiteral("reimprimir"), QStringLiteral("--folha"), QStringLiteral("1"),
+                                QStringLiteral("--pdf"), segunda};
+    e = livro(reimprime + ana);
+    EXPECT_EQ(e.saida, 1);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("a folha 1 difere"))) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("--mesmo-assim"))) << s(e.err);
+    EXPECT_FALSE(QFile::exists(segunda));
+    e = livro(reimprime + QStringList{QStringLiteral("--mesmo-assim")} + ana);
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    EXPECT_TRUE(TextoDoPdf(segunda).contains(QStringLiteral("Maria Souza Lima")));
+}
+
 TEST_F(Livro, MarcadorDispensaOLogin)
 {
     QFile f(amb.caminho(QStringLiteral("SaltaLiv.db")));

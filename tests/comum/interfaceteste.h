@@ -54,6 +54,13 @@ public:
         return respostaNumero;
     }
     std::optional<int> respostaNumero;
+    // Records the question (kind "confirma") and gives `respostaConfirma`.
+    bool confirma(const QString &titulo, const QString &texto) override
+    {
+        mensagens << MensagemRegistrada{QStringLiteral("confirma"), titulo, texto};
+        return respostaConfirma;
+    }
+    bool respostaConfirma = false;
 
     // Texts of the recorded messages of one kind (all kinds when empty).
     QStringList textos(const QString &tipo = QString()) const;

@@ -1,0 +1,101 @@
+#include "app/dialogoemissoes.h"
+#include "book/reimpressao.h"
+#include "config/interfaceusuario.h"
+#include "config/regional.h"
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+DialogoEmissoes::DialogoEmissoes(TDM &dm, TRM &rm, InterfaceUsuario &ui, QWidget *pai)
+    : QDialog(pai), m_dm(dm), m_rm(rm), m_ui(ui), m_emissoes(EmissoesDaLoja(dm))
+{
+    setWindowTitle(QStringLiteral("Emissões do Livro"));
+    tabela = new QTableWidget(int(m_emissoes.size()), 8, this);
+    tabela->setHorizontalHeaderLabels({QStringLiteral("Livro"), QStringLiteral("Período"), QStringLiteral("Folhas"),
+                                       QStringLiteral("Números"), QStringLiteral("Páginas"), QStringLiteral("Emitido em"),
+                                       QStringLiteral("Usuário"), QStringLiteral("Estação")});
+    tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tabela->setSelectionMode(QAbstractItemView::SingleSelection);
+    tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabela->verticalHeader()->setVisible(false);
+    for (int i = 0; i < m_emissoes.size(); ++i) {
+        const EmissaoLivro &e = m_emissoes[i];
+        const QStringList celulas{e.codigoLivro,
+                                  TextoPeriodo(e.periodoInicial, e.periodoFinal),
+                                  QStringLiteral("%1 a %2").arg(e.folhaInicial).arg(e.folhaFinal),
+                                  QStringLiteral("%1 a %2").arg(e.numeroInicial).arg(e.numeroFinal),
+                                  QString::number(e.paginas),
+                                  FormataDataHora(e.emitida, QStringLiteral("dd/mm/yyyy hh:nn")),
+                                  e.usuario,
+                                  e.estacao};
+        for (int c = 0; c < celulas.size(); ++c)
+            tabela->setItem(i, c, new QTableWidgetItem(celulas[c]));
+    }
+    tabela->resizeColumnsToContents();
+
+    folhaInicial = new QSpinBox(this);
+    folhaFinal = new QSpinBox(this);
+    segundaVia = new QPushButton(QStringLiteral("&Segunda via..."), this);
+    auto *folhas = new QHBoxLayout;
+    folhas->addWidget(new QLabel(QStringLiteral("Da folha"), this));
+    folhas->addWidget(folhaInicial);
+    folhas->addWidget(new QLabel(QStringLiteral("até a folha"), this));
+    folhas->addWidget(folhaFinal);
+    folhas->addStretch();
+    folhas->addWidget(segundaVia);
+    auto *fechar = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    auto *layout = new QVBoxLayout(this);
+    if (m_emissoes.isEmpty())
+        layout->addWidget(new QLabel(QStringLiteral("Nenhuma impressão do livro registrada."), this));
+    layout->addWidget(tabela);
+    layout->addLayout(folhas);
+    layout->addWidget(fechar);
+    connect(fechar, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(tabela, &QTableWidget::itemSelectionChanged, this, [this] { escolhida(); });
+    connect(segundaVia, &QPushButton::clicked, this, [this] { imprimeSegundaVia(); });
+
+    // Within a 1024x768 screen whatever the number of printouts.
+    const QRect tela = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int largura = tabela->horizontalHeader()->length() + 60;
+    resize(std::min(std::max(largura, 560), tela.width() * 9 / 10), std::min(420, tela.height() * 3 / 4));
+    if (!m_emissoes.isEmpty())
+        tabela->setCurrentCell(int(m_emissoes.size()) - 1, 0);
+    else
+        escolhida();
+}
+
+void DialogoEmissoes::escolhida()
+{
+    const int linha = tabela->currentRow();
+    const bool ha = linha >= 0 && linha < m_emissoes.size();
+    folhaInicial->setEnabled(ha);
+    folhaFinal->setEnabled(ha);
+    segundaVia->setEnabled(ha);
+    if (!ha)
+        return;
+    const EmissaoLivro &e = m_emissoes[linha];
+    for (QSpinBox *s : {folhaInicial, folhaFinal})
+        s->setRange(std::min(e.folhaInicial, e.folhaFinal), std::max(e.folhaInicial, e.folhaFinal));
+    folhaInicial->setValue(e.folhaInicial);
+    folhaFinal->setValue(e.folhaFinal);
+}
+
+void DialogoEmissoes::imprimeSegundaVia()
+{
+    const int linha = tabela->currentRow();
+    if (linha < 0 || linha >= m_emissoes.size())
+        return;
+    const EmissaoLivro &e = m_emissoes[linha];
+    ExecutaComando(m_ui, [&] {
+        const ResultadoReimpressao r = ReimprimeEmissao(
+            m_dm, m_rm, m_ui, {e.codigoLivro, e.folhaInicial, folhaInicial->value(), folhaFinal->value()});
+        if (!r.concluida())
+            m_ui.mostraMensagem(r.texto);
+    });
+}

@@ -1,0 +1,165 @@
+#include "book/reimpressao.h"
+#include "book/emissoes.h"
+#include "book/interfaceensaio.h"
+#include "book/livroloja.h"
+#include "book/montagem.h"
+#include "book/motivopreparacao.h"
+#include "book/resumopreparacao.h"
+#include "book/travapreparacao.h"
+#include "config/configuracao.h"
+#include "config/interfaceusuario.h"
+#include "config/textos.h"
+#include "data/firebird.h"
+#include "data/udm.h"
+#include "reports/desenhorelatorio.h"
+#include "reports/urm.h"
+#include <QCryptographicHash>
+
+namespace {
+const QString CR = QStringLiteral("\r");
+
+ResultadoReimpressao Recusa(MotivoReimpressao motivo, const QString &texto)
+{
+    ResultadoReimpressao r;
+    r.motivo = motivo;
+    r.texto = texto;
+    return r;
+}
+
+QString Impressao(const EmissaoLivro &e)
+{
+    return QStringLiteral("a impressão do livro %1 do período %2 (%3)")
+        .arg(e.codigoLivro, TextoPeriodo(e.periodoInicial, e.periodoFinal), TextoFolhas(e.folhaInicial, e.folhaFinal));
+}
+
+QString ListaFolhas(const QList<int> &folhas)
+{
+    QStringList l;
+    for (int f : folhas)
+        l << QString::number(f);
+    return l.join(QStringLiteral(", "));
+}
+} // namespace
+
+QStringList ResumosDasPaginas(const RelatorioDisposto &paginas)
+{
+    QStringList resumos;
+    for (int p = 1; p <= paginas.paginas(); ++p)
+        resumos << QString::fromLatin1(
+            QCryptographicHash::hash(paginas.textoDaPagina(p).toUtf8(), QCryptographicHash::Sha1).toHex());
+    return resumos;
+}
+
+ResultadoReimpressao ReimprimeEmissao(TDM &dm, TRM &rm, InterfaceUsuario &ui, const PedidoReimpressao &pedido)
+{
+    const QString codigo = pedido.codigoLivro.isEmpty() ? LeLivroDaLoja(dm).codigo : TiraEspacos(pedido.codigoLivro);
+    if (codigo.isEmpty())
+        return Recusa(MotivoReimpressao::LivroNaoConfigurado,
+                      QStringLiteral("A loja não tem livro configurado: informe o livro da impressão."));
+    if (LivroFarmaciaDeMinas())
+        return Recusa(MotivoReimpressao::FarmaciaDeMinas,
+                      QStringLiteral("A segunda via é feita para o livro de receituário geral; o livro do programa "
+                                     "Farmácia de Minas não é montado de novo. Nada foi impresso."));
+    const int folha = pedido.folha > 0 ? pedido.folha : pedido.primeira;
+    std::optional<EmissaoLivro> achada;
+    for (const EmissaoLivro &e : EmissoesDaLoja(dm, codigo))
+        if (e.defeito.isEmpty() && e.folhaInicial <= folha && folha <= e.folhaFinal)
+            achada = e; // of records that overlap (an anomaly the check names), the last in folha order
+    if (!achada)
+        return Recusa(MotivoReimpressao::SemEmissao,
+                      QStringLiteral("Nenhuma impressão registrada do livro %1 tem a folha %2. Nada foi impresso.")
+                          .arg(codigo)
+                          .arg(folha));
+    const EmissaoLivro &e = *achada;
+    if (e.numeroFinal <= 0)
+        return Recusa(MotivoReimpressao::SemLinhas,
+                      QStringLiteral("%1 foi registrada sem linhas: não há o que imprimir de novo.")
+                          .arg(Impressao(e).replace(0, 1, QStringLiteral("A"))));
+    ResultadoReimpressao r;
+    r.primeira = pedido.primeira > 0 ? pedido.primeira : e.folhaInicial;
+    r.ultima = pedido.ultima > 0 ? pedido.ultima : e.folhaFinal;
+    if (r.primeira < e.folhaInicial || r.ultima > e.folhaFinal || r.ultima < r.primeira)
+        return Recusa(MotivoReimpressao::FolhasForaDaEmissao,
+                      QStringLiteral("As folhas %1 a %2 não são todas de %3. Nada foi impresso.")
+                          .arg(r.primeira)
+                          .arg(r.ultima)
+                          .arg(Impressao(e)));
+    const std::optional<QStringList> gravados = ResumosDaEmissao(dm, e);
+
+    // The lines are made again as the printout made them, and undone: nobody
+    // else may write the book meanwhile.
+    TravaPreparacao trava(dm);
+    if (const std::optional<DetentorTrava> outro = trava.toma())
+        return Recusa(MotivoReimpressao::OutraEstacao,
+                      kMsgOutraEstacaoPreparando + outro->texto()
+                          + QStringLiteral(": nada foi impresso. Aguarde o término e tente novamente."));
+    std::unique_ptr<RelatorioPreparado> relatorio;
+    bool montou = false;
+    {
+        EnsaioConexao desfeito(dm.sqlcon1);
+        InterfaceEnsaio ensaio(ui, QStringLiteral("Montando a segunda via do livro"));
+        ResumoPreparacao resumo;
+        montou = MontaLivrosPorPeriodo(dm, ensaio, e.periodoInicial, e.periodoFinal, e.codigoLivro, resumo);
+        if (montou) {
+            rm.rvpj1.Close();
+            ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
+            rm.rvpj1.Close();
+            rm.rvpj1.valores = {{QStringLiteral("FolhaInicial"), e.folhaInicial}};
+            try {
+                relatorio = rm.rvpj1.prepara(QStringLiteral("rpt_LivroRMG"));
+            } catch (...) {
+                rm.rvpj1.valores.clear();
+                throw;
+            }
+            rm.rvpj1.valores.clear();
+        }
+        dm.SQLqryLivroSC.Close();
+    }
+    trava.libera();
+    if (!montou)
+        return Recusa(MotivoReimpressao::ClientesNaoAchados,
+                      QStringLiteral("As linhas de %1 não puderam ser montadas de novo: a consulta de clientes falhou "
+                                     "(veja ErrosLivro.txt). Nada foi impresso.")
+                          .arg(Impressao(e)));
+    if (!relatorio)
+        return Recusa(MotivoReimpressao::SemRelatorio,
+                      QStringLiteral("O projeto de relatórios não tem o relatório rpt_LivroRMG: nada foi impresso."));
+
+    const QStringList novos = ResumosDasPaginas(relatorio->paginas());
+    if (gravados) {
+        for (int f = r.primeira; f <= r.ultima; ++f) {
+            const int i = f - e.folhaInicial;
+            if (i >= novos.size() || i >= gravados->size() || novos[i] != gravados->at(i))
+                r.folhasDiferentes << f;
+        }
+    } else {
+        r.semComparacao = true;
+    }
+    // Pages the data no longer gives cannot be printed again at all.
+    const int ultimaPagina = std::min(r.ultima - e.folhaInicial + 1, int(novos.size()));
+    if (!r.folhasDiferentes.isEmpty()) {
+        const QString texto =
+            QStringLiteral("A segunda via de %1 não sai igual à original: %2 os pedidos do período mudaram desde a "
+                           "impressão.")
+                .arg(Impressao(e),
+                     r.folhasDiferentes.size() == 1 ? QStringLiteral("a folha %1 difere;").arg(r.folhasDiferentes.first())
+                                                    : QStringLiteral("as folhas %1 diferem;").arg(ListaFolhas(r.folhasDiferentes)));
+        if (ultimaPagina < r.primeira - e.folhaInicial + 1) {
+            r.motivo = MotivoReimpressao::Diferente;
+            r.texto = texto + CR + QStringLiteral("Os dados de hoje não chegam a essas folhas. Nada foi impresso.");
+            return r;
+        }
+        if (!ui.confirma(QStringLiteral("Segunda via do livro"), texto + CR + QStringLiteral("Imprimir mesmo assim?"))) {
+            r.motivo = MotivoReimpressao::Diferente;
+            r.texto = texto + CR + QStringLiteral("Nada foi impresso.");
+            return r;
+        }
+    } else if (r.semComparacao) {
+        ui.mostraMensagem(QStringLiteral("%1 foi registrada antes de as folhas serem conferidas: a segunda via sai sem "
+                                         "comparação com a original.")
+                              .arg(Impressao(e).replace(0, 1, QStringLiteral("A"))));
+    }
+    r.ultima = std::min(r.ultima, e.folhaInicial + ultimaPagina - 1);
+    rm.rvpj1.apresenta(*relatorio, r.primeira - e.folhaInicial + 1, r.ultima - e.folhaInicial + 1);
+    return r;
+}
