@@ -23,7 +23,6 @@ bool ResultadoPreparacao::recusada() const
     case MotivoPreparacao::OutraEstacao:
     case MotivoPreparacao::PreparacaoInacabada:
     case MotivoPreparacao::LivroCheio:
-    case MotivoPreparacao::PeriodoNaoGuardado:
         return true;
     default:
         return false;

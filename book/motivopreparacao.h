@@ -19,7 +19,6 @@ enum class MotivoPreparacao {
     OutraEstacao,        // another station is preparing a book
     PreparacaoInacabada, // the store's preparation of another period did not end
     LivroCheio,          // the period's pages do not fit the folhas the volume has left
-    PeriodoNaoGuardado,  // the station's interface database could not store the period
     // Ends after the first write.
     LimpezaRecusada,     // the renumbering's clear was refused
     NumeracaoEsgotada,   // the numbers would pass the largest a book may give

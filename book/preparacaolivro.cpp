@@ -214,16 +214,18 @@ ResultadoPreparacao PreparacaoLivro::confereEncaixe()
     return r.motivo == MotivoPreparacao::LivroCheio ? r : ResultadoPreparacao();
 }
 
-ResultadoPreparacao PreparacaoLivro::guardaPeriodo()
+void PreparacaoLivro::guardaPeriodo()
 {
     ClientDataSet &p = m_dm2.Periodo;
+    // A station whose interface database cannot be opened stops here, before
+    // the mark: nothing is deleted, and the book is not called incomplete.
     try {
         if (!p.Active())
             p.Open();
     } catch (const EErro &e) {
-        return Resultado(MotivoPreparacao::PeriodoNaoGuardado,
-                         QStringLiteral("Não foi possível abrir o banco de dados de interface %1: %2\rNada foi feito.")
-                             .arg(m_dm2.SQLConnection1.parametro(QStringLiteral("Database")), e.mensagem()));
+        throw EFirebirdError(QStringLiteral("Não foi possível abrir o banco de dados de interface %1: %2")
+                                 .arg(m_dm2.SQLConnection1.parametro(QStringLiteral("Database")), e.mensagem()),
+                             e.causa());
     }
     // Storing the period is a convenience for the next time: a refused post does not stop the run.
     try {
@@ -237,7 +239,6 @@ ResultadoPreparacao PreparacaoLivro::guardaPeriodo()
         p.Close();
     } catch (const std::exception &) {
     }
-    return {};
 }
 
 void PreparacaoLivro::marca() { MarcaInicioDaPreparacao(m_dm, m_livro.codigo, m_pedido.inicio, m_pedido.fim); }
@@ -356,9 +357,7 @@ ResultadoPreparacao PreparacaoLivro::executa(const PedidoPreparacao &pedido)
     r = confereEncaixe();
     if (!r.concluida())
         return r;
-    r = guardaPeriodo();
-    if (!r.concluida())
-        return r;
+    guardaPeriodo();
     m_perguntas.iniciando();
     marca();
     apagaDados();

@@ -67,7 +67,7 @@ public:
 
 private:
     ResultadoPreparacao confereEncaixe();
-    ResultadoPreparacao guardaPeriodo();
+    void guardaPeriodo();
     void marca();
     void apagaDados();
     MotivoPreparacao numera(InterfaceUsuario &ui);

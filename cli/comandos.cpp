@@ -194,7 +194,6 @@ int SaidaDaRecusa(MotivoPreparacao motivo)
     case MotivoPreparacao::LivroNaoConfigurado:
     case MotivoPreparacao::RegistroDefeituoso:
     case MotivoPreparacao::OutraEstacao:
-    case MotivoPreparacao::PeriodoNaoGuardado:
         return SaidaFalha;
     default:
         return SaidaComFalhas;
@@ -267,7 +266,7 @@ int Configurar(const Argumentos &args)
         return SaidaUso;
     // The next number (the last plus one) must be a number a book may give.
     if (args.tem(ultima)
-        && (!TentaStrToInt(args.valor(ultima), ultimaFormula) || !NumeroValido(qint64(ultimaFormula) + 1))) {
+        && (!TentaStrToInt(args.valor(ultima), ultimaFormula) || ultimaFormula < 0 || !NumeroValido(qint64(ultimaFormula) + 1))) {
         std::fprintf(stderr, "livro: --ultima-formula deve ser um número inteiro de 0 a %lld: \"%s\".\n",
                      kNumeroMaximo - 1, args.valor(ultima).toUtf8().constData());
         return SaidaUso;

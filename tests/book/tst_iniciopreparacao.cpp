@@ -313,9 +313,12 @@ TEST_F(InicioPreparacaoTeste, PeriodoQueNaoPodeSerGuardadoNaoDeixaMarca)
     cenario.grava();
     dm2->SQLConnection1.desconecta();
     dm2->SQLConnection1.defineParametro(QStringLiteral("Database"), QStringLiteral("c:\\torvenia\\naoexiste\\torvenia.bd"));
-    const ResultadoPreparacao r = prepara(kInicio, kFim);
-    EXPECT_EQ(r.motivo, MotivoPreparacao::PeriodoNaoGuardado);
-    EXPECT_TRUE(r.texto.contains(QStringLiteral("banco de dados de interface"))) << r.texto.toStdString();
+    try {
+        prepara(kInicio, kFim);
+        FAIL() << "the preparation went on without its period";
+    } catch (const EErro &e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("banco de dados de interface"))) << e.mensagem().toStdString();
+    }
     EXPECT_EQ(marca(), QString());
     EXPECT_EQ(livro(), QStringList{QStringLiteral("7|")});
     EXPECT_FALSE(AvisaSeLivroIncompleto(*dm, ui));

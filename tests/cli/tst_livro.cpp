@@ -241,9 +241,14 @@ TEST_F(Livro, RenumerarContraManterNumeros)
     amb.executa(QStringLiteral("update PEDIFORM set LIVRO = '001', CODLIVRO = 500"));
     EXPECT_EQ(preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")).saida, 0);
     EXPECT_EQ(s(amb.valor(QStringLiteral("select CODLIVRO from PEDIFORM"))), "500");
+    // Renumbering the period of the latest printout starts at that printout's
+    // first number.
     const Execucao e = preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"), {QStringLiteral("--renumerar")});
     EXPECT_EQ(e.saida, 0) << s(e.err);
-    EXPECT_EQ(s(amb.valor(QStringLiteral("select CODLIVRO from PEDIFORM"))), "100");
+    EXPECT_EQ(s(amb.valor(QStringLiteral("select CODLIVRO from PEDIFORM"))), "500");
+    amb.executa(QStringList{QStringLiteral("delete from RMG_EMISSOES"), QStringLiteral("delete from RMG_LIVROS")});
+    EXPECT_EQ(preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"), {QStringLiteral("--renumerar")}).saida, 0);
+    EXPECT_EQ(s(amb.valor(QStringLiteral("select CODLIVRO from PEDIFORM"))), "100"); // a book without printouts: from its first number
 }
 
 // A mistyped month after a prepared one: the run's warning and query, and the
@@ -329,8 +334,16 @@ TEST_F(Livro, LivroIncompletoMostrarSai1EVerificarOPeriodoPreparado)
     EXPECT_TRUE(e.out.contains(QStringLiteral("Preparação inacabada"))) << s(e.out);
     EXPECT_TRUE(e.out.contains(QStringLiteral("Conteúdo do livro (TORVENIA.INI): COMPLETO"))) << s(e.out);
 
-    // A preparation that ends: the book is whole again.
-    ASSERT_EQ(preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")).saida, 0);
+    // Another period is refused while that one is unfinished.
+    e = preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
+    EXPECT_EQ(e.saida, 1) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("prepare primeiro o período de 01/02/2024 a 31/03/2024"))) << s(e.err);
+
+    // The unfinished period prepared again (on the folhas it starts again at): the book is whole again.
+    ASSERT_EQ(preparar(QStringLiteral("01/02/2024"), QStringLiteral("31/03/2024"),
+                       {QStringLiteral("--recomecar-folha"), QStringLiteral("1")})
+                  .saida,
+              0);
     e = livro({QStringLiteral("mostrar"), QStringLiteral("--pdf"), pdf(QStringLiteral("mostrar.pdf")),
                QStringLiteral("--usuario"), QStringLiteral("ana")});
     EXPECT_EQ(e.saida, 0) << s(e.err);
@@ -757,6 +770,8 @@ TEST_F(Livro, PreparacaoMortaNoMeioERepetidaCompletaOLivro)
         }
     }
     amb.executa(sqls);
+    // A book without a folha limit: no rehearsal before the run, whose commits are watched.
+    amb.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = null"));
     QString banco;
     const auto servidor = servidorNoIni(banco);
     ASSERT_TRUE(servidor->ativo()) << s(servidor->erro());
@@ -848,11 +863,12 @@ TEST_F(Livro, FolhasDoLivroPelaLinhaDeComando)
     QFile::remove(pdf(QStringLiteral("livro.pdf")));
     e = preparar(QStringLiteral("01/04/2024"), QStringLiteral("30/04/2024"));
     EXPECT_EQ(e.saida, 1) << s(e.err);
-    EXPECT_TRUE(e.err.contains(QStringLiteral("precisa das folhas 2 a 2 (1 folhas); o livro tem 1 folhas e restam 0"))) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("precisa de 1 folhas a partir da folha 2; o livro tem 1 folhas e restam 0"))) << s(e.err);
     EXPECT_TRUE(e.err.contains(QStringLiteral("Nenhuma data do período cabe neste livro"))) << s(e.err);
     EXPECT_FALSE(QFile::exists(pdf(QStringLiteral("livro.pdf"))));
-    // The summary does not read as if the book were printed.
-    EXPECT_TRUE((e.out + e.err).contains(QStringLiteral("O livro NÃO foi impresso"))) << s(e.out + e.err);
+    // Refused before anything was written: March's line stays, April's formula has no number.
+    EXPECT_EQ(s(amb.valor(QStringLiteral("select NPEDIDO from LIVROSC"))), "01.1.1");
+    EXPECT_EQ(s(amb.valor(QStringLiteral("select coalesce(CODLIVRO, 0) from PEDIFORM where NPEDIDO = 3"))), "0");
 
     e = livro(QStringList{QStringLiteral("emissoes")} + ana);
     EXPECT_EQ(e.saida, 0) << s(e.err);
@@ -871,9 +887,70 @@ TEST_F(Livro, FolhasDoLivroPelaLinhaDeComando)
 
     e = livro(QStringList{QStringLiteral("configurar"), QStringLiteral("--proxima-folha"), QStringLiteral("1")} + ana);
     EXPECT_EQ(e.saida, 1);
-    EXPECT_TRUE(e.err.contains(QStringLiteral("deve ser maior que 1"))) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("deve ser 2 ou maior"))) << s(e.err);
     e = livro(QStringList{QStringLiteral("configurar"), QStringLiteral("--proxima-folha"), QStringLiteral("7")} + ana);
     EXPECT_EQ(e.saida, 0) << s(e.err);
     EXPECT_TRUE(e.out.contains(QStringLiteral("Próxima folha: 7"))) << s(e.out);
     EXPECT_EQ(livro(QStringList{QStringLiteral("configurar"), QStringLiteral("--proxima-folha"), QStringLiteral("0")} + ana).saida, 2);
 }
+
+// Nothing changes the book under a running preparation: `configurar` is
+// refused while the lock is held (exit 3, naming the holder), and the book's
+// code and numbers stay as they were.
+TEST_F(Livro, ConfigurarRecusadoDuranteUmaPreparacao)
+{
+    QString banco;
+    const auto servidor = servidorNoIni(banco);
+    ASSERT_TRUE(servidor->ativo()) << s(servidor->erro());
+    ConexaoFirebird estacao(QStringLiteral("estacao"));
+    DefineParametrosPadrao(estacao);
+    estacao.defineParametro(QStringLiteral("RoleName"), QString());
+    estacao.defineParametro(QStringLiteral("Database"), banco);
+    estacao.executaRetendo(QStringLiteral("update RMG_TRAVA set ID = ID where ID = 1"));
+    const QStringList antes = amb.linhas(QStringLiteral("select CODIGOLIVRO, NUMEROINICIAL from DADOSGER"));
+    for (const QStringList &opcoes : {QStringList{QStringLiteral("--livro"), QStringLiteral("X01")},
+                                      QStringList{QStringLiteral("--ultima-formula"), QStringLiteral("40")},
+                                      QStringList{QStringLiteral("--proxima-folha"), QStringLiteral("9")}}) {
+        const Execucao e = livro(QStringList{QStringLiteral("configurar")} + opcoes
+                                 + QStringList{QStringLiteral("--usuario"), QStringLiteral("ana")});
+        EXPECT_EQ(e.saida, 3) << s(e.err);
+        EXPECT_TRUE(e.err.contains(QStringLiteral("Outra estação está preparando um livro neste momento"))) << s(e.err);
+        EXPECT_TRUE(e.err.contains(QStringLiteral("o livro não foi alterado"))) << s(e.err);
+    }
+    EXPECT_EQ(livro({QStringLiteral("configurar"), QStringLiteral("--usuario"), QStringLiteral("ana")}).saida, 0);
+    estacao.liberaRetida();
+    estacao.desconecta();
+    EXPECT_EQ(amb.linhas(QStringLiteral("select CODIGOLIVRO, NUMEROINICIAL from DADOSGER")), antes);
+    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from RMG_LIVROS")), QStringLiteral("0"));
+}
+
+struct CasoFaixa {
+    const char *nome;
+    QStringList argumentos;
+};
+
+class FaixaDasOpcoes : public Livro, public ::testing::WithParamInterface<CasoFaixa> {};
+
+// Folhas and numbers are whole numbers in a range where no sum overflows:
+// an option outside it is refused with exit 2 before anything is read.
+TEST_P(FaixaDasOpcoes, ForaDaFaixaSai2)
+{
+    const Execucao e = livro(GetParam().argumentos + QStringList{QStringLiteral("--usuario"), QStringLiteral("ana")});
+    EXPECT_EQ(e.saida, 2) << s(e.err);
+    EXPECT_TRUE(e.err.startsWith(QStringLiteral("livro: "))) << s(e.err);
+    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from RMG_LIVROS")), QStringLiteral("0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FaixaDasOpcoes,
+    ::testing::Values(
+        CasoFaixa{"ProximaFolhaNoLimiteDoInteiro", {QStringLiteral("configurar"), QStringLiteral("--proxima-folha"), QStringLiteral("2147483647")}},
+        CasoFaixa{"ProximaFolhaAlemDaFaixa", {QStringLiteral("configurar"), QStringLiteral("--proxima-folha"), QStringLiteral("1000000")}},
+        CasoFaixa{"ProximaFolhaNegativa", {QStringLiteral("configurar"), QStringLiteral("--proxima-folha"), QStringLiteral("-5")}},
+        CasoFaixa{"UltimaFormulaNoLimite", {QStringLiteral("configurar"), QStringLiteral("--ultima-formula"), QStringLiteral("2147483646")}},
+        CasoFaixa{"UltimaFormulaNegativa", {QStringLiteral("configurar"), QStringLiteral("--ultima-formula"), QStringLiteral("-1")}},
+        CasoFaixa{"RecomecoNoLimiteDoInteiro",
+                  {QStringLiteral("preparar"), QStringLiteral("--inicio"), QStringLiteral("01/03/2024"), QStringLiteral("--fim"),
+                   QStringLiteral("31/03/2024"), QStringLiteral("--pdf"), QStringLiteral("x.pdf"),
+                   QStringLiteral("--recomecar-folha"), QStringLiteral("2147483647")}}),
+    [](const auto &info) { return std::string(info.param.nome); });
