@@ -5,6 +5,8 @@
 #include "book/preparacao.h"
 #include "book/resumopreparacao.h"
 #include "book/verificacao.h"
+#include "config/arquivoprivado.h"
+#include "config/arquivosemlink.h"
 #include "config/erros.h"
 #include "config/globais.h"
 #include "config/interfaceusuario.h"
@@ -16,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 const QString kMsgPeriodoInvertido =
     QStringLiteral("A Data Final é anterior à Data Inicial. Corrija o período e tente novamente.");
@@ -73,13 +76,18 @@ ResultadoInicio ExigePedidos(TDM &dm, const QDate &inicio, const QDate &fim)
 // it after the numbers and marks are committed and the lines deleted.
 void ExigeLogCriavel()
 {
-    QFile log(CaminhoErrosLivro());
-    const bool existia = log.exists();
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(log.fileName()), log.errorString()));
+    // Tried as the assembly opens it: a link at the name is replaced, never
+    // followed.
+    const QString caminho = CaminhoErrosLivro();
+    const QFileInfo antes(caminho);
+    const bool existia = antes.isFile() && !antes.isSymLink();
+    QFile log(caminho);
+    const QString motivo = AbreSemSeguirLink(log, QIODevice::WriteOnly | QIODevice::Append, kPermissoesPrivadas);
+    if (!motivo.isEmpty())
+        throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(caminho), motivo));
     log.close();
     if (!existia)
-        log.remove();
+        QFile::remove(caminho);
 }
 
 // Who holds the lock, as the mark of the preparation in course tells it.
