@@ -366,6 +366,13 @@ void TFormLivros::BitBtn36Click()
             if (dados.Active() && dados.ChangeCount() > 0) // a write refused before
                 TDM::GravaERele(dados);
         } catch (const EErro &recusa) {
+            // A row that another station holds refuses nothing: every try
+            // says so and keeps the typed values, saved once the row is free.
+            if (recusa.esperaDeBloqueioEsgotada()) {
+                espera.encerra();
+                ui().mostraMensagem(kMsgOutraEstacao);
+                return;
+            }
             // The database refused the row. The first time its reason is
             // reported and the panel stays with the typed values, to be
             // corrected or saved again. The next "Sair" leaves, saying that
@@ -373,11 +380,6 @@ void TFormLivros::BitBtn36Click()
             // database, read again at the next opening.
             if (!m_configRecusada) {
                 m_configRecusada = true;
-                if (recusa.esperaDeBloqueioEsgotada()) {
-                    espera.encerra();
-                    ui().mostraMensagem(kMsgOutraEstacao);
-                    return;
-                }
                 throw;
             }
             dados.Close();

@@ -206,6 +206,35 @@ TEST_F(ConfigLivro, LinhaPresaPorOutraEstacaoEsperaPoucoEMantemODigitado)
     EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("A|100|50|Firma Nova")});
 }
 
+// The row still held at the second "Sair": the same sentence, the typed
+// values still in the panel, nothing saved; the row once free, saved.
+TEST_F(ConfigLivro, LinhaPresaDuasVezesMantemODigitado)
+{
+    linha(kLoja, QStringLiteral("A"), QStringLiteral("Firma"));
+    TDM outraEstacao(t.ui);
+    outraEstacao.DataModuleCreate();
+    abre();
+    digita(j.DBEdit31, QStringLiteral("Firma Nova"));
+    digita(j.DBEdit47, QStringLiteral("250"));
+    outraEstacao.sqlcon1.executaRetendo(
+        QStringLiteral("update DADOSGER set FIRMA = FIRMA where CGC = '%1'").arg(kLoja));
+    for (int vez = 1; vez <= 2; ++vez) {
+        sair();
+        ASSERT_EQ(t.ui.textos().size(), vez) << t.ui.textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(t.ui.textos().last().startsWith(QStringLiteral("Outra estação está alterando os dados desta loja")))
+            << t.ui.textos().last().toStdString();
+        EXPECT_TRUE(j.PainelConfigLivro->isVisible());
+        EXPECT_EQ(j.DBEdit31->text(), QStringLiteral("Firma Nova"));
+        EXPECT_EQ(j.DBEdit47->text(), QStringLiteral("250"));
+        EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("A|100|50|Firma")});
+    }
+    outraEstacao.sqlcon1.liberaRetida();
+    sair();
+    EXPECT_FALSE(j.PainelConfigLivro->isVisible());
+    EXPECT_EQ(t.ui.textos().size(), 2);
+    EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("A|251|50|Firma Nova")});
+}
+
 TEST_F(ConfigLivro, EscSalvaEFecha)
 {
     linha(kLoja, QStringLiteral("A"), QStringLiteral("Firma"));
