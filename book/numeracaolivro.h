@@ -1,0 +1,25 @@
+#pragma once
+// One book, one sequence of numbers: the next number a book gives continues
+// from the highest it has already given, in its recorded printouts and on the
+// formulas carrying its code, unless the first number typed for a new book
+// (the store's DADOSGER.NUMEROINICIAL) is higher.
+#include <QString>
+#include <QtGlobal>
+
+class TDM;
+
+// The highest number the book `codigo` has given: max(NUMEROFINAL) of the
+// store's printouts of that book (RMG_EMISSOES) and max(CODLIVRO) of the
+// formulas carrying the code (PEDIFORM.LIVRO); 0 when none.
+qint64 MaiorNumeroDoLivro(TDM &dm, const QString &codigo);
+
+// The rule: `numeroInicial` (the first number typed for the book; 0 or less:
+// none) where it is higher, else the one after `maiorDado`.
+constexpr qint64 ProximoNumero(qint64 numeroInicial, qint64 maiorDado)
+{
+    return numeroInicial > maiorDado + 1 ? numeroInicial : maiorDado + 1;
+}
+
+// The next number the book `codigo` will give, the store's row as saved: its
+// NUMEROINICIAL counts only when `codigo` is its CODIGOLIVRO.
+qint64 ProximoNumeroDoLivro(TDM &dm, const QString &codigo);
