@@ -12,6 +12,7 @@
 #include "config/interfaceusuario.h"
 #include "config/regional.h"
 #include "config/textos.h"
+#include "config/variantelivro.h"
 #include "data/login.h"
 #include "data/tabelasproprias.h"
 #include "data/udm.h"
@@ -151,7 +152,7 @@ ResultadoInicio TravaPreparacao::inicia(const QDate &inicio, const QDate &fim)
     if (const QString recusa = ConfereRegraDasFolhas(m_dm, inicio, fim, m_folhaDeRecomeco); !recusa.isEmpty())
         return Recusa(recusa, kSaidaComFalhas);
 
-    if (MaiusculasAZ(ProgramaFarmaciaDeMinas) != QLatin1String("S"))
+    if (!LivroFarmaciaDeMinas())
         ExigeLogCriavel();
 
     GaranteTabelasProprias(m_dm.sqlcon1);

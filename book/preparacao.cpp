@@ -12,6 +12,7 @@
 #include "config/globais.h"
 #include "config/interfaceusuario.h"
 #include "config/textos.h"
+#include "config/variantelivro.h"
 #include "data/udm.h"
 #include "reports/urm.h"
 #include <QSet>
@@ -119,7 +120,7 @@ bool Preparacao::executa(const QDate &inicio, const QDate &fim, bool renumerar)
         return false;
     resumo.codigoLivro = codigoLivro;
     resumo.conteudoLivro = DescricaoConteudoLivro();
-    resumo.farmaciaDeMinas = MaiusculasAZ(ProgramaFarmaciaDeMinas) != QLatin1String("N");
+    resumo.farmaciaDeMinas = !LivroNumeraFormulas();
 
     ClientDataSet &pedidos = dm.cdsPedidos;
     pedidos.Close();
@@ -417,7 +418,7 @@ void PreparaLivros(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, 
     if (!p.executa(inicio, fim, renumerar))
         return;
     r.concluida = true;
-    if (MaiusculasAZ(ProgramaFarmaciaDeMinas) == QLatin1String("S"))
+    if (LivroFarmaciaDeMinas())
         p.livroFarmaciaDeMinas(rm, inicio, fim);
     else if (montaLivro)
         montaLivro(inicio, fim);

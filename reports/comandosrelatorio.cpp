@@ -2,6 +2,7 @@
 #include "book/folhas.h"
 #include "config/globais.h"
 #include "config/textos.h"
+#include "config/variantelivro.h"
 #include "data/udm.h"
 #include "reports/urm.h"
 #include <QScopeGuard>
@@ -23,7 +24,7 @@ void SalvaDadosGerEmEdicao(TDM &dm)
 void MostraLivroNaTela(TDM &dm, TRM &rm)
 {
     rm.rvpj1.Close();
-    if (MaiusculasAZ(ProgramaFarmaciaDeMinas) == QLatin1String("S")) {
+    if (LivroFarmaciaDeMinas()) {
         ExecutaConsultaLivro(dm, true);
         ImprimeLivroComFolhas(dm, rm, rm.ui(), QStringLiteral("rpt_LivroFarmaciaDeMinas"), std::nullopt);
     } else {
