@@ -102,28 +102,55 @@ QString AbreSemSeguirLink(QFile &arquivo, QIODevice::OpenMode modo, QFileDevice:
 #endif
 }
 
+namespace {
+// A fresh name beside `destino` (the rename stays within its folder).
+QString NomeAoLado(const QString &destino)
+{
+    static const QString caracteres = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    QString nome = destino + QStringLiteral(".");
+    for (int i = 0; i < 8; ++i)
+        nome += caracteres.at(QRandomGenerator::global()->bounded(int(caracteres.size())));
+    return nome;
+}
+
+bool NomeTomado(const QString &nome)
+{
+    const QFileInfo i(nome);
+    return i.exists() || i.isSymLink();
+}
+} // namespace
+
 ArquivoSubstituto::ArquivoSubstituto(QString destino) : m_destino(std::move(destino)) {}
 
 ArquivoSubstituto::~ArquivoSubstituto() { descarta(); }
 
 QString ArquivoSubstituto::abre(QFileDevice::Permissions permissoes)
 {
-    // A fresh name beside the file (the rename stays within its folder);
-    // a name already taken, by a file or a link, is passed over.
-    const QString caracteres = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+#if defined(O_TMPFILE) && !defined(Q_OS_WIN)
+    // Where the file system allows, the file has no name at all until it is
+    // complete: a process ended at once (a second Ctrl-C) leaves nothing.
+    const mode_t modo = ModoPosix(permissoes);
+    const int fd = ::open(QFile::encodeName(QFileInfo(m_destino).absolutePath()).constData(),
+                          O_TMPFILE | O_WRONLY | O_CLOEXEC, modo);
+    if (fd >= 0) {
+        if (::fchmod(fd, modo) == 0 && m_temporario.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            m_semNome = true;
+            return QString();
+        }
+        ::close(fd);
+    }
+#endif
+    // A name already taken, by a file or a link, is passed over.
     QString motivo;
     for (int tentativa = 0; tentativa < 64; ++tentativa) {
-        QString nome = m_destino + QStringLiteral(".");
-        for (int i = 0; i < 8; ++i)
-            nome += caracteres.at(QRandomGenerator::global()->bounded(int(caracteres.size())));
+        const QString nome = NomeAoLado(m_destino);
         m_temporario.setFileName(nome);
         motivo = AbreSemSeguirLink(m_temporario, QIODevice::WriteOnly | QIODevice::NewOnly, permissoes, true);
         if (motivo.isEmpty()) {
             m_nomeTemporario = nome;
             break;
         }
-        const QFileInfo tomado(nome);
-        if (!(tomado.exists() || tomado.isSymLink()))
+        if (!NomeTomado(nome))
             break;
     }
     return motivo;
@@ -139,8 +166,23 @@ QString ArquivoSubstituto::conclui()
 #ifndef Q_OS_WIN
     else if (::fsync(m_temporario.handle()) != 0)
         motivo = TextoErro(errno);
+    // The file without a name gets one beside the name, new (never a link's).
+    for (int tentativa = 0; motivo.isEmpty() && m_semNome && tentativa < 64; ++tentativa) {
+        const QString nome = NomeAoLado(m_destino);
+        const QByteArray descritor = "/proc/self/fd/" + QByteArray::number(m_temporario.handle());
+        if (::linkat(AT_FDCWD, descritor.constData(), AT_FDCWD, QFile::encodeName(nome).constData(),
+                     AT_SYMLINK_FOLLOW) == 0) {
+            m_nomeTemporario = nome;
+            m_semNome = false;
+        } else if (errno != EEXIST) {
+            motivo = TextoErro(errno);
+        }
+    }
+    if (motivo.isEmpty() && m_semNome)
+        motivo = TextoErro(EEXIST);
 #endif
     m_temporario.close();
+    m_semNome = false;
     if (motivo.isEmpty()) {
 #ifdef Q_OS_WIN
         const std::wstring de = m_nomeTemporario.toStdWString(), para = m_destino.toStdWString();
@@ -161,6 +203,7 @@ QString ArquivoSubstituto::conclui()
 void ArquivoSubstituto::descarta()
 {
     m_temporario.close();
+    m_semNome = false;
     if (m_nomeTemporario.isEmpty())
         return;
     QFile::remove(m_nomeTemporario);

@@ -31,10 +31,11 @@ QString AbreSemSeguirLink(QFile &arquivo, QIODevice::OpenMode modo,
 int AbreDescritorSemSeguirLink(const char *caminho, int flags, mode_t modo) noexcept;
 #endif
 
-// A file written under a temporary name beside `destino` (created anew, so
-// never through a link) that takes the name only once complete: the rename
-// replaces whatever is at the name, a link included, never the link's target.
-// An error before `conclui` leaves the name as it was and no temporary.
+// A file written beside `destino`, without a name where the file system
+// allows it or under a new temporary name (created anew, so never through a
+// link), that takes the name only once complete: the rename replaces whatever
+// is at the name, a link included, never the link's target. An error before
+// `conclui` leaves the name as it was and no temporary.
 class ArquivoSubstituto {
 public:
     explicit ArquivoSubstituto(QString destino);
@@ -54,5 +55,6 @@ public:
 private:
     QString m_destino;
     QString m_nomeTemporario; // empty when there is none
+    bool m_semNome = false;   // open without a name (Linux: O_TMPFILE)
     QFile m_temporario;
 };
