@@ -183,8 +183,21 @@ void DBEdit::focusOutEvent(QFocusEvent *e)
     }
 }
 
+QString DBEdit::recusaDoDigitado() const
+{
+    return m_digitado && m_conferencia ? m_conferencia(text()) : QString();
+}
+
 void DBEdit::sai()
 {
+    if (m_gravaAoSair) {
+        if (const QString recusa = recusaDoDigitado(); !recusa.isEmpty()) {
+            if (auto *janela = qobject_cast<TFormLivros *>(window()))
+                janela->ui().mostraMensagem(recusa);
+            setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     const auto saida = [this] {
         if (m_gravaAoSair)
             atualizaRegistro();

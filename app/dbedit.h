@@ -9,6 +9,7 @@
 // not convert then goes to the general error report and stays in the field,
 // still pending. A text the program puts with setText is pending as well.
 #include <QLineEdit>
+#include <functional>
 
 class ClientDataSet;
 
@@ -42,6 +43,16 @@ public:
     // plus `deslocamento` and stores what is typed minus it. Nothing typed,
     // nothing stored.
     void defineDeslocamento(int deslocamento) { m_deslocamento = deslocamento; }
+    // The field's own check of a typed text, before it goes into the column:
+    // why it is refused, empty when it passes. With gravaAoSair, leaving the
+    // field with a refused text says why and brings the focus back; the text
+    // stays pending.
+    void defineConferencia(std::function<QString(const QString &texto)> conferencia)
+    {
+        m_conferencia = std::move(conferencia);
+    }
+    // Why the typed text is refused; empty when nothing is typed or it passes.
+    QString recusaDoDigitado() const;
 
     // Converts an edit mask of the system ("!99/99/9999;1;_", '9' optional
     // digit, '0' required digit, '/' the date separator, ':' the time one)
@@ -68,4 +79,5 @@ private:
     bool m_editado = false; // the change under way comes from the keyboard
     bool m_gravaAoSair = false;
     int m_deslocamento = 0;
+    std::function<QString(const QString &)> m_conferencia;
 };

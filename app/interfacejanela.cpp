@@ -1,4 +1,5 @@
 #include "app/interfacejanela.h"
+#include "app/dialogonatela.h"
 #include "app/encerramento.h"
 #include "app/previarelatorio.h"
 #include "app/utombario.h"
@@ -14,7 +15,8 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QFontDatabase>
-#include <QInputDialog>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -24,6 +26,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QFrame>
+#include <limits>
 
 namespace {
 const QString kTitulo = QStringLiteral("Receituário Médico Geral");
@@ -48,13 +51,15 @@ QPrinter &InterfaceJanela::impressora()
 std::unique_ptr<QMessageBox> CaixaDeMensagem(QMessageBox::Icon icone, const QString &titulo, const QString &texto,
                                              QWidget *pai)
 {
-    auto caixa = std::make_unique<QMessageBox>(icone, titulo, QuebrasDeLinha(texto), QMessageBox::Ok, pai);
+    auto caixa = std::make_unique<CaixaQueCabe>(icone, titulo, QuebrasDeLinha(texto), QMessageBox::Ok, pai);
     // The box sizes itself after its text alone; a short text would cut the
     // title in the title bar. The title's width, with room for the window
-    // manager's buttons, is the least width of the box's layout.
+    // manager's buttons, is the least width of the box's layout (within the
+    // screen).
     QFont fonteTitulo = caixa->font();
     fonteTitulo.setBold(true);
-    const int largura = QFontMetrics(fonteTitulo).horizontalAdvance(titulo) + 140;
+    const int largura = std::min(QFontMetrics(fonteTitulo).horizontalAdvance(titulo) + 140,
+                                 LimiteDeDialogo(pai).width());
     if (auto *grade = qobject_cast<QGridLayout *>(caixa->layout()))
         grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grade->rowCount(), 0, 1,
                        grade->columnCount());
@@ -106,18 +111,39 @@ void InterfaceJanela::mostraTabela(const QString &titulo, const QString &tabela)
     int largura = 0;
     for (const QString &linha : tabela.split(QLatin1Char('\n')))
         largura = std::max(largura, medida.horizontalAdvance(linha));
-    const QRect tela = caixa.screen() ? caixa.screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    caixa.resize(std::min(largura + 60, tela.width() * 9 / 10),
-                 std::min(medida.lineSpacing() * (int(tabela.count(QLatin1Char('\n'))) + 4) + 60, tela.height() * 3 / 4));
+    const QSize limite = LimiteDeDialogo(&caixa);
+    caixa.resize(std::min(largura + 60, limite.width()),
+                 std::min(medida.lineSpacing() * (int(tabela.count(QLatin1Char('\n'))) + 4) + 60, limite.height()));
     caixa.exec();
 }
 
 std::optional<int> InterfaceJanela::pedeNumero(const QString &titulo, const QString &texto, int sugerido)
 {
-    bool ok = false;
-    const int n = QInputDialog::getInt(QApplication::activeWindow() ? QApplication::activeWindow() : m_janela, titulo,
-                                       QuebrasDeLinha(texto), sugerido, 1, 2147483647, 1, &ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
+    // The explanation may be long: it wraps and scrolls, the field and the
+    // buttons stay on the screen.
+    QDialog caixa(QApplication::activeWindow() ? QApplication::activeWindow() : m_janela);
+    caixa.setObjectName(QStringLiteral("PedeNumero"));
+    caixa.setWindowTitle(titulo);
+    const QSize limite = LimiteDeDialogo(&caixa);
+    auto *numero = new QSpinBox(&caixa);
+    numero->setObjectName(QStringLiteral("Numero"));
+    numero->setRange(1, std::numeric_limits<int>::max());
+    numero->setValue(sugerido);
+    numero->selectAll();
+    auto *botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &caixa);
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &caixa, &QDialog::accept);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, &caixa, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&caixa);
+    const int resto = numero->sizeHint().height() + botoes->sizeHint().height() + 4 * layout->spacing() + 40;
+    layout->addWidget(TextoQueCabe(QuebrasDeLinha(texto), QSize(limite.width() - 40, limite.height() - resto), &caixa), 1);
+    layout->addWidget(numero);
+    layout->addWidget(botoes);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    caixa.setMaximumSize(limite);
+    numero->setFocus(Qt::OtherFocusReason);
+    if (caixa.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return numero->value();
 }
 
 bool InterfaceJanela::confirma(const QString &titulo, const QString &texto)

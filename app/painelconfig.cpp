@@ -6,9 +6,11 @@
 #include "app/paletapainel.h"
 #include "app/utombario.h"
 #include "book/emissoes.h"
+#include "book/numeracaolivro.h"
 #include "config/erros.h"
 #include "config/globais.h"
 #include "config/interfaceusuario.h"
+#include "config/limites.h"
 #include "config/textos.h"
 #include "data/dadosgervazios.h"
 #include "data/tabelas.h"
@@ -28,11 +30,11 @@
 #include <optional>
 
 namespace {
-// Leaving a radio button shows the setting again. Focus going to a menu or to
-// another window is not leaving.
-class FiltroSaidaRadio : public QObject {
+// Leaving a control (a radio button, the next folha) runs its action. Focus
+// going to a menu or to another window is not leaving.
+class FiltroSaida : public QObject {
 public:
-    FiltroSaidaRadio(std::function<void()> acao, QObject *pai) : QObject(pai), m_acao(std::move(acao)) {}
+    FiltroSaida(std::function<void()> acao, QObject *pai) : QObject(pai), m_acao(std::move(acao)) {}
     bool eventFilter(QObject *obj, QEvent *ev) override
     {
         if (ev->type() == QEvent::FocusOut) {
@@ -65,6 +67,56 @@ DBEdit *campo(const QString &nome, int caracteres, QWidget *pai)
     e->defineGravaAoSair(true);
     EnterAvancaFoco(e);
     return e;
+}
+
+// What "Nº Últ. Fórm." and "Próx. Folha" take: whole numbers in the ranges
+// where no sum of folhas or numbers overflows.
+const QString kMsgNumeroForaDoLimite =
+    QStringLiteral("\"Nº Últ. Fórm.\" é o número da última fórmula do livro anterior: informe um número inteiro de "
+                   "%1 a %2.")
+        .arg(kNumeroMinimo)
+        .arg(kNumeroMaximo);
+const QString kMsgFolhaForaDoLimite =
+    QStringLiteral("\"Próx. Folha\" é a folha em que começa a próxima impressão do livro: informe um número inteiro "
+                   "de %1 a %2.")
+        .arg(kFolhaMinima)
+        .arg(kFolhaMaxima);
+
+std::optional<qint64> Inteiro(const QString &texto)
+{
+    bool ok = false;
+    const qint64 n = texto.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+// Empty is no number (the column goes NULL).
+QString RecusaDoNumero(const QString &texto)
+{
+    if (texto.trimmed().isEmpty())
+        return QString();
+    const std::optional<qint64> n = Inteiro(texto);
+    return n && NumeroNoLimite(*n) ? QString() : kMsgNumeroForaDoLimite;
+}
+
+QString RecusaDaFolha(const QString &texto)
+{
+    const std::optional<qint64> n = Inteiro(texto);
+    return n && FolhaNoLimite(*n) ? QString() : kMsgFolhaForaDoLimite;
+}
+
+// The next folha as typed (unchanged: nothing to check); a refused one is
+// said and gets the focus back.
+bool ConfereFolha(TFormLivros &j)
+{
+    const QString folha = j.EditProximaFolha->text().trimmed();
+    if (folha == j.EditProximaFolha->property("mostrada").toString())
+        return true;
+    const QString recusa = RecusaDaFolha(folha);
+    if (recusa.isEmpty())
+        return true;
+    j.ui().mostraMensagem(recusa);
+    j.EditProximaFolha->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 // One line of the term's wording: texts and fields in reading order.
@@ -122,7 +174,7 @@ void TFormLivros::criaPainelConfigLivro()
         hr->addWidget(rb);
         // Clicking or leaving any of them shows the setting again.
         connect(rb, &QRadioButton::clicked, this, [this] { comando(&TFormLivros::MostraConteudoLivro); });
-        rb->installEventFilter(new FiltroSaidaRadio([this] { comando(&TFormLivros::MostraConteudoLivro); }, rb));
+        rb->installEventFilter(new FiltroSaida([this] { comando(&TFormLivros::MostraConteudoLivro); }, rb));
     }
     auto *nota = new QLabel(QStringLiteral("<----  Esta configuração é feita no arquivo TORVENIA.INI"), moldura);
     nota->setObjectName(QStringLiteral("NotaConteudoLivro"));
@@ -201,6 +253,22 @@ void TFormLivros::criaPainelConfigLivro()
     hg->insertSpacing(5, 24);
     hg->insertWidget(6, rotulo(QStringLiteral("Próx. Folha"), geral));
     hg->insertWidget(7, EditProximaFolha);
+    // The number the book gives next: the one after the highest it has given,
+    // or the first typed for a new book. Shown, never typed.
+    EditProximoNumero = new QLineEdit(geral);
+    EditProximoNumero->setObjectName(QStringLiteral("EditProximoNumero"));
+    EditProximoNumero->setFixedWidth(DBEdit47->width());
+    EditProximoNumero->setReadOnly(true);
+    EditProximoNumero->setFocusPolicy(Qt::NoFocus);
+    EditProximoNumero->setToolTip(QStringLiteral("Número que o livro dará à próxima fórmula"));
+    hg->insertSpacing(8, 24);
+    hg->insertWidget(9, rotulo(QStringLiteral("Próx. Número"), geral));
+    hg->insertWidget(10, EditProximoNumero);
+    // Both follow the book code and the last number as typed.
+    DBEdit47->defineConferencia(RecusaDoNumero);
+    connect(DBEdit48, &DBEdit::saiu, this, [this] { comando(&TFormLivros::mostraProximosDoLivro); });
+    connect(DBEdit47, &DBEdit::saiu, this, [this] { comando(&TFormLivros::mostraProximosDoLivro); });
+    EditProximaFolha->installEventFilter(new FiltroSaida([this] { ConfereFolha(*this); }, EditProximaFolha));
     corpo->addWidget(geral);
     corpo->addStretch(1);
 
@@ -279,10 +347,37 @@ void TFormLivros::editaDadosGerDaLoja()
     // A store without a row: editing the empty selection starts its row,
     // which receives the store's CNPJ.
     dados.Edit();
-    const QString codigo = dados.FieldByName(QStringLiteral("CODIGOLIVRO")).AsString().trimmed();
-    const QString proxima = codigo.isEmpty() ? QString() : QString::number(ProximaFolha(*DM, codigo));
-    EditProximaFolha->setText(proxima);
-    EditProximaFolha->setProperty("mostrada", proxima);
+    EditProximaFolha->clear();
+    EditProximaFolha->setProperty("mostrada", QString());
+    mostraProximosDoLivro();
+}
+
+void TFormLivros::mostraProximosDoLivro()
+{
+    const QString codigo = DBEdit48->text().trimmed();
+    // A folha typed for the book stays; the one shown follows the code.
+    if (EditProximaFolha->text().trimmed() == EditProximaFolha->property("mostrada").toString()) {
+        const QString proxima = codigo.isEmpty() ? QString() : QString::number(ProximaFolha(*DM, codigo));
+        EditProximaFolha->setText(proxima);
+        EditProximaFolha->setProperty("mostrada", proxima);
+    }
+    // The row as it will be saved: this code and the first number after the
+    // last one typed (the field shows the stored first number less one).
+    qint64 inicial = 0;
+    if (RecusaDoNumero(DBEdit47->text()).isEmpty())
+        inicial = Inteiro(DBEdit47->text()).value_or(-1) + 1;
+    EditProximoNumero->setText(codigo.isEmpty() ? QString()
+                                                : QString::number(ProximoNumero(inicial, MaiorNumeroDoLivro(*DM, codigo))));
+}
+
+bool TFormLivros::confereFolhaENumero()
+{
+    if (const QString recusa = DBEdit47->recusaDoDigitado(); !recusa.isEmpty()) {
+        ui().mostraMensagem(recusa);
+        DBEdit47->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return ConfereFolha(*this);
 }
 
 namespace {
@@ -341,6 +436,10 @@ void TFormLivros::imprimeTermo(void (*termo)(TDM &, TRM &))
 void TFormLivros::BitBtn36Click()
 {
     ClientDataSet &dados = DM->DadosGer;
+    // The folha and the number typed are checked first: a refused one is
+    // said, gets the focus, and nothing is saved.
+    if (!confereFolhaENumero())
+        return;
     // Whatever is typed goes into the row and the row into the database. A
     // text that does not convert goes to the general error report and the
     // panel stays, still holding what was typed.
@@ -366,6 +465,13 @@ void TFormLivros::BitBtn36Click()
             if (dados.Active() && dados.ChangeCount() > 0) // a write refused before
                 TDM::GravaERele(dados);
         } catch (const EErro &recusa) {
+            // A row that another station holds refuses nothing: every try
+            // says so and keeps the typed values, saved once the row is free.
+            if (recusa.esperaDeBloqueioEsgotada()) {
+                espera.encerra();
+                ui().mostraMensagem(kMsgOutraEstacao);
+                return;
+            }
             // The database refused the row. The first time its reason is
             // reported and the panel stays with the typed values, to be
             // corrected or saved again. The next "Sair" leaves, saying that
@@ -373,11 +479,6 @@ void TFormLivros::BitBtn36Click()
             // database, read again at the next opening.
             if (!m_configRecusada) {
                 m_configRecusada = true;
-                if (recusa.esperaDeBloqueioEsgotada()) {
-                    espera.encerra();
-                    ui().mostraMensagem(kMsgOutraEstacao);
-                    return;
-                }
                 throw;
             }
             dados.Close();
@@ -399,10 +500,8 @@ void TFormLivros::BitBtn36Click()
     // The next folha, when changed, for the book code as saved.
     const QString proxima = EditProximaFolha->text().trimmed();
     if (proxima != EditProximaFolha->property("mostrada").toString()) {
-        int folha = 0;
-        const QString recusa = TentaStrToInt(proxima, folha)
-                                   ? DefineProximaFolha(*DM, codigo, folha).texto
-                                   : QStringLiteral("A próxima folha do livro deve ser um número a partir de 1.");
+        // In range: checked before the row was saved.
+        const QString recusa = DefineProximaFolha(*DM, codigo, int(Inteiro(proxima).value_or(0))).texto;
         if (!recusa.isEmpty())
             ui().mostraMensagem(recusa);
     }

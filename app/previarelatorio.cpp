@@ -398,8 +398,9 @@ void PreviaRelatorio::imprime()
     const QString arquivo = m_impressora.outputFormat() == QPrinter::PdfFormat ? m_impressora.outputFileName() : QString();
     if (!arquivo.isEmpty()) {
         QFile privado(arquivo);
-        if (!AbreArquivoPrivado(privado, QIODevice::WriteOnly))
-            throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(arquivo), privado.errorString()));
+        const QString motivo = AbreArquivoPrivado(privado, QIODevice::WriteOnly);
+        if (!motivo.isEmpty())
+            throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(arquivo), motivo));
     }
     m_imprimindo = true;
     m_previa->print();

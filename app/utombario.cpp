@@ -9,6 +9,7 @@
 #include "config/marcadores.h"
 #include "config/regional.h"
 #include "config/textos.h"
+#include "config/variantelivro.h"
 #include "data/tabelas.h"
 
 #include <QApplication>
@@ -330,7 +331,7 @@ void TFormLivros::FormShow()
 void TFormLivros::FormActivate()
 {
     AtribuiCamposConstantes();
-    if (MaiusculasAZ(ProgramaFarmaciaDeMinas) == QLatin1String("S"))
+    if (LivroFarmaciaDeMinas())
         setWindowTitle(QStringLiteral("Receituário Médico Geral - Produtos Prontos"));
 }
 

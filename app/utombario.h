@@ -98,6 +98,7 @@ public:
     QFrame *PainelConfigLivro = nullptr;
     QRadioButton *RB1 = nullptr, *RB2 = nullptr, *RB3 = nullptr;
     QLineEdit *EditProximaFolha = nullptr; // the book's next folha (not a DADOSGER column)
+    QLineEdit *EditProximoNumero = nullptr; // the number the book gives next (read only)
     DBEdit *DBEdit29 = nullptr, *DBEdit30 = nullptr, *DBEdit31 = nullptr, *DBEdit32 = nullptr,
            *DBEdit33 = nullptr, *DBEdit34 = nullptr, *DBEdit35 = nullptr, *DBEdit36 = nullptr,
            *DBEdit37 = nullptr, *DBEdit38 = nullptr, *DBEdit39 = nullptr, *DBEdit40 = nullptr,
@@ -138,6 +139,12 @@ private:
     void aplicaCor(const QColor &cor);
     // The configuration panel's row: the store's DADOSGER row, open and in editing.
     void editaDadosGerDaLoja();
+    // "Próx. Folha" (unless typed) and "Próx. Número" for the book code and
+    // the last number the panel holds.
+    void mostraProximosDoLivro();
+    // The panel's folha and number as typed: the first refused is said and
+    // gets the focus; false then.
+    bool confereFolhaENumero();
     // A term command: saves what the configuration panel holds, then goes on
     // editing the saved row when the panel is open.
     void imprimeTermo(void (*termo)(TDM &, TRM &));

@@ -19,7 +19,7 @@ int Folha(const QVariant &v)
 {
     bool ok = false;
     const qint64 f = v.isValid() ? v.toLongLong(&ok) : 0;
-    return ok && FolhaValida(f) ? int(f) : 0;
+    return ok && FolhaNoLimite(f) ? int(f) : 0;
 }
 
 EmissaoLivro LeEmissao(const QList<QVariant> &c)
@@ -43,7 +43,7 @@ EmissaoLivro LeEmissao(const QList<QVariant> &c)
         e.defeito = QStringLiteral("a folha inicial ou a final falta ou está fora da faixa (1 a %1)").arg(kFolhaMaxima);
     else if (e.folhaFinal < e.folhaInicial)
         e.defeito = QStringLiteral("a folha final (%1) é anterior à inicial (%2)").arg(e.folhaFinal).arg(e.folhaInicial);
-    else if (!NumeroValido(e.numeroInicial) || !NumeroValido(e.numeroFinal) || e.numeroFinal < e.numeroInicial)
+    else if (!NumeroNoLimite(e.numeroInicial) || !NumeroNoLimite(e.numeroFinal) || e.numeroFinal < e.numeroInicial)
         e.defeito = QStringLiteral("os números (%1 a %2) estão fora de ordem ou da faixa")
                         .arg(e.numeroInicial)
                         .arg(e.numeroFinal);
@@ -118,7 +118,7 @@ ResultadoProximaFolha DefineProximaFolha(TDM &dm, const QString &codigo, int fol
 {
     if (TiraEspacos(codigo).isEmpty())
         return {RecusaProximaFolha::SemCodigo, QStringLiteral("Informe o código do livro antes da próxima folha.")};
-    if (!FolhaValida(folha))
+    if (!FolhaNoLimite(folha))
         return {RecusaProximaFolha::ForaDaFaixa,
                 QStringLiteral("A próxima folha do livro deve ser um número de %1 a %2.").arg(kFolhaMinima).arg(kFolhaMaxima)};
     const QList<EmissaoLivro> emissoes = EmissoesDaLoja(dm, TiraEspacos(codigo));

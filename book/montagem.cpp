@@ -25,9 +25,9 @@ class LogErros {
 public:
     LogErros() : m_arquivo(CaminhoErrosLivro())
     {
-        if (!AbreArquivoPrivado(m_arquivo, QIODevice::WriteOnly | QIODevice::Truncate))
-            throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_arquivo.fileName()),
-                                                          m_arquivo.errorString()));
+        const QString motivo = AbreArquivoPrivado(m_arquivo, QIODevice::WriteOnly | QIODevice::Truncate);
+        if (!motivo.isEmpty())
+            throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(CaminhoErrosLivro()), motivo));
     }
     // One line per look-up, whatever the order's name holds (a CR or LF typed
     // into it would split the line).
@@ -36,7 +36,7 @@ public:
         const QString linha = EscapaControles(texto);
         m_linhas << linha;
         if (m_arquivo.write(ParaWin1252(linha + QStringLiteral("\r\n"))) < 0 || !m_arquivo.flush())
-            throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_arquivo.fileName()),
+            throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(CaminhoErrosLivro()),
                                                           m_arquivo.errorString()));
     }
     const QStringList &linhas() const { return m_linhas; }

@@ -6,37 +6,30 @@
 #include "data/udm.h"
 #include <algorithm>
 
-namespace {
-qint64 Maior(const ResultadoConsulta &r)
-{
-    bool ok = false;
-    const qint64 n = r.linhas.isEmpty() ? 0 : r.linhas.first().value(0).toLongLong(&ok);
-    return ok && NumeroValido(n) ? n : 0;
-}
-} // namespace
-
 qint64 MaiorNumeroDoLivro(TDM &dm, const QString &codigo)
 {
     GaranteTabelasProprias(dm.sqlcon1);
-    const qint64 impresso = Maior(dm.sqlcon1.consulta(
-        QStringLiteral("select max(NUMEROFINAL) from RMG_EMISSOES where LOJA = ? and CODLIVRO = ?"), {CnpjLoja, codigo}));
-    const qint64 dado = Maior(
-        dm.sqlcon1.consulta(QStringLiteral("select max(CODLIVRO) from PEDIFORM where LIVRO = ?"), {codigo}));
-    return std::max(impresso, dado);
-}
-
-qint64 PrimeiroNumeroDaPreparacao(qint64 numeroInicial, qint64 maiorDado, bool renumerar,
-                                  qint64 primeiroNumeroSubstituido)
-{
-    if (renumerar && primeiroNumeroSubstituido > 0)
-        return primeiroNumeroSubstituido;
-    return std::max(numeroInicial, maiorDado + 1);
+    const QString livro = codigo.trimmed();
+    const ResultadoConsulta r = dm.sqlcon1.consulta(
+        QStringLiteral("select (select max(NUMEROFINAL) from RMG_EMISSOES where LOJA = ? and CODLIVRO = ?), "
+                       "(select max(CODLIVRO) from PEDIFORM where LIVRO = ?) from RDB$DATABASE"),
+        {CnpjLoja, livro, livro});
+    qint64 maior = 0;
+    if (!r.linhas.isEmpty())
+        for (const QVariant &v : r.linhas.first()) {
+            // A stored number outside the range a book gives is not a number of it.
+            bool ok = false;
+            const qint64 n = v.isNull() ? 0 : v.toLongLong(&ok);
+            if (ok && NumeroNoLimite(n))
+                maior = std::max(maior, n);
+        }
+    return maior;
 }
 
 qint64 ProximoNumeroDoLivro(TDM &dm, const LivroDaLoja &livro, const QString &codigo)
 {
-    const qint64 inicial = codigo == livro.codigo ? livro.numeroInicial : 1;
-    return PrimeiroNumeroDaPreparacao(std::max<qint64>(1, inicial), MaiorNumeroDoLivro(dm, codigo), false, 0);
+    const qint64 inicial = livro.codigo == codigo.trimmed() ? livro.numeroInicial : 0;
+    return ProximoNumero(inicial, MaiorNumeroDoLivro(dm, codigo));
 }
 
 qint64 ProximoNumeroDoLivro(TDM &dm, const QString &codigo)

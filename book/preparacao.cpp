@@ -6,12 +6,12 @@
 #include "book/regraslivro.h"
 #include "book/resumopreparacao.h"
 #include "book/textoslivro.h"
-#include "config/configuracao.h"
 #include "config/erros.h"
 #include "config/limites.h"
 #include "config/globais.h"
 #include "config/interfaceusuario.h"
 #include "config/textos.h"
+#include "config/variantelivro.h"
 #include "data/udm.h"
 #include <QSet>
 #include <limits>
@@ -105,11 +105,11 @@ MotivoPreparacao Preparacao::executa(const QDate &inicio, const QDate &fim, bool
     // After the clear: the numbers it freed may be given again, the others not.
     const qint64 maior = MaiorNumeroDoLivro(dm, codigoLivro);
     numero = PrimeiroNumeroDaPreparacao(livro.numeroInicial, maior, renumerar, livro.primeiroNumeroSubstituido);
-    if (ItensNoLivro()) // item lines add one before each number
+    if (!LivroNumeraFormulas()) // item lines add one before each number
         numero = std::max(livro.numeroInicial, maior);
     resumo.codigoLivro = codigoLivro;
     resumo.conteudoLivro = DescricaoConteudoLivro();
-    resumo.farmaciaDeMinas = ItensNoLivro();
+    resumo.farmaciaDeMinas = !LivroNumeraFormulas();
 
     ClientDataSet &pedidos = dm.cdsPedidos;
     pedidos.Close();
@@ -387,8 +387,7 @@ void Preparacao::escreveItem()
 MotivoPreparacao PreparaLivros(TDM &dm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim, bool renumerar,
                                const LivroEmPreparacao &livro, ResumoPreparacao &resumo)
 {
-    Preparacao p(dm, ui, resumo);
-    return p.executa(inicio, fim, renumerar, livro);
+    resumo.farmaciaDeMinas = !LivroNumeraFormulas();
 }
 
 QString ComandoPedidosDaPreparacao(const QDate &inicio, const QDate &fim)

@@ -7,7 +7,9 @@
 #include "book/situacaolivro.h"
 #include "book/verificacao.h"
 #include "config/arquivoprivado.h"
+#include "config/arquivosemlink.h"
 #include "config/configuracao.h"
+#include "config/variantelivro.h"
 #include "config/limites.h"
 #include "config/regional.h"
 #include "config/erros.h"
@@ -37,17 +39,20 @@ ResultadoPreparacao Resultado(MotivoPreparacao motivo, const QString &texto = QS
 }
 
 // The assembly rewrites the error log: a log that cannot be created would stop
-// it after the numbers and marks are committed and the lines deleted.
+// it after the numbers and marks are committed and the lines deleted. Tried
+// as the assembly opens it: a link at the name is replaced, never followed.
 void ExigeLogCriavel()
 {
     const QString caminho = CaminhoErrosLivro();
-    const bool existia = QFileInfo::exists(caminho) || QFileInfo(caminho).isSymLink();
+    const QFileInfo antes(caminho);
+    const bool existia = antes.isFile() && !antes.isSymLink();
     QFile log(caminho);
-    if (!AbreArquivoPrivado(log, QIODevice::WriteOnly | QIODevice::Append))
-        throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(caminho), log.errorString()));
+    const QString motivo = AbreSemSeguirLink(log, QIODevice::WriteOnly | QIODevice::Append, kPermissoesPrivadas);
+    if (!motivo.isEmpty())
+        throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(caminho), motivo));
     log.close();
     if (!existia)
-        log.remove();
+        QFile::remove(caminho);
 }
 
 QString Data(const QDate &d) { return FormataData(d, QStringLiteral("dd/mm/yyyy")); }

@@ -7,6 +7,7 @@
 #include "book/resumopreparacao.h"
 #include "book/travapreparacao.h"
 #include "config/configuracao.h"
+#include "config/variantelivro.h"
 #include "config/interfaceusuario.h"
 #include "config/textos.h"
 #include "data/firebird.h"

@@ -7,6 +7,7 @@
 #include "config/globais.h"
 #include "config/regional.h"
 #include "config/textos.h"
+#include "config/variantelivro.h"
 #include "data/udm.h"
 #include <QHash>
 #include <QMap>
@@ -222,7 +223,7 @@ QList<ProblemaLivro> Verificacao::executa(std::optional<QDate> inicio, std::opti
     }
     // The period's formulas are numbered only in the general book with a book code.
     const bool semCodigo = TiraEspacos(codigo).isEmpty();
-    const bool numeraFormulas = !semCodigo && MaiusculasAZ(ProgramaFarmaciaDeMinas) == QLatin1String("N");
+    const bool numeraFormulas = !semCodigo && LivroNumeraFormulas();
     const bool verificaFormulas = numeraFormulas && inicio && fim;
     if (verificaFormulas) {
         LeLaboratorioDaLoja(dm);

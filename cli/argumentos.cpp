@@ -1,17 +1,21 @@
 #include "cli/argumentos.h"
+#include "cli/subcomandos.h"
 
-Argumentos LeArgumentos(const QStringList &args, const QHash<QString, QPair<QStringList, QStringList>> &opcoes)
+Argumentos LeArgumentos(const QStringList &args)
 {
     Argumentos a;
     int i = 0;
     if (i < args.size() && !args[i].startsWith(QLatin1String("--")))
         a.subcomando = args[i++];
-    const QStringList comValor = opcoes.value(a.subcomando).first;
-    const QStringList semValor = opcoes.value(a.subcomando).second;
-    if (!a.subcomando.isEmpty() && !opcoes.contains(a.subcomando)) {
+    const SubcomandoLivro *subcomando = SubcomandoDoLivro(a.subcomando);
+    if (!a.subcomando.isEmpty() && !subcomando) {
         a.erro = QStringLiteral("Subcomando desconhecido: %1").arg(a.subcomando);
         return a;
     }
+    QStringList comValor, semValor;
+    if (subcomando)
+        for (const OpcaoDoSubcomando &o : subcomando->opcoes)
+            (o.valor.isEmpty() ? semValor : comValor) << o.nome;
     for (; i < args.size(); ++i) {
         QString opcao = args[i];
         QString valor;

@@ -15,5 +15,6 @@ struct Argumentos {
     QString valor(const QString &opcao) const { return valores.value(opcao); }
 };
 
-// `comValor`: the options that take a value; `semValor`: the switches.
-Argumentos LeArgumentos(const QStringList &args, const QHash<QString, QPair<QStringList, QStringList>> &opcoes);
+// Reads the subcommand and its options as the table declares them
+// (cli/subcomandos.h): options with a value, switches.
+Argumentos LeArgumentos(const QStringList &args);

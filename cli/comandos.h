@@ -1,6 +1,7 @@
 #pragma once
 // The subcommands of `livro` and their exit statuses.
 #include "cli/argumentos.h"
+#include "cli/subcomandos.h"
 
 enum SaidaLivro {
     SaidaOk = 0,       // done
@@ -9,5 +10,5 @@ enum SaidaLivro {
     SaidaFalha = 3,    // settings, database or login failure
 };
 
-QHash<QString, QPair<QStringList, QStringList>> OpcoesDosSubcomandos();
+// Runs the subcommand of the table (cli/subcomandos.h) that `args` names.
 int ExecutaSubcomando(const Argumentos &args);

@@ -31,7 +31,7 @@ int main(int argc, char **argv)
     if (const QString aviso = AvisoDeFalhaAnterior(); !aviso.isEmpty())
         std::fprintf(stderr, "livro: %s\n", aviso.toUtf8().constData());
 
-    const Argumentos args = LeArgumentos(app.arguments().mid(1), OpcoesDosSubcomandos());
+    const Argumentos args = LeArgumentos(app.arguments().mid(1));
     if (!args.erro.isEmpty()) {
         std::fprintf(stderr, "livro: %s\nUse \"livro --help\" para ajuda.\n", args.erro.toUtf8().constData());
         return SaidaUso;

@@ -4,9 +4,11 @@
 // of the machine.
 #include <QFile>
 
-// Opens (creating when needed) with owner-only permissions; a file that
-// already exists with wider ones is narrowed. False when it cannot be opened.
-bool AbreArquivoPrivado(QFile &arquivo, QIODevice::OpenMode modo);
+// Opens for writing (creating when needed) with owner-only permissions, never
+// through a symbolic link at the name (config/arquivosemlink.h); a file that
+// already exists with wider ones is narrowed. Why it cannot be opened, empty
+// once open.
+QString AbreArquivoPrivado(QFile &arquivo, QIODevice::OpenMode modo);
 
 // The permissions those files get.
 constexpr QFileDevice::Permissions kPermissoesPrivadas = QFileDevice::ReadOwner | QFileDevice::WriteOwner;

@@ -232,7 +232,3 @@ QString NomeUsuarioWindows()
 #endif
     return Corta(nome, 49);
 }
-
-bool ItensNoLivro() { return MaiusculasAZ(ProgramaFarmaciaDeMinas) != QLatin1String("N"); }
-
-bool LivroFarmaciaDeMinas() { return MaiusculasAZ(ProgramaFarmaciaDeMinas) == QLatin1String("S"); }

@@ -40,9 +40,3 @@ bool LeArquivoConfiguracao(InterfaceUsuario &ui);
 // The account name of the current user of the operating system, at most 49
 // characters; empty when the system gives none.
 QString NomeUsuarioWindows();
-
-// The book's variant, by ProgramaFarmaciaDeMinas compared whole, upper-cased:
-// "N" numbers formulas; any other value writes one line per dispensed item;
-// "S" also shows the programme's book instead of handing over to the assembly.
-bool ItensNoLivro();
-bool LivroFarmaciaDeMinas();

@@ -13,7 +13,7 @@ QString CaminhoLogErros()
 void RegistraErro(const QString &classe, const QString &mensagem)
 {
     QFile log(CaminhoLogErros());
-    if (!AbreArquivoPrivado(log, QIODevice::Append))
+    if (!AbreArquivoPrivado(log, QIODevice::WriteOnly | QIODevice::Append).isEmpty())
         return;
     const QString linha = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
                           + QStringLiteral(" ") + classe + QStringLiteral(": ") + mensagem

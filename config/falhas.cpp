@@ -1,5 +1,6 @@
 #include "config/falhas.h"
 #include "config/arquivoprivado.h"
+#include "config/arquivosemlink.h"
 #include "config/caminhos.h"
 #include "config/erros.h"
 #include "config/textos.h"
@@ -21,7 +22,7 @@ namespace {
 
 // Everything the signal handler needs is prepared at installation: inside
 // the handler only async-signal-safe calls are made (open, write, close,
-// fchmod, backtrace_symbols_fd, raise), no allocation and no locale.
+// fchmod, lstat, unlink, backtrace_symbols_fd, raise), no allocation and no locale.
 char g_log[4096];
 char g_marca[4096];
 char g_programa[256];       // "Programa: livro 1.0", Windows-1252
@@ -111,7 +112,7 @@ void registra(const char *oQue)
 {
     char quando[20];
     dataHora(quando);
-    const int fd = ::open(g_log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = AbreDescritorSemSeguirLink(g_log, O_WRONLY | O_APPEND | O_CREAT, 0600);
     if (fd >= 0) {
         // A log left readable by others (an earlier version, a copy) is
         // narrowed as every other write of it narrows it.
@@ -128,7 +129,7 @@ void registra(const char *oQue)
         ::backtrace_symbols_fd(quadros, n, fd);
         ::close(fd);
     }
-    const int marca = ::open(g_marca, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int marca = AbreDescritorSemSeguirLink(g_marca, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (marca >= 0) {
         ::fchmod(marca, 0600);
         escreve(marca, quando);

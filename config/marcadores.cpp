@@ -1,4 +1,5 @@
 #include "config/marcadores.h"
+#include "config/arquivosemlink.h"
 #include "config/caminhos.h"
 #include "config/erros.h"
 #include "config/regional.h"
@@ -14,17 +15,19 @@ bool LoginDispensado()
 
 void GravaUltimaAtividade()
 {
-    QFile f(CaminhoLocal(QStringLiteral("c:\\torvenia\\ULTATIV.LLF")));
-    const auto falha = [&f] {
-        return EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(f.fileName()), f.errorString()));
+    const QString caminho = CaminhoLocal(QStringLiteral("c:\\torvenia\\ULTATIV.LLF"));
+    QFile f(caminho);
+    const auto falha = [&caminho](const QString &motivo) {
+        return EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(caminho), motivo));
     };
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw falha();
+    const QString motivo = AbreSemSeguirLink(f, QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!motivo.isEmpty())
+        throw falha(motivo);
     const QDateTime agora = QDateTime::currentDateTime();
     const QString texto = FormataDataHora(agora, QStringLiteral("dd/mm/yy")) + QStringLiteral("\r\n")
                           + FormataDataHora(agora, QStringLiteral("hh:nn:ss")) + QStringLiteral("\r\n");
     if (f.write(ParaWin1252(texto)) < 0 || !f.flush())
-        throw falha();
+        throw falha(f.errorString());
 }
 
 void ApagaMarcadorEmUso()

@@ -5,6 +5,7 @@
 #include "config/interfaceusuario.h"
 #include "config/globais.h"
 #include "config/textos.h"
+#include "config/variantelivro.h"
 #include "data/udm.h"
 #include "reports/urm.h"
 #include <QScopeGuard>

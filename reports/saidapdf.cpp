@@ -1,10 +1,11 @@
 #include "reports/saidapdf.h"
+#include "config/arquivoprivado.h"
+#include "config/arquivosemlink.h"
 #include "config/erros.h"
 #include "reports/urm.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace {
 [[noreturn]] void FalhaGravacao(const QString &arquivo, const QString &motivo)
@@ -16,13 +17,14 @@ namespace {
 void GravaPdf(const QString &arquivo, const QString &titulo, const SaidaPdf &configuracao,
               const std::function<void(QPagedPaintDevice &)> &desenha)
 {
-    QSaveFile destino(arquivo);
-    if (!destino.open(QIODevice::WriteOnly))
-        FalhaGravacao(arquivo, destino.errorString());
-    if (!destino.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        FalhaGravacao(arquivo, destino.errorString());
+    // The pages go to a new file beside the name (never through a link left
+    // there) that replaces the name once complete.
+    ArquivoSubstituto destino(arquivo);
+    const QString recusa = destino.abre(kPermissoesPrivadas);
+    if (!recusa.isEmpty())
+        FalhaGravacao(arquivo, recusa);
     {
-        QPdfWriter pdf(&destino);
+        QPdfWriter pdf(&destino.arquivo());
         pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
         pdf.setTitle(titulo);
         pdf.setCreator(QStringLiteral("Receituário Médico Geral"));
@@ -32,13 +34,14 @@ void GravaPdf(const QString &arquivo, const QString &titulo, const SaidaPdf &con
     // Painting that stopped before its first page wrote nothing: not a book.
     // (What was handed to the file counts: its size on disk reads 0 when the
     // disk refused the writes.)
-    if (destino.pos() == 0) {
-        destino.cancelWriting();
+    if (destino.arquivo().pos() == 0) {
+        destino.descarta();
         FalhaGravacao(arquivo, QStringLiteral("nenhuma página foi gravada"));
     }
-    // A write the disk refused (full, a file-size limit) makes the commit fail.
-    if (!destino.commit())
+    // A write the disk refused (full, a file-size limit) makes the end fail.
+    const QString falha = destino.conclui();
+    if (!falha.isEmpty())
         FalhaGravacao(arquivo, QStringLiteral("não foi possível gravar o arquivo (%1); confira o espaço livre no disco e "
                                               "a permissão de gravar na pasta.")
-                                   .arg(destino.errorString()));
+                                   .arg(falha));
 }

@@ -206,6 +206,35 @@ TEST_F(ConfigLivro, LinhaPresaPorOutraEstacaoEsperaPoucoEMantemODigitado)
     EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("A|100|50|Firma Nova")});
 }
 
+// The row still held at the second "Sair": the same sentence, the typed
+// values still in the panel, nothing saved; the row once free, saved.
+TEST_F(ConfigLivro, LinhaPresaDuasVezesMantemODigitado)
+{
+    linha(kLoja, QStringLiteral("A"), QStringLiteral("Firma"));
+    TDM outraEstacao(t.ui);
+    outraEstacao.DataModuleCreate();
+    abre();
+    digita(j.DBEdit31, QStringLiteral("Firma Nova"));
+    digita(j.DBEdit47, QStringLiteral("250"));
+    outraEstacao.sqlcon1.executaRetendo(
+        QStringLiteral("update DADOSGER set FIRMA = FIRMA where CGC = '%1'").arg(kLoja));
+    for (int vez = 1; vez <= 2; ++vez) {
+        sair();
+        ASSERT_EQ(t.ui.textos().size(), vez) << t.ui.textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(t.ui.textos().last().startsWith(QStringLiteral("Outra estação está alterando os dados desta loja")))
+            << t.ui.textos().last().toStdString();
+        EXPECT_TRUE(j.PainelConfigLivro->isVisible());
+        EXPECT_EQ(j.DBEdit31->text(), QStringLiteral("Firma Nova"));
+        EXPECT_EQ(j.DBEdit47->text(), QStringLiteral("250"));
+        EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("A|100|50|Firma")});
+    }
+    outraEstacao.sqlcon1.liberaRetida();
+    sair();
+    EXPECT_FALSE(j.PainelConfigLivro->isVisible());
+    EXPECT_EQ(t.ui.textos().size(), 2);
+    EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("A|251|50|Firma Nova")});
+}
+
 TEST_F(ConfigLivro, EscSalvaEFecha)
 {
     linha(kLoja, QStringLiteral("A"), QStringLiteral("Firma"));
@@ -409,6 +438,11 @@ TEST_F(ConfigLivro, SemLoginUsaALinhaDeCnpjVazio)
 // "Nº Últ. Fórm." shows the previous book's last formula, the stored number
 // minus one; what is typed is stored plus one, and passing through the field
 // changes nothing.
+const QString kMsgNumero = QStringLiteral(
+    "\"Nº Últ. Fórm.\" é o número da última fórmula do livro anterior: informe um número inteiro de 0 a 2147483646.");
+const QString kMsgFolha = QStringLiteral(
+    "\"Próx. Folha\" é a folha em que começa a próxima impressão do livro: informe um número inteiro de 1 a 999999.");
+
 struct CasoNumero {
     const char *nome;
     std::optional<QString> digitado; // none: left without typing
@@ -449,11 +483,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoNumero{"Digitado41Grava42", QStringLiteral("41"), 1, QStringLiteral("41"), QString(), QStringLiteral("42")},
         CasoNumero{"DigitadoEPassadoDeNovoSomaUmaVez", QStringLiteral("250"), 3, QStringLiteral("250"), QString(),
                    QStringLiteral("251")},
-        // The next number does not fit the column: refused, the text stays.
+        // Beyond the range the numbers are kept in: refused, the text stays.
         CasoNumero{"MaiorInteiroNaoDaVolta", QStringLiteral("2147483647"), 1, QStringLiteral("2147483647"),
-                   QStringLiteral("'2147483648' is not a valid integer value"), std::nullopt},
-        CasoNumero{"TextoFicaComoDigitado", QStringLiteral("12a"), 1, QStringLiteral("12a"),
-                   QStringLiteral("'12a' is not a valid integer value"), std::nullopt},
+                   kMsgNumero, std::nullopt},
+        CasoNumero{"TextoFicaComoDigitado", QStringLiteral("12a"), 1, QStringLiteral("12a"), kMsgNumero, std::nullopt},
         CasoNumero{"VazioGravaNulo", QString(), 1, QString(), QString(), QString()}),
     [](const ::testing::TestParamInfo<CasoNumero> &i) { return std::string(i.param.nome); });
 
@@ -535,4 +568,104 @@ TEST_F(ConfigLivro, ProximaFolhaAoLadoDoLivro)
     ASSERT_FALSE(t.ui.mensagens.isEmpty());
     EXPECT_TRUE(t.ui.mensagens.last().texto.contains(QStringLiteral("deve ser 131 ou maior")));
 }
+
+// "Próx. Folha" and "Próx. Número" follow the book code typed in the panel:
+// each book's own, from its printouts and formulas, or the first number
+// typed for a new book.
+TEST_F(ConfigLivro, ProximosSeguemOCodigoDigitado)
+{
+    linha(kLoja, QStringLiteral("007"), QStringLiteral("Firma"));
+    t.ambiente.executa(QStringList{
+        QStringLiteral("insert into RMG_EMISSOES (LOJA, CODLIVRO, FOLHAINICIAL, FOLHAFINAL, NUMEROINICIAL, NUMEROFINAL, "
+                       "PAGINAS, EMITIDO) values ('%1', '007', 1, 30, 1, 480, 30, '2024-04-01 10:00')").arg(kLoja),
+        QStringLiteral("insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, LIVRO, CODLIVRO) values ('01', 1, 1, '007', 500)"),
+        QStringLiteral("insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, LIVRO, CODLIVRO) values ('01', 2, 1, '009', 7)")});
+    abre();
+    EXPECT_EQ(j.EditProximaFolha->text(), QStringLiteral("31"));
+    EXPECT_EQ(j.EditProximoNumero->text(), QStringLiteral("501"));
+    EXPECT_TRUE(j.EditProximoNumero->isReadOnly());
+
+    struct Passo {
+        const char *codigo, *ultimo, *folha, *numero;
+    };
+    for (const Passo &p : {Passo{"008", "99", "1", "100"},   // a new book: the typed first number
+                           Passo{"009", "0", "1", "8"},      // numbers already given to its formulas
+                           Passo{"009", "41", "1", "42"},    // the typed one is higher
+                           Passo{"007", "41", "31", "501"}}) {
+        digita(j.DBEdit48, QString::fromLatin1(p.codigo));
+        digita(j.DBEdit47, QString::fromLatin1(p.ultimo));
+        sai(j.DBEdit47);
+        EXPECT_EQ(j.EditProximaFolha->text(), QString::fromLatin1(p.folha)) << p.codigo;
+        EXPECT_EQ(j.EditProximoNumero->text(), QString::fromLatin1(p.numero)) << p.codigo << " " << p.ultimo;
+    }
+    // A folha typed stays when the code changes, and goes to the book saved.
+    digita(j.DBEdit48, QStringLiteral("008"));
+    sai(j.DBEdit48);
+    j.EditProximaFolha->setText(QStringLiteral("12"));
+    digita(j.DBEdit48, QStringLiteral("009"));
+    sai(j.DBEdit48);
+    EXPECT_EQ(j.EditProximaFolha->text(), QStringLiteral("12"));
+    sair();
+    EXPECT_FALSE(j.PainelConfigLivro->isVisible()) << t.ui.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(t.ambiente.valor(QStringLiteral("select PROXIMAFOLHA from RMG_LIVROS where CODLIVRO = '009'")),
+              QStringLiteral("12"));
+    EXPECT_TRUE(t.ui.textos().isEmpty()) << t.ui.textos().join(QLatin1Char('|')).toStdString();
+}
+
+// "Próx. Folha" and "Nº Últ. Fórm." take whole numbers in their ranges: out
+// of it, leaving the field or "Sair" says so, the focus goes back to the
+// field, the text stays and nothing is saved.
+struct CasoLimite {
+    const char *nome;
+    bool folha; // "Próx. Folha"; otherwise "Nº Últ. Fórm."
+    const char *texto;
+    bool aceito;
+};
+void PrintTo(const CasoLimite &c, std::ostream *os) { *os << c.nome; }
+
+class LimiteDoCampo : public ConfigLivro, public ::testing::WithParamInterface<CasoLimite> {};
+
+TEST_P(LimiteDoCampo, ForaDoLimiteVoltaAoCampo)
+{
+    const CasoLimite &c = GetParam();
+    linha(kLoja, QStringLiteral("007"), QStringLiteral("Firma"));
+    abre();
+    QLineEdit *campo = c.folha ? static_cast<QLineEdit *>(j.EditProximaFolha) : j.DBEdit47;
+    campo->setFocus(Qt::MouseFocusReason);
+    campo->selectAll();
+    if (*c.texto)
+        QTest::keyClicks(campo, QString::fromLatin1(c.texto));
+    else
+        QTest::keyClick(campo, Qt::Key_Delete);
+    j.DBEdit29->setFocus(Qt::TabFocusReason); // leaves the field
+    const QString mensagem = c.folha ? kMsgFolha : kMsgNumero;
+    if (c.aceito) {
+        EXPECT_TRUE(t.ui.textos().isEmpty()) << t.ui.textos().join(QLatin1Char('|')).toStdString();
+        return;
+    }
+    EXPECT_EQ(t.ui.textos(), QStringList{mensagem});
+    EXPECT_EQ(QApplication::focusWidget(), campo);
+    EXPECT_EQ(campo->text(), QString::fromLatin1(c.texto));
+
+    t.ui.mensagens.clear();
+    QTest::keyClick(j.BitBtn36, Qt::Key_Space); // "Sair" from the keyboard: no leaving of the field first
+    EXPECT_EQ(t.ui.textos(), QStringList{mensagem});
+    EXPECT_TRUE(j.PainelConfigLivro->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), campo);
+    EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("007|100|50|Firma")});
+    EXPECT_EQ(t.ambiente.valor(QStringLiteral("select count(*) from RMG_LIVROS")), QStringLiteral("0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LimiteDoCampo,
+    ::testing::Values(CasoLimite{"FolhaZero", true, "0", false}, CasoLimite{"FolhaNegativa", true, "-5", false},
+                      CasoLimite{"FolhaDeUmMilhao", true, "1000000", false},
+                      CasoLimite{"FolhaMaiorInteiro", true, "2147483647", false},
+                      CasoLimite{"FolhaTexto", true, "12a", false}, CasoLimite{"FolhaVazia", true, "", false},
+                      CasoLimite{"FolhaMaxima", true, "999999", true},
+                      CasoLimite{"NumeroNegativo", false, "-1", false},
+                      CasoLimite{"NumeroAlemDaColuna", false, "99999999999", false},
+                      CasoLimite{"NumeroFracionario", false, "12.5", false},
+                      CasoLimite{"NumeroMaximo", false, "2147483646", true}),
+    [](const ::testing::TestParamInfo<CasoLimite> &i) { return std::string(i.param.nome); });
 } // namespace

@@ -155,6 +155,20 @@ TEST_F(InicioPreparacaoTeste, LogDeErrosQueNaoPodeSerCriadoImpedeOInicio)
     EXPECT_TRUE(inicia(*p, kInicio, kFim).concluida());
 }
 
+// The check that the log can be created opens it as the assembly does: a
+// link at its name pointing nowhere does not create a file where it points.
+TEST_F(InicioPreparacaoTeste, ConferirOLogNaoSegueUmLink)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 100);
+    pedidoDoPeriodo();
+    cenario.grava();
+    const QString alvo = amb.caminho(QStringLiteral("criado-pelo-link"));
+    ASSERT_TRUE(QFile::link(alvo, amb.caminho(QStringLiteral("ErrosLivro.txt"))));
+    TravaPreparacao trava(*dm);
+    EXPECT_FALSE(trava.inicia(kInicio, kFim));
+    EXPECT_FALSE(QFile::exists(alvo));
+}
+
 // One preparation at a time in the whole database: a second station is
 // refused at once, whatever its store, with the station, user and store that
 // prepare; the refused station's store keeps everything.

@@ -4,6 +4,7 @@
 #include "book/montagem.h"
 #include "book/resumopreparacao.h"
 #include "comum/cenariolivro.h"
+#include "comum/linkplantado.h"
 #include "config/erros.h"
 #include "config/globais.h"
 #include "config/textos.h"
@@ -256,6 +257,21 @@ TEST_F(MontagemTeste, ConsultaDeClienteQueFalhaVaiParaOLogEParaOAviso)
     monta();
     EXPECT_EQ(log(), QByteArray());
     EXPECT_EQ(livro().size(), 2);
+}
+
+// A link planted at the log's name: the log takes its place, readable by its
+// owner only, and the file the link points at keeps its content and mode.
+TEST_F(MontagemTeste, LinkNoNomeDoLogNaoESeguido)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 1)
+        .pedido(QStringLiteral("01"), 1, QDate(2024, 3, 2), {{QStringLiteral("NOME"), QStringLiteral("JOÃO")}}).formula(1, Numerada(1)).componente(QStringLiteral("A"), 1, QStringLiteral("g"))
+        .grava();
+    amb.executa(QStringLiteral("ALTER TABLE CLIENTES DROP CIDADE"));
+    LinkPlantado link(amb.caminho(QStringLiteral("ErrosLivro.txt")), amb.caminho(QStringLiteral("alvo")));
+    monta();
+    EXPECT_TRUE(link.alvoIntacto());
+    EXPECT_EQ(link.conteudoDoNome(), ParaWin1252(QStringLiteral("JOÃO - Pedido: 01.1- Fórmula 1\r\n")));
+    EXPECT_EQ(link.permissoesDoNome() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
 }
 
 // A name with line breaks and other control characters stays on its one line

@@ -3,6 +3,7 @@
 // window have the same pages. The PDF files are PDF/A-1b, readable by their
 // owner only, and replace an earlier file only once complete.
 #include "app/previarelatorio.h"
+#include "comum/linkplantado.h"
 #include "comum/modulosteste.h"
 #include "config/erros.h"
 #include "config/globais.h"
@@ -211,6 +212,26 @@ TEST_F(Saidas, PdfSoSubstituiOAnteriorQuandoCompleto)
     const QString novo = pasta + QStringLiteral("/novo.pdf");
     ASSERT_TRUE(rm.rvpj1.ExecuteReportPdf(QStringLiteral("rpt_LivroRMG"), novo));
     EXPECT_EQ(Modo(novo), 0600u);
+}
+
+// A link planted at the PDF's name (a folder other accounts write to): the
+// new book takes the link's place, readable by its owner only; the file the
+// link points at keeps its content and mode, and no temporary is left.
+TEST_F(Saidas, LinkNoNomeDoPdfNaoESeguido)
+{
+    const QString pasta = m.ambiente.caminho(QStringLiteral("saida"));
+    QDir().mkpath(pasta);
+    const QString arquivo = pasta + QStringLiteral("/livro.pdf");
+    LinkPlantado link(arquivo, m.ambiente.caminho(QStringLiteral("alvo.pdf")));
+    GravaPdf(arquivo, QStringLiteral("Livro"), SaidaPdf{}, [](QPagedPaintDevice &d) {
+        QPainter p(&d);
+        p.drawText(100, 100, QStringLiteral("folha pelo link"));
+    });
+    EXPECT_TRUE(link.alvoIntacto());
+    ASSERT_TRUE(link.nomeEArquivoComum());
+    EXPECT_TRUE(TextoDoPdf(arquivo).contains(QStringLiteral("folha pelo link")));
+    EXPECT_EQ(Modo(arquivo), 0600u);
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("livro.pdf")});
 }
 
 // A disk that refuses the writes (full, or a file-size limit as here): the
