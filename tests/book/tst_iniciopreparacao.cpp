@@ -164,8 +164,8 @@ TEST_F(InicioPreparacaoTeste, ConferirOLogNaoSegueUmLink)
     cenario.grava();
     const QString alvo = amb.caminho(QStringLiteral("criado-pelo-link"));
     ASSERT_TRUE(QFile::link(alvo, amb.caminho(QStringLiteral("ErrosLivro.txt"))));
-    TravaPreparacao trava(*dm);
-    EXPECT_FALSE(trava.inicia(kInicio, kFim));
+    auto p = preparacao(*dm);
+    EXPECT_TRUE(inicia(*p, kInicio, kFim).concluida());
     EXPECT_FALSE(QFile::exists(alvo));
 }
 
