@@ -6,6 +6,8 @@
 #include "app/paletapainel.h"
 #include "app/utombario.h"
 #include "book/emissoes.h"
+#include "book/motivopreparacao.h"
+#include "book/travapreparacao.h"
 #include "book/numeracaolivro.h"
 #include "config/erros.h"
 #include "config/globais.h"
@@ -440,6 +442,14 @@ void TFormLivros::BitBtn36Click()
     // said, gets the focus, and nothing is saved.
     if (!confereFolhaENumero())
         return;
+    // The book does not change under a running preparation: the panel stays,
+    // with what was typed, until it ends.
+    if (const std::optional<DetentorTrava> preparando = PreparacaoEmAndamento(*DM)) {
+        ui().mostraMensagem(kMsgOutraEstacaoPreparando + preparando->texto()
+                            + QStringLiteral(": os valores digitados não foram gravados. Aguarde o término e saia "
+                                             "de novo."));
+        return;
+    }
     // Whatever is typed goes into the row and the row into the database. A
     // text that does not convert goes to the general error report and the
     // panel stays, still holding what was typed.

@@ -2,6 +2,7 @@
 #include "app/dbedit.h"
 #include "app/esperaestacao.h"
 #include "app/janelateste.h"
+#include "book/travapreparacao.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -233,6 +234,31 @@ TEST_F(ConfigLivro, LinhaPresaDuasVezesMantemODigitado)
     EXPECT_FALSE(j.PainelConfigLivro->isVisible());
     EXPECT_EQ(t.ui.textos().size(), 2);
     EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("A|251|50|Firma Nova")});
+}
+
+// Nothing changes the book under a running preparation: "Sair" says who
+// prepares and keeps what was typed until the preparation ends.
+TEST_F(ConfigLivro, SairDuranteUmaPreparacaoNaoGravaEMantemODigitado)
+{
+    linha(kLoja, QStringLiteral("A"), QStringLiteral("Firma"));
+    TDM outraEstacao(t.ui);
+    outraEstacao.DataModuleCreate();
+    abre();
+    digita(j.DBEdit48, QStringLiteral("X01"));
+    {
+        TravaPreparacao trava(outraEstacao);
+        ASSERT_FALSE(trava.toma());
+        sair();
+        ASSERT_EQ(t.ui.textos().size(), 1);
+        EXPECT_TRUE(t.ui.textos()[0].startsWith(QStringLiteral("Outra estação está preparando um livro neste momento")))
+            << t.ui.textos()[0].toStdString();
+        EXPECT_TRUE(j.PainelConfigLivro->isVisible());
+        EXPECT_EQ(j.DBEdit48->text(), QStringLiteral("X01"));
+        EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("A|100|50|Firma")});
+    }
+    sair();
+    EXPECT_FALSE(j.PainelConfigLivro->isVisible());
+    EXPECT_TRUE(dados(kLoja).value(0).startsWith(QStringLiteral("X01|"))) << dados(kLoja).join(QLatin1Char(',')).toStdString();
 }
 
 TEST_F(ConfigLivro, EscSalvaEFecha)
