@@ -106,7 +106,7 @@ int ProximaFolha(int definida, const QList<EmissaoLivro> &emissoes)
     int depoisDaUltima = 1;
     for (const EmissaoLivro &e : emissoes)
         depoisDaUltima = std::max(depoisDaUltima, std::max(e.folhaInicial, e.folhaFinal) + 1);
-    return std::min(kFolhaMaxima, std::max(definida, depoisDaUltima));
+    return std::min(int(kFolhaMaxima), std::max(definida, depoisDaUltima));
 }
 
 int ProximaFolha(TDM &dm, const QString &codigo)

@@ -387,7 +387,8 @@ void Preparacao::escreveItem()
 MotivoPreparacao PreparaLivros(TDM &dm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim, bool renumerar,
                                const LivroEmPreparacao &livro, ResumoPreparacao &resumo)
 {
-    resumo.farmaciaDeMinas = !LivroNumeraFormulas();
+    Preparacao p(dm, ui, resumo);
+    return p.executa(inicio, fim, renumerar, livro);
 }
 
 QString ComandoPedidosDaPreparacao(const QDate &inicio, const QDate &fim)
