@@ -195,9 +195,12 @@ void Preparacao::numeradaPorOutro(const ValoresSql &chave)
     ++resumo.numeradasPorOutro;
     const ResultadoConsulta r = dm.sqlcon1.consulta(
         QStringLiteral("select LIVRO, CODLIVRO from PEDIFORM where ESTACAO = ? and NPEDIDO = ? and NFORMULA = ?"), chave);
-    if (!r.linhas.isEmpty() && r.linhas.first().value(0).toString() == codigoLivro
-        && r.linhas.first().value(1).isValid())
-        numerosDoPeriodo.insert(r.linhas.first().value(1).toLongLong());
+    if (r.linhas.isEmpty())
+        return;
+    const QList<QVariant> &gravada = r.linhas.first();
+    dm.cdsPediform.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), gravada.value(0)}, {QStringLiteral("CODLIVRO"), gravada.value(1)}});
+    if (gravada.value(0).toString() == codigoLivro && gravada.value(1).isValid())
+        numerosDoPeriodo.insert(gravada.value(1).toLongLong());
 }
 
 // The next number of the book: the running number, past those the period already carries.
@@ -268,6 +271,7 @@ void Preparacao::numeraFormulas()
                 dm.sqlcon1.executa(QStringLiteral("UPDATE PEDIFORM SET LIVRO = '' , CODLIVRO = 0 WHERE ESTACAO = ? and "
                                                   "Npedido = ? and NFormula = ? ;"),
                                    chave);
+                formulas.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), QStringLiteral("")}, {QStringLiteral("CODLIVRO"), 0}});
             } else if (TiraEspacos(Texto(formulas, "CODLIVRO")).isEmpty()) {
                 // Only a formula without a number gets one; 0 counts as a number.
                 // The statement checks it again: a formula numbered meanwhile
@@ -279,6 +283,8 @@ void Preparacao::numeraFormulas()
                     > 0) {
                     resumo.numeroDado(n);
                     numero = n + 1;
+                    // The row as the statement left it: the assembly reads the number from it.
+                    formulas.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), codigoLivro}, {QStringLiteral("CODLIVRO"), int(n)}});
                 } else {
                     numeradaPorOutro(chave);
                 }
@@ -413,6 +419,9 @@ void PreparaLivros(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, 
 {
     ResumoPreparacao local;
     ResumoPreparacao &r = resumo ? *resumo : local;
+    // The period is read once for the run and the assembly, and forgotten
+    // when this preparation ends.
+    RetencaoDoPeriodo leitura(dm);
     Preparacao p(dm, ui, r);
     if (!p.executa(inicio, fim, renumerar))
         return;

@@ -1,4 +1,5 @@
 #include "cli/comandos.h"
+#include "book/comandosrelatorio.h"
 #include "book/folhas.h"
 #include "book/iniciopreparacao.h"
 #include "book/marcapreparacao.h"
@@ -19,7 +20,6 @@
 #include "data/tabelas.h"
 #include "data/udm.h"
 #include "data/udm2.h"
-#include "reports/comandosrelatorio.h"
 #include "reports/urm.h"
 
 #include <QDir>

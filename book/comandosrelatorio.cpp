@@ -1,4 +1,4 @@
-#include "reports/comandosrelatorio.h"
+#include "book/comandosrelatorio.h"
 #include "book/folhas.h"
 #include "config/globais.h"
 #include "config/textos.h"
