@@ -443,16 +443,6 @@ void ConcluiPreparacao(TDM &dm, InterfaceUsuario &ui, ResumoPreparacao &resumo, 
     ui.mostraResumo(resumo.texto());
 }
 
-QString ComandoPedidosDaPreparacao(const QDate &inicio, const QDate &fim)
-{
-    return QStringLiteral("Select * from PEDIDOS where ((TIPOPEDIDO = 'Pedido') or (TIPOPEDIDO = 'Repos')) and "
-                          "(DATAPEDIDO between '")
-           + DataSql(inicio) + QStringLiteral("' and '") + DataSql(fim) + QStringLiteral("')")
-           + QStringLiteral("and (CONSELHOPROFISSIONAL is not null) and (REPLACE(CONSELHOPROFISSIONAL,' ','') <> '') "
-                            "and (MEDICO <> '') and (MEDICO is not NULL)")
-           + QStringLiteral(" order by DATAPEDIDO, ESTACAO, NPEDIDO");
-}
-
 void ApagaDadosAntesDaPreparacao(TDM &dm)
 {
     dm.sqlcon1.executa(QStringLiteral("delete from COMPEDID where (COMPONENTE is NULL) or COMPONENTE = ''"));

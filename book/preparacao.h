@@ -3,6 +3,7 @@
 // current book and marks orders, formulas and components as booked (or, for
 // the Farmácia de Minas programme, writes one book line per dispensed item),
 // then hands over to the book assembly or shows the programme's book.
+#include "book/pedidosdoperiodo.h" // ComandoPedidosDaPreparacao, for the start of a preparation
 #include <QDate>
 #include <functional>
 
@@ -25,10 +26,6 @@ void PreparaLivros(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, 
 // shown to the user.
 void ConcluiPreparacao(TDM &dm, InterfaceUsuario &ui, ResumoPreparacao &resumo, const QDate &inicio,
                        const QDate &fim);
-
-// The run's selection of the period's qualifying orders ("Select * from
-// PEDIDOS where ..."), as it runs and as the user is shown it.
-QString ComandoPedidosDaPreparacao(const QDate &inicio, const QDate &fim);
 
 // What the period panel's confirmation removes before a run: the component
 // rows that name no component (every store) and the store's book lines.
