@@ -8,7 +8,7 @@
 // Where a database error came from, for the callers that act on it (name the
 // locked order, stop quietly after a cancel, end a run that cannot go on) and
 // for the sentence that tells the pharmacist what to check (ExplicaErroBanco,
-// data/causaerro.h).
+// config/causaerro.h).
 enum class CausaErro {
     Outra,
     EsperaDeBloqueioEsgotada, // a row stayed locked by another transaction past the lock timeout
@@ -22,6 +22,7 @@ enum class CausaErro {
     BancoEmUso,               // the local database is open in another program (embedded engine)
     FalhaInternaDoBanco,      // the engine's own failure (damaged database, internal error)
     DadosRecusados,           // the row's own data was refused (key, required column, size, trigger)
+    ColunaPerdida,            // a table of the program's own (RMG_) lacks a column the program declares for it
 };
 
 class EErro : public std::exception {

@@ -1,6 +1,6 @@
 #include "config/interfaceusuario.h"
 #include "config/erros.h"
-#include "data/causaerro.h"
+#include "config/causaerro.h"
 
 void ReportaErroGeral(InterfaceUsuario &ui, const std::exception &erro)
 {

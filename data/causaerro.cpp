@@ -1,3 +1,4 @@
+// The cause of a database error read from the engine's status vector.
 #include "data/causaerro.h"
 #include <cerrno>
 #include <ibase.h>
@@ -19,6 +20,7 @@ int Peso(CausaErro c)
     case CausaErro::BancoInacessivel: return 55;
     case CausaErro::FalhaInternaDoBanco: return 50;
     case CausaErro::ConflitoDeAtualizacao: return 40;
+    case CausaErro::ColunaPerdida: return 35;
     case CausaErro::DadosRecusados: return 30;
     case CausaErro::Outra: return 0;
     }
@@ -127,64 +129,3 @@ CausaErro ClassificaErroBanco(const intptr_t *v)
     return causa;
 }
 
-QString FraseDaCausa(CausaErro causa)
-{
-    switch (causa) {
-    case CausaErro::ServidorSemResposta:
-        return QStringLiteral("O servidor do banco de dados não respondeu: confira o endereço do servidor (IP DO "
-                              "SERVIDOR CENTRAL) no TORVENIA.INI, se o servidor está ligado com o Firebird em "
-                              "execução e se a rede chega até ele.");
-    case CausaErro::ConexaoPerdida:
-        return QStringLiteral("A conexão com o servidor do banco de dados foi perdida: confira se o servidor está "
-                              "ligado com o Firebird em execução e se a rede chega até ele, e repita a operação.");
-    case CausaErro::AcessoRecusado:
-        return QStringLiteral("O servidor recusou o usuário e a senha com que o programa entra no banco de dados: "
-                              "confira a senha do usuário SYSDBA no servidor indicado no TORVENIA.INI.");
-    case CausaErro::BancoInacessivel:
-        return QStringLiteral("O arquivo do banco de dados não pôde ser aberto: confira o servidor indicado no "
-                              "TORVENIA.INI, se o arquivo do banco existe nele e se o Firebird pode abri-lo.");
-    case CausaErro::DiscoDoBanco:
-        return QStringLiteral("O banco de dados não conseguiu gravar ou ler no disco: confira o espaço livre no "
-                              "disco onde está o arquivo do banco de dados.");
-    case CausaErro::BancoEmUso:
-        return QStringLiteral("O banco de dados local está aberto por outro programa desta estação: feche o outro "
-                              "programa e tente de novo.");
-    case CausaErro::FalhaInternaDoBanco:
-        return QStringLiteral("O Firebird encontrou uma falha no próprio banco de dados: confira o registro do "
-                              "servidor (firebird.log) e a integridade do arquivo do banco antes de continuar.");
-    case CausaErro::EsperaDeBloqueioEsgotada:
-        return QStringLiteral("Outra estação ou outro programa está alterando o mesmo registro e não o liberou a "
-                              "tempo: confira se outra estação está gravando estes dados e tente de novo.");
-    case CausaErro::ConflitoDeAtualizacao:
-        return QStringLiteral("Outra estação ou outro programa alterou o mesmo registro ao mesmo tempo: confira a "
-                              "outra estação e tente de novo.");
-    case CausaErro::DadosRecusados:
-        return QStringLiteral("O banco de dados recusou a gravação por causa dos dados do registro: confira os "
-                              "valores informados.");
-    case CausaErro::OperacaoCancelada:
-    case CausaErro::Outra: break;
-    }
-    return QString();
-}
-
-QString ExplicaErroBanco(const EErro &erro)
-{
-    const QString frase = FraseDaCausa(erro.causa());
-    if (frase.isEmpty() || erro.mensagem().startsWith(frase))
-        return erro.mensagem();
-    return frase + QLatin1Char('\r') + erro.mensagem();
-}
-
-bool FalhaForaDosDados(CausaErro causa)
-{
-    switch (causa) {
-    case CausaErro::ServidorSemResposta:
-    case CausaErro::ConexaoPerdida:
-    case CausaErro::AcessoRecusado:
-    case CausaErro::BancoInacessivel:
-    case CausaErro::DiscoDoBanco:
-    case CausaErro::BancoEmUso:
-    case CausaErro::FalhaInternaDoBanco: return true;
-    default: return false;
-    }
-}

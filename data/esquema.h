@@ -1,7 +1,9 @@
 #pragma once
-// Creating empty databases with the tables this program works on (for the
-// set-up of a workstation, the demo and the tests; the system itself never
-// creates or alters a table in a pharmacy's database).
+// Creating empty databases with the tables this program works on, for the
+// set-up of a workstation, the demo and the tests. In a pharmacy's database
+// the program creates only its own tables (prefix RMG_, declared in the main
+// script; GaranteTabelasProprias, data/tabelasproprias.h) when they are
+// missing; it never alters a table the pharmacy's other programs share.
 #include <QString>
 #include <QStringList>
 

@@ -1,9 +1,20 @@
 #pragma once
 // A connection to a Firebird database through the client library's OO API:
-// WIN1252, dialect 3, role, read-committed rec_version wait write transactions
-// with hard commits and a lock timeout, each statement its own short
-// transaction. Every distinct statement text is prepared once per connection
-// and kept; its values go as parameters ('?' markers), texts in Windows-1252.
+// WIN1252, dialect 3, role. Every transaction is read committed (record
+// version) and waits for a locked row up to the connection's lock wait,
+// except the held lock transaction. A connection keeps at most these open:
+// - one write transaction started with autocommit, held while writes follow
+//   each other: the engine commits every direct write and every statement of
+//   an apply run as it ends, in one round trip; a selection ends it;
+// - one read-only transaction shared by the selections, which the engine
+//   keeps pre-committed, so it holds nothing back; renewed now and then;
+// - the no-wait transaction of executaRetendo, open until liberaRetida(),
+//   that holds the locks of the rows it changed (the preparation's lock);
+// - during a rehearsal (iniciaEnsaio), one write transaction, never committed,
+//   in which every statement but executaRetendo's runs, rolled back at its end.
+// Each call takes a status of the client library and disposes of it. Every
+// distinct statement text is prepared once per connection and kept; its values
+// go as parameters ('?' markers), texts in Windows-1252.
 #include "config/erros.h"
 #include <QList>
 #include <QString>
@@ -92,18 +103,20 @@ public:
     bool conectada() const;
 
     // Executes one statement, committed by the engine as it ends (as in a
-    // transaction of its own); returns the rows it changed.
+    // transaction of its own; in a rehearsal, not committed); returns the rows it changed.
     LinhasAlteradas executa(const QString &sql, const ValoresSql &valores = {});
-    // Runs a SELECT in a transaction of its own and fetches every row.
+    // Runs a SELECT and fetches every row: it sees what was committed when it
+    // runs (in a rehearsal, the rehearsal's own writes as well).
     ResultadoConsulta consulta(const QString &sql, const ValoresSql &valores = {});
     // The same, handing each row to `porLinha` as it is fetched (nothing is
     // kept); `colunas` is called once, before the first row.
     void percorre(const QString &sql, const ValoresSql &valores,
                   const std::function<void(const QList<ColunaResultado> &)> &colunas,
                   const std::function<void(const QList<QVariant> &)> &porLinha);
-    // Sends an apply run in one transaction committed at its end: a statement
-    // the database refuses (or that finds no row when it must) is marked and
-    // the others go on.
+    // Sends an apply run, each statement committed by the engine as it ends
+    // (in a rehearsal, not committed): a statement the database refuses (or
+    // that finds no row when it must) is marked and the others go on. A
+    // column lost by a table of the program's own is CausaErro::ColunaPerdida.
     void aplica(QList<ComandoAplicacao> &comandos);
 
     // Seconds a write of this connection waits for a locked row (0: fails at
@@ -128,6 +141,12 @@ public:
     // Statements prepared and kept by this connection (for measurements).
     int comandosPreparados() const;
 
+    // What a caller checked once about the attached database (that the
+    // program's own tables exist, for one), by a name of its choosing;
+    // forgotten when the connection detaches, since it may attach elsewhere.
+    bool conferido(const QString &oQue) const;
+    void marcaConferido(const QString &oQue);
+
     // Executes one statement in a transaction that does not wait for another's
     // lock and stays open, holding the locks of the rows it changed, until
     // liberaRetida() or the end of the connection (a process that dies loses
@@ -137,6 +156,20 @@ public:
     // Rolls the held transaction back; nothing when none is held.
     void liberaRetida();
     bool retendo() const;
+
+    // A rehearsal: from iniciaEnsaio() to desfazEnsaio() every statement of
+    // this connection (executa, consulta, percorre, aplica) runs in one
+    // read-committed write transaction that waits for locks up to the
+    // connection's lock wait and is never committed. The connection's own
+    // selections see what the rehearsal wrote, no other connection does, and
+    // desfazEnsaio() rolls all of it back; a connection that is lost or killed
+    // leaves nothing either (the engine rolls the transaction back). A
+    // statement refused inside a rehearsal is undone alone and the rehearsal
+    // goes on. The held transaction of executaRetendo is not part of it. One
+    // rehearsal at a time; disconnecting undoes it.
+    void iniciaEnsaio();
+    void desfazEnsaio(); // nothing when no rehearsal is open
+    bool emEnsaio() const;
 
     // Where a database string goes: "host:path" to that server unchanged; an
     // empty host or a plain path to the embedded engine with the path mapped
@@ -155,6 +188,25 @@ private:
     QString m_biblioteca = QStringLiteral("gds32.dll");
     int m_esperaBloqueio = -1; // -1: the process-wide default
     std::unique_ptr<Privado> d;
+};
+
+// A rehearsal for a scope: started by the constructor, undone by the destructor
+// however the scope ends (an exception included).
+class EnsaioConexao {
+public:
+    explicit EnsaioConexao(ConexaoFirebird &conexao) : m_conexao(conexao) { m_conexao.iniciaEnsaio(); }
+    ~EnsaioConexao()
+    {
+        try {
+            m_conexao.desfazEnsaio();
+        } catch (...) {
+        }
+    }
+    EnsaioConexao(const EnsaioConexao &) = delete;
+    EnsaioConexao &operator=(const EnsaioConexao &) = delete;
+
+private:
+    ConexaoFirebird &m_conexao;
 };
 
 // Writes each value into a statement's '?' markers with LiteralSql (texts

@@ -396,12 +396,13 @@ CREATE TABLE TABLAB (
   LABORATORIO VARCHAR(30)
 );
 
--- Tables of this program's own (prefix RMG_; the program also creates them
--- when a database lacks them).
+-- Tables of this program's own (prefix RMG_). The program reads their
+-- declarations here and creates from them the ones a database lacks; a row
+-- that fills a new table is written so that it may run again.
 
 -- The preparation lock: one row, held uncommitted by the station preparing a book.
 CREATE TABLE RMG_TRAVA (ID INTEGER NOT NULL PRIMARY KEY);
-INSERT INTO RMG_TRAVA (ID) VALUES (1);
+UPDATE OR INSERT INTO RMG_TRAVA (ID) VALUES (1) MATCHING (ID);
 
 -- The last preparation of each store; CONCLUIDA stays NULL until every line of the book is written.
 CREATE TABLE RMG_PREPARACAO (

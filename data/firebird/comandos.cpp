@@ -8,7 +8,7 @@ using namespace Firebird;
 
 void ComandoPreparado::libera(IMaster *master)
 {
-    ThrowStatusWrapper st(master->getStatus());
+    StatusDaChamada st(master);
     for (MensagemEntrada &m : mensagens)
         if (m.meta)
             m.meta->release();

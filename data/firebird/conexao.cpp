@@ -108,12 +108,15 @@ bool ConexaoFirebird::conectada() const { return d->anexo != nullptr; }
 
 int ConexaoFirebird::comandosPreparados() const { return int(d->comandos.size()); }
 
+bool ConexaoFirebird::conferido(const QString &oQue) const { return d->conferidos.contains(oQue); }
+void ConexaoFirebird::marcaConferido(const QString &oQue) { d->conferidos.insert(oQue); }
+
 void ConexaoFirebird::conecta()
 {
     if (d->anexo)
         return;
     d->master = mestre(m_biblioteca);
-    ThrowStatusWrapper st(d->master->getStatus());
+    StatusDaChamada st(d->master);
     IXpbBuilder *dpb = nullptr;
     try {
         dpb = d->master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
@@ -138,10 +141,9 @@ void ConexaoFirebird::conecta()
         QMutexLocker l(&d->travaAnexo);
         d->anexo = anexo;
     } catch (const FbException &e) {
-        const QString msg = d->erro(e);
         if (dpb)
             dpb->dispose();
-        throw EFirebirdError(msg, causaDe(e.getStatus()));
+        d->lanca(e);
     }
 }
 
@@ -150,11 +152,13 @@ void ConexaoFirebird::desconecta()
     if (!d->anexo)
         return;
     liberaRetida();
+    desfazEnsaio();
     d->encerraEscrita();
     d->encerraLeitura();
     d->liberaComandos();
+    d->conferidos.clear();
     QMutexLocker l(&d->travaAnexo);
-    ThrowStatusWrapper st(d->master->getStatus());
+    StatusDaChamada st(d->master);
     try {
         d->anexo->detach(&st);
     } catch (const FbException &) {
@@ -190,7 +194,7 @@ int ConexaoFirebird::cancelaTodasAsOperacoes()
 void ConexaoFirebird::criaBanco(const QString &banco, const QString &usuario, const QString &senha)
 {
     IMaster *m = fb_get_master_interface();
-    ThrowStatusWrapper st(m->getStatus());
+    StatusDaChamada st(m);
     IXpbBuilder *dpb = nullptr;
     try {
         dpb = m->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);

@@ -17,11 +17,11 @@ LinhasAlteradas ConexaoFirebird::executa(const QString &sql, const ValoresSql &v
     QElapsedTimer relogio;
     for (int tentativa = 0;; ++tentativa) {
         relogio.start();
-        ThrowStatusWrapper st(d->master->getStatus());
+        StatusDaChamada st(d->master);
         ITransaction *tr = nullptr;
         bool novo = true;
         try {
-            tr = d->transacaoDeEscrita(st, esperaBloqueio());
+            tr = d->transacaoParaEscrever(st, esperaBloqueio());
             ComandoPreparado *c = d->prepara(st, tr, texto, novo);
             const MensagemEntrada &m = d->mensagem(st, *c, valores);
             QByteArray entrada = d->preenche(st, tr, m, valores);
@@ -32,15 +32,11 @@ LinhasAlteradas ConexaoFirebird::executa(const QString &sql, const ValoresSql &v
             d->ultimaEscrita = c;
             return LinhasAlteradas(this, d->execucoes);
         } catch (const FbException &e) {
-            const bool repetir = !novo && tentativa == 0 && comandoObsoleto(e.getStatus());
-            const QString msg = d->erro(e);
             const CausaErro causa = causaDaEscrita(e.getStatus(), relogio.elapsed(), esperaBloqueio());
-            d->descartaEscrita();
-            if (repetir) {
-                d->esquece(texto);
+            d->descartaAposRecusa();
+            if (d->repeteObsoleto(e, texto, novo, tentativa))
                 continue;
-            }
-            throw EFirebirdError(msg, causa);
+            throw d->erroDoComando(e, sql, causa);
         }
     }
 }
@@ -57,7 +53,7 @@ void ConexaoFirebird::percorre(const QString &sql, const ValoresSql &valores,
     d->encerraEscrita();
     const QByteArray texto = ParaWin1252(sql);
     for (int tentativa = 0;; ++tentativa) {
-        ThrowStatusWrapper st(d->master->getStatus());
+        StatusDaChamada st(d->master);
         ITransaction *tr = nullptr;
         IResultSet *cursor = nullptr;
         bool novo = true;
@@ -65,9 +61,13 @@ void ConexaoFirebird::percorre(const QString &sql, const ValoresSql &valores,
         bool propria = false;
         try {
             // The monitoring tables are a snapshot taken once per
-            // transaction: a statement that reads them runs in its own.
+            // transaction: a statement that reads them runs in its own, in a
+            // rehearsal too. Other selections of a rehearsal run in its
+            // transaction, which sees its own writes.
             propria = texto.contains("MON$");
-            tr = propria ? d->inicia(st, false, esperaBloqueio()) : d->transacaoDeLeitura(st, esperaBloqueio());
+            tr = propria    ? d->inicia(st, false, esperaBloqueio())
+                 : d->ensaio ? d->ensaio
+                             : d->transacaoDeLeitura(st, esperaBloqueio());
             ComandoPreparado *c = d->prepara(st, tr, texto, novo);
             const MensagemEntrada &m = d->mensagem(st, *c, valores);
             QByteArray entrada = d->preenche(st, tr, m, valores);
@@ -100,17 +100,13 @@ void ConexaoFirebird::percorre(const QString &sql, const ValoresSql &valores,
                 tr->commit(&st);
             return;
         } catch (const FbException &e) {
-            const bool repetir = !novo && !entregou && tentativa == 0 && comandoObsoleto(e.getStatus());
-            const QString msg = d->erro(e);
-            const CausaErro causa = causaDe(e.getStatus());
             d->descarta(cursor, propria ? tr : nullptr);
             if (!propria)
                 d->descartaLeitura();
-            if (repetir) {
-                d->esquece(texto);
+            // Rows already handed on are not handed again.
+            if (!entregou && d->repeteObsoleto(e, texto, novo, tentativa))
                 continue;
-            }
-            throw EFirebirdError(msg, causa);
+            throw d->erroDoComando(e, sql, causaDe(e.getStatus()));
         } catch (...) {
             d->descarta(cursor, propria ? tr : nullptr);
             if (!propria)
@@ -135,12 +131,12 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
         return;
     conecta();
     ++d->execucoes;
-    ThrowStatusWrapper st(d->master->getStatus());
+    StatusDaChamada st(d->master);
     bool recusada = false;
     try {
         // Each change is committed by the engine as its statement ends, as
         // the direct writes are; a refused one leaves the others in place.
-        ITransaction *tr = d->transacaoDeEscrita(st, esperaBloqueio());
+        ITransaction *tr = d->transacaoParaEscrever(st, esperaBloqueio());
         for (ComandoAplicacao &c : comandos) {
             const QByteArray texto = ParaWin1252(c.sql);
             c.retorno.clear();
@@ -175,27 +171,25 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
                     }
                     break;
                 } catch (const FbException &e) {
-                    if (!novo && tentativa == 0 && comandoObsoleto(e.getStatus())) {
-                        d->esquece(texto);
+                    if (d->repeteObsoleto(e, texto, novo, tentativa))
                         continue;
-                    }
+                    const EFirebirdError falha =
+                        d->erroDoComando(e, c.sql, causaDaEscrita(e.getStatus(), relogio.elapsed(), esperaBloqueio()));
                     c.aceito = false;
-                    c.erro = d->erro(e);
-                    c.causa = causaDaEscrita(e.getStatus(), relogio.elapsed(), esperaBloqueio());
+                    c.erro = falha.mensagem();
+                    c.causa = falha.causa();
                     recusada = true;
                     break;
                 }
             }
         }
         if (recusada)
-            d->descartaEscrita();
+            d->descartaAposRecusa();
     } catch (const FbException &e) {
-        const QString msg = d->erro(e);
-        const CausaErro causa = causaDe(e.getStatus());
-        d->descartaEscrita();
+        d->descartaAposRecusa();
         for (ComandoAplicacao &c : comandos)
             c.aceito = false;
-        throw EFirebirdError(msg, causa);
+        d->lanca(e);
     }
 }
 
@@ -203,7 +197,7 @@ int ConexaoFirebird::linhasDaExecucao(quint64 execucao)
 {
     if (!d->anexo || execucao != d->execucoes || !d->ultimaEscrita)
         throw EFirebirdError(QStringLiteral("The count of changed rows was not read before the next statement"));
-    ThrowStatusWrapper st(d->master->getStatus());
+    StatusDaChamada st(d->master);
     try {
         return int(d->ultimaEscrita->stmt->getAffectedRecords(&st));
     } catch (const FbException &e) {

@@ -5,8 +5,22 @@
 // system's errors.
 #include "data/firebird.h"
 #include <QHash>
+#include <QSet>
 #include <QMutex>
 #include <firebird/Interface.h>
+
+// ------------------------------------------------------------ the status of a call
+
+// A status of the client library for one call, disposed when the call ends
+// as the library's own examples do (a status never disposed is memory lost on
+// every statement). Errors raise Firebird::FbException, which keeps a copy.
+class StatusDaChamada : public Firebird::ThrowStatusWrapper {
+public:
+    explicit StatusDaChamada(Firebird::IMaster *master) : ThrowStatusWrapper(master->getStatus()) {}
+    ~StatusDaChamada() { dispose(); }
+    StatusDaChamada(const StatusDaChamada &) = delete;
+    StatusDaChamada &operator=(const StatusDaChamada &) = delete;
+};
 
 // ------------------------------------------------------------ errors (errosbanco.cpp)
 
@@ -102,9 +116,25 @@ struct ConexaoFirebird::Privado {
     int usosEscrita = 0;
     static constexpr int kUsosPorEscrita = 2000;
 
+    // A rehearsal's one transaction (iniciaEnsaio): while it is open every
+    // statement but executaRetendo's runs in it, and nothing is committed.
+    Firebird::ITransaction *ensaio = nullptr;
+
+    QSet<QString> conferidos; // marcaConferido's names, until the connection detaches
+
     // errosbanco.cpp
     QString erro(const Firebird::FbException &e) const;
+    // The one helper that throws: the database's error as the system's, with its cause.
     [[noreturn]] void lanca(const Firebird::FbException &e) const;
+    // The one helper that retries: true when the failed statement was a kept
+    // one (`novo` false) that the engine no longer runs, on the first try; it
+    // is forgotten, so the next try prepares it again.
+    bool repeteObsoleto(const Firebird::FbException &e, const QByteArray &texto, bool novo, int tentativa);
+    // A statement's failure as the system's error: `causa` and the engine's
+    // text, except a column the engine does not know in a table of the
+    // program's own that the statement names, which is said in Portuguese
+    // (CausaErro::ColunaPerdida): the table lost a column it was created with.
+    EFirebirdError erroDoComando(const Firebird::FbException &e, const QString &sql, CausaErro causa) const;
 
     // transacoes.cpp
     void encerra(Firebird::ITransaction *&tr) const; // commits and forgets it
@@ -116,6 +146,11 @@ struct ConexaoFirebird::Privado {
     void encerraEscrita();
     void descartaEscrita();
     Firebird::ITransaction *inicia(Firebird::ThrowStatusWrapper &st, bool escrita, int espera);
+    // The transaction of a write (the rehearsal's while one is open), and its
+    // end after a refused statement: the held write transaction is dropped,
+    // the rehearsal's kept (the engine undid the statement alone).
+    Firebird::ITransaction *transacaoParaEscrever(Firebird::ThrowStatusWrapper &st, int espera);
+    void descartaAposRecusa();
 
     // comandos.cpp
     void liberaComandos();

@@ -1,7 +1,7 @@
 // The connection's transactions: the shared read-only transaction of the
 // selections, the held write transaction whose statements the engine commits,
-// and the held no-wait transaction of executaRetendo, with their parameter
-// blocks and the lock wait.
+// the held no-wait transaction of executaRetendo and a rehearsal's transaction
+// that is never committed, with their parameter blocks and the lock wait.
 #include "data/firebird/interno.h"
 #include "config/textos.h"
 #include <atomic>
@@ -18,13 +18,14 @@ namespace {
 // forced writes, for every read). Both wait for locks, up to the lock timeout.
 // The writes' transaction is started with autocommit: the engine commits each
 // statement when it ends, so a write costs one round trip to the server and is
-// committed as it would be in a transaction of its own.
-QByteArray tpb(bool escrita, int esperaSegundos)
+// committed as it would be in a transaction of its own. A rehearsal's
+// transaction writes without autocommit: only its rollback ends it.
+QByteArray tpb(bool escrita, bool autocommit, int esperaSegundos)
 {
     QByteArray t;
     t.append(char(isc_tpb_version3));
     t.append(char(escrita ? isc_tpb_write : isc_tpb_read));
-    if (escrita)
+    if (autocommit)
         t.append(char(isc_tpb_autocommit));
     t.append(char(isc_tpb_read_committed));
     t.append(char(isc_tpb_rec_version));
@@ -49,7 +50,7 @@ const unsigned char kTpbRetida[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_rea
 
 void ConexaoFirebird::Privado::descarta(IResultSet *cursor, ITransaction *tr) const
 {
-    ThrowStatusWrapper st(master->getStatus());
+    StatusDaChamada st(master);
     try {
         if (cursor)
             cursor->close(&st);
@@ -79,7 +80,7 @@ void ConexaoFirebird::Privado::encerra(ITransaction *&tr) const
 {
     if (!tr)
         return;
-    ThrowStatusWrapper st(master->getStatus());
+    StatusDaChamada st(master);
     try {
         tr->commit(&st);
     } catch (const FbException &) {
@@ -124,8 +125,48 @@ void ConexaoFirebird::Privado::descartaEscrita()
 
 ITransaction *ConexaoFirebird::Privado::inicia(ThrowStatusWrapper &st, bool escrita, int espera)
 {
-    const QByteArray t = tpb(escrita, espera);
+    const QByteArray t = tpb(escrita, escrita, espera);
     return anexo->startTransaction(&st, unsigned(t.size()), reinterpret_cast<const unsigned char *>(t.constData()));
+}
+
+ITransaction *ConexaoFirebird::Privado::transacaoParaEscrever(ThrowStatusWrapper &st, int espera)
+{
+    return ensaio ? ensaio : transacaoDeEscrita(st, espera);
+}
+
+void ConexaoFirebird::Privado::descartaAposRecusa()
+{
+    if (!ensaio)
+        descartaEscrita();
+}
+
+bool ConexaoFirebird::emEnsaio() const { return d->ensaio != nullptr; }
+
+void ConexaoFirebird::iniciaEnsaio()
+{
+    conecta();
+    if (d->ensaio)
+        throw EFirebirdError(QStringLiteral("A conexão já está em um ensaio."));
+    // What the held transactions saw or wrote is committed already: they end
+    // here, and the next statements run in the rehearsal's.
+    d->encerraEscrita();
+    d->encerraLeitura();
+    StatusDaChamada st(d->master);
+    try {
+        const QByteArray t = tpb(true, false, esperaBloqueio());
+        d->ensaio = d->anexo->startTransaction(&st, unsigned(t.size()),
+                                               reinterpret_cast<const unsigned char *>(t.constData()));
+    } catch (const FbException &e) {
+        d->lanca(e);
+    }
+}
+
+void ConexaoFirebird::desfazEnsaio()
+{
+    if (!d->ensaio)
+        return;
+    d->ultimaEscrita = nullptr;
+    d->descarta(nullptr, std::exchange(d->ensaio, nullptr));
 }
 
 int ConexaoFirebird::esperaBloqueio() const { return m_esperaBloqueio >= 0 ? m_esperaBloqueio : g_esperaPadrao.load(); }
@@ -139,7 +180,7 @@ int ConexaoFirebird::executaRetendo(const QString &sql)
     conecta();
     if (d->retida)
         throw EFirebirdError(QStringLiteral("A conexão já retém uma transação."));
-    ThrowStatusWrapper st(d->master->getStatus());
+    StatusDaChamada st(d->master);
     ITransaction *tr = nullptr;
     IStatement *cmd = nullptr;
     try {
@@ -152,12 +193,10 @@ int ConexaoFirebird::executaRetendo(const QString &sql)
         d->retida = tr;
         return linhas;
     } catch (const FbException &e) {
-        const QString msg = d->erro(e);
-        const CausaErro causa = causaDe(e.getStatus());
         if (cmd)
             cmd->release();
         d->descarta(nullptr, tr);
-        throw EFirebirdError(msg, causa);
+        d->lanca(e);
     }
 }
 
@@ -166,7 +205,7 @@ void ConexaoFirebird::liberaRetida()
     if (!d->retida)
         return;
     ITransaction *tr = std::exchange(d->retida, nullptr);
-    ThrowStatusWrapper st(d->master->getStatus());
+    StatusDaChamada st(d->master);
     try {
         tr->rollback(&st);
     } catch (const FbException &) {

@@ -354,16 +354,44 @@ TEST_F(Folhas, TabelaDasEmissoesLacunasESobreposicoes)
     EXPECT_TRUE(LacunasESobreposicoes({a}).isEmpty());
 }
 
-// A database of an earlier version, without the program's own tables: they
-// are created when first needed, and the book goes on.
-TEST_F(Folhas, TabelasPropriasCriadasQuandoFaltam)
+// A database without some of the program's own tables (an earlier version's,
+// or one that came from elsewhere): the start of the preparation creates them,
+// its lock is held and its mark written, and the book goes on to its record.
+struct CasoSemTabelas {
+    const char *nome;
+    QStringList remove;
+};
+
+class FolhasSemTabelas : public Folhas, public ::testing::WithParamInterface<CasoSemTabelas> {};
+
+TEST_P(FolhasSemTabelas, CriadasNoInicioEOLivroSegue)
 {
-    amb.executa(QStringList{QStringLiteral("drop table RMG_EMISSOES"), QStringLiteral("drop table RMG_LIVROS")});
-    reinicia();
     mes(kJan, 5);
+    for (const QString &t : GetParam().remove)
+        amb.executa(QStringLiteral("drop table ") + t);
+    reinicia();
+    {
+        TravaPreparacao trava(*dm);
+        ASSERT_FALSE(trava.inicia(kJan, FimDoMes(kJan)));
+        EXPECT_TRUE(dm->sqlcon1.retendo());
+        EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from RMG_PREPARACAO where CONCLUIDA is null")),
+                  QStringLiteral("1"));
+    }
+    for (const TabelaPropria &t : TabelasProprias())
+        EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = '%1'").arg(t.nome)),
+                  QStringLiteral("1"))
+            << s(t.nome);
     ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
     EXPECT_EQ(emissoes(), QStringList{QStringLiteral("2024-01-01|1|1")});
     GaranteTabelasProprias(dm->sqlcon1); // nothing to do now
     EXPECT_EQ(emissoes().size(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, FolhasSemTabelas,
+    ::testing::Values(CasoSemTabelas{"TravaEMarca", {QStringLiteral("RMG_TRAVA"), QStringLiteral("RMG_PREPARACAO")}},
+                      CasoSemTabelas{"RegistroDeImpressoes", {QStringLiteral("RMG_EMISSOES"), QStringLiteral("RMG_LIVROS")}},
+                      CasoSemTabelas{"Todas", {QStringLiteral("RMG_TRAVA"), QStringLiteral("RMG_PREPARACAO"),
+                                               QStringLiteral("RMG_EMISSOES"), QStringLiteral("RMG_LIVROS")}}),
+    [](const auto &info) { return std::string(info.param.nome); });
 } // namespace

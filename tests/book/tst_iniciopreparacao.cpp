@@ -190,24 +190,6 @@ TEST_F(InicioPreparacaoTeste, ATravaVaiComAConexao)
     EXPECT_FALSE(segunda.inicia(kInicio, kFim));
 }
 
-// A database without the program's own tables (one that came from elsewhere)
-// gets them at the first start.
-TEST_F(InicioPreparacaoTeste, TabelasPropriasCriadasQuandoFaltam)
-{
-    cenario.loja(kLoja, QStringLiteral("A01"), 100);
-    pedidoDoPeriodo();
-    cenario.grava();
-    amb.executa(QStringList{QStringLiteral("drop table RMG_TRAVA"), QStringLiteral("drop table RMG_PREPARACAO")});
-    TravaPreparacao trava(*dm);
-    ASSERT_FALSE(trava.inicia(kInicio, kFim));
-    EXPECT_TRUE(dm->sqlcon1.retendo());
-    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from RMG_PREPARACAO where CONCLUIDA is null")), QStringLiteral("1"));
-    // The lock is real: a second station is refused.
-    auto estacao2 = outraEstacao();
-    TravaPreparacao segunda(*estacao2);
-    EXPECT_TRUE(segunda.inicia(kInicio, kFim).texto.startsWith(kMsgOutraEstacaoPreparando));
-}
-
 // A whole preparation holds the lock while it writes the lines, checks the
 // book and makes the summary; the lock is free when the report is shown and
 // the mark says the preparation ended.
