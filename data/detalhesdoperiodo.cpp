@@ -2,9 +2,14 @@
 #include "config/erros.h"
 #include "data/clientdataset.h"
 #include <QDir>
+#include <QtEndian>
 #include <cstring>
 
 namespace {
+// Room left after each row of a group for what a walk writes into it (a mark
+// of one letter, a book code and a number take 2, 4 and 4 bytes).
+constexpr qsizetype kFolgaPorLinha = 16;
+
 // A group in the file: the number of rows, then each row's length and bytes.
 QByteArray Bloco(const QList<QByteArray> &linhas)
 {
@@ -119,11 +124,16 @@ QList<QByteArray> LinhasDoPeriodo::le(const Trecho &t)
 
 void LinhasDoPeriodo::grava(const QString &chave, const QByteArray &bloco)
 {
-    // Appended: a group written again leaves its earlier copy unused.
-    if (!m_arquivo.seek(m_fim) || m_arquivo.write(bloco) != bloco.size())
+    // Appended with room for the marks and numbers a walk writes into its
+    // rows (a few bytes a row), so that the rows written back usually fit in
+    // place; the parse of a block ignores what follows its rows.
+    const qsizetype linhas = bloco.isEmpty() ? 0 : qsizetype(qFromUnaligned<quint32>(bloco.constData()));
+    const QByteArray espaco(linhas * kFolgaPorLinha, '\0');
+    if (!m_arquivo.seek(m_fim) || m_arquivo.write(bloco) != bloco.size() || m_arquivo.write(espaco) != espaco.size())
         falhaArquivo();
-    m_grupos.insert(chave, {m_fim, qint32(bloco.size())});
-    m_fim += bloco.size();
+    const qsizetype tamanho = bloco.size() + espaco.size();
+    m_grupos.insert(chave, {m_fim, qint32(tamanho)});
+    m_fim += tamanho;
 }
 
 QString LinhasDoPeriodo::textoChave(const QList<QVariant> &valores)
@@ -152,11 +162,11 @@ void LinhasDoPeriodo::substitui(const QList<QVariant> &chave, const QList<QByteA
     if (linhas.isEmpty() && !m_grupos.contains(k))
         return;
     const QByteArray bloco = Bloco(linhas);
-    if (const auto it = m_grupos.constFind(k); it != m_grupos.constEnd() && it->tamanho == bloco.size()) {
-        // The same size (a mark that replaced another, or nothing changed): in place.
+    if (const auto it = m_grupos.constFind(k); it != m_grupos.constEnd() && bloco.size() <= it->tamanho) {
+        // It fits where the group lies (a mark or a number taken into its rows): in place.
         if (!m_arquivo.seek(it->posicao))
             falhaArquivo();
-        if (m_arquivo.read(it->tamanho) == bloco)
+        if (m_arquivo.read(bloco.size()) == bloco)
             return;
         if (!m_arquivo.seek(it->posicao) || m_arquivo.write(bloco) != bloco.size())
             falhaArquivo();
