@@ -1,10 +1,10 @@
 // The report commands of the menu: the book as last assembled, the opening and
 // closing terms (shared with the command line), and the printer set-up.
 #include "app/utombario.h"
+#include "book/comandosrelatorio.h"
 #include "book/marcapreparacao.h"
 #include "config/interfaceusuario.h"
 #include "data/udm.h"
-#include "reports/comandosrelatorio.h"
 #include "reports/urm.h"
 
 void TFormLivros::MostrarnaTela1Click()

@@ -2,6 +2,7 @@
 #include "book/consultascache.h"
 #include "book/errosexecucao.h"
 #include "book/leituras.h"
+#include "book/pedidosdoperiodo.h"
 #include "book/progresso.h"
 #include "book/resumopreparacao.h"
 #include "book/textoslivro.h"
@@ -78,13 +79,7 @@ void Montagem::selecionaPedidos(const QDate &inicio, const QDate &fim)
     dm.cdsCompedid.Close();
     LeLaboratorioDaLoja(dm);
 
-    dm.sqldsPedidos.CommandText =
-        QStringLiteral("Select * from PEDIDOS where ")
-        + QStringLiteral("(TIPOPEDIDO = 'Pedido' or TIPOPEDIDO = 'Repos') and ")
-        + QStringLiteral("(MEDICO <> '') and (MEDICO is not NULL) AND ((CONSELHOPROFISSIONAL is not null) and "
-                         "(REPLACE(CONSELHOPROFISSIONAL,' ','') <> '')) and ")
-        + QStringLiteral("DATAPEDIDO BETWEEN '") + DataSql(inicio) + QStringLiteral("' and '") + DataSql(fim)
-        + QStringLiteral("' order by DATAPEDIDO, ESTACAO, NPEDIDO;");
+    dm.sqldsPedidos.CommandText = ComandoPedidosDoPeriodo(TextoDosPedidos::Montagem, inicio, fim);
     // Opening the orders selects the first order's formulas and components,
     // served with every other order's from one selection each.
     dm.ServeDetalhesDoPeriodo(inicio, fim, false);

@@ -187,9 +187,12 @@ void Preparacao::numeradaPorOutro(const ValoresSql &chave)
     ++resumo.numeradasPorOutro;
     const ResultadoConsulta r = dm.sqlcon1.consulta(
         QStringLiteral("select LIVRO, CODLIVRO from PEDIFORM where ESTACAO = ? and NPEDIDO = ? and NFORMULA = ?"), chave);
-    if (!r.linhas.isEmpty() && r.linhas.first().value(0).toString() == codigoLivro
-        && r.linhas.first().value(1).isValid())
-        numerosDoPeriodo.insert(r.linhas.first().value(1).toLongLong());
+    if (r.linhas.isEmpty())
+        return;
+    const QList<QVariant> &gravada = r.linhas.first();
+    dm.cdsPediform.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), gravada.value(0)}, {QStringLiteral("CODLIVRO"), gravada.value(1)}});
+    if (gravada.value(0).toString() == codigoLivro && gravada.value(1).isValid())
+        numerosDoPeriodo.insert(gravada.value(1).toLongLong());
 }
 
 // The next number of the book: the running number, past those the period already carries.
@@ -260,6 +263,7 @@ void Preparacao::numeraFormulas()
                 dm.sqlcon1.executa(QStringLiteral("UPDATE PEDIFORM SET LIVRO = '' , CODLIVRO = 0 WHERE ESTACAO = ? and "
                                                   "Npedido = ? and NFormula = ? ;"),
                                    chave);
+                formulas.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), QStringLiteral("")}, {QStringLiteral("CODLIVRO"), 0}});
             } else if (TiraEspacos(Texto(formulas, "CODLIVRO")).isEmpty()) {
                 // Only a formula without a number gets one; 0 counts as a number.
                 // The statement checks it again: a formula numbered meanwhile
@@ -271,6 +275,8 @@ void Preparacao::numeraFormulas()
                     > 0) {
                     resumo.numeroDado(n);
                     numero = n + 1;
+                    // The row as the statement left it: the assembly reads the number from it.
+                    formulas.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), codigoLivro}, {QStringLiteral("CODLIVRO"), int(n)}});
                 } else {
                     numeradaPorOutro(chave);
                 }
@@ -389,16 +395,6 @@ MotivoPreparacao PreparaLivros(TDM &dm, InterfaceUsuario &ui, const QDate &inici
 {
     Preparacao p(dm, ui, resumo);
     return p.executa(inicio, fim, renumerar, livro);
-}
-
-QString ComandoPedidosDaPreparacao(const QDate &inicio, const QDate &fim)
-{
-    return QStringLiteral("Select * from PEDIDOS where ((TIPOPEDIDO = 'Pedido') or (TIPOPEDIDO = 'Repos')) and "
-                          "(DATAPEDIDO between '")
-           + DataSql(inicio) + QStringLiteral("' and '") + DataSql(fim) + QStringLiteral("')")
-           + QStringLiteral("and (CONSELHOPROFISSIONAL is not null) and (REPLACE(CONSELHOPROFISSIONAL,' ','') <> '') "
-                            "and (MEDICO <> '') and (MEDICO is not NULL)")
-           + QStringLiteral(" order by DATAPEDIDO, ESTACAO, NPEDIDO");
 }
 
 void ApagaDadosAntesDaPreparacao(TDM &dm)

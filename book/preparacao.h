@@ -5,6 +5,7 @@
 // The whole preparation around it (checks, deletes, assembly, folhas, record)
 // is PreparacaoLivro (book/preparacaolivro.h).
 #include "book/motivopreparacao.h"
+#include "book/pedidosdoperiodo.h" // ComandoPedidosDaPreparacao
 #include <QDate>
 #include <QString>
 
@@ -28,10 +29,6 @@ struct LivroEmPreparacao {
 // NumeracaoEsgotada), the user having been told.
 MotivoPreparacao PreparaLivros(TDM &dm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim, bool renumerar,
                                const LivroEmPreparacao &livro, ResumoPreparacao &resumo);
-
-// The run's selection of the period's qualifying orders ("Select * from
-// PEDIDOS where ..."), as it runs and as the user is shown it.
-QString ComandoPedidosDaPreparacao(const QDate &inicio, const QDate &fim);
 
 // What the period panel's confirmation removes before a run: the component
 // rows that name no component (every store) and the store's book lines.

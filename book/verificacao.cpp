@@ -2,6 +2,7 @@
 #include "book/emissoes.h"
 #include "book/leituras.h"
 #include "book/marcapreparacao.h"
+#include "book/pedidosdoperiodo.h"
 #include "book/regraslivro.h"
 #include "book/textoslivro.h"
 #include "config/globais.h"
@@ -111,8 +112,7 @@ QString Numeros(qint64 primeiro, qint64 ultimo)
                               : QStringLiteral("os números %1 a %2").arg(primeiro).arg(ultimo);
 }
 
-// The formulas of the orders the preparation selects: type Pedido or Repos, a
-// prescriber, a council that is not blank, dated in the period.
+// The formulas of the period's qualifying orders, as the run and the assembly walk them.
 QList<Formula> LeFormulasDoPeriodo(TDM &dm, const QDate &inicio, const QDate &fim)
 {
     const QString mesmaFormula = QStringLiteral(
@@ -123,12 +123,10 @@ QList<Formula> LeFormulasDoPeriodo(TDM &dm, const QDate &inicio, const QDate &fi
                        "F.USASUBSTCONTR, P.DATAPEDIDO, P.ENDER1, P.ENDER2, (select count(*) ")
         + mesmaFormula + QStringLiteral("), (select count(*) ") + mesmaFormula
         + QStringLiteral(" and C.CONTROLADA starting with 'S') "
-                         "from PEDIDOS P join PEDIFORM F on F.ESTACAO = P.ESTACAO and F.NPEDIDO = P.NPEDIDO "
-                         "where (P.TIPOPEDIDO = 'Pedido' or P.TIPOPEDIDO = 'Repos') and (P.MEDICO <> '') "
-                         "and (P.MEDICO is not null) and (P.CONSELHOPROFISSIONAL is not null) "
-                         "and (REPLACE(P.CONSELHOPROFISSIONAL, ' ', '') <> '') and P.DATAPEDIDO between ")
-        + DataEntreAspas(inicio) + QStringLiteral(" and ") + DataEntreAspas(fim)
-        + QStringLiteral(" order by P.DATAPEDIDO, F.ESTACAO, F.NPEDIDO, F.NFORMULA"));
+                         "from (")
+        + SelecaoPedidosDoPeriodo(TextoDosPedidos::Montagem, inicio, fim)
+        + QStringLiteral(") P join PEDIFORM F on F.ESTACAO = P.ESTACAO and F.NPEDIDO = P.NPEDIDO "
+                         "order by P.DATAPEDIDO, F.ESTACAO, F.NPEDIDO, F.NFORMULA"));
     QList<Formula> formulas;
     for (const QList<QVariant> &c : r.linhas) {
         Formula f;

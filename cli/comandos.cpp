@@ -1,4 +1,5 @@
 #include "cli/comandos.h"
+#include "book/comandosrelatorio.h"
 #include "book/emissoes.h"
 #include "book/livroloja.h"
 #include "book/numeracaolivro.h"
@@ -24,7 +25,6 @@
 #include "data/tabelas.h"
 #include "data/udm.h"
 #include "data/udm2.h"
-#include "reports/comandosrelatorio.h"
 #include "reports/urm.h"
 
 #include <QDir>

@@ -89,11 +89,25 @@ public:
     // outside the state-programme book): open at once, selected on first use.
     void SelecionaAoUsar(const QString &comMarcadores, const ValoresSql &valores);
 
-    // Opens on rows read elsewhere (one selection serving several), as if
-    // the statement of DefineComando(comMarcadores, valores) had selected
-    // them: the hooks run as an open runs them, a re-read runs that statement.
-    void AbreComLinhas(const QString &comMarcadores, const ValoresSql &valores, const QList<ColunaResultado> &colunas,
-                       const QList<QList<QVariant>> &linhas);
+    // Rows read elsewhere (one selection serving several) in the form the
+    // dataset keeps them: the declared columns found by name in `colunas`
+    // (OrigemDasColunas), each row converted as an open converts it.
+    QList<int> OrigemDasColunas(const QList<ColunaResultado> &colunas);
+    QByteArray LinhaGuardada(const QList<QVariant> &bruta, const QList<int> &origem) const;
+    // Opens on such rows, as if the statement of DefineComando(comMarcadores,
+    // valores) had selected them: the hooks run as an open runs them, a
+    // re-read runs that statement.
+    void AbreComLinhasGuardadas(const QString &comMarcadores, const ValoresSql &valores, QList<QByteArray> linhas);
+    // The kept rows as the database holds them: a row whose change is not
+    // written yet as it was read; a new row not written yet left out.
+    QList<QByteArray> LinhasGuardadasGravadas() const;
+    // Whether the kept rows changed since the dataset opened (a post, a
+    // direct statement's values taken in, a re-read).
+    bool AlteradaDesdeAbertura() const { return m_alteradaDesdeAbertura; }
+
+    // A direct statement wrote these columns of the current row: the cache
+    // takes them as the database now holds them; nothing is sent or left pending.
+    void AtualizaLinhaAtual(const QList<QPair<QString, QVariant>> &valores);
 
     Gancho AfterScroll, BeforeClose, AfterPost, AfterInsert;
     GanchoErro OnPostError;
@@ -194,4 +208,5 @@ private:
     EstadoDataSet m_estado = EstadoDataSet::Inativo;
     QList<QVariant> m_buffer;
     bool m_bufferAlterado = false;
+    bool m_alteradaDesdeAbertura = false;
 };

@@ -1,24 +1,86 @@
 #include "data/detalhesdoperiodo.h"
 #include "config/erros.h"
+#include "data/clientdataset.h"
+#include <QDir>
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+// Room left after each row of a group for what a walk writes into it (a mark
+// of one letter, a book code and a number take 2, 4 and 4 bytes).
+constexpr qsizetype kFolgaPorLinha = 16;
+
+// A group in the file: the number of rows, then each row's length and bytes.
+QByteArray Bloco(const QList<QByteArray> &linhas)
+{
+    qsizetype tamanho = 4;
+    for (const QByteArray &l : linhas)
+        tamanho += 4 + l.size();
+    QByteArray b;
+    b.reserve(tamanho);
+    const auto poe = [&b](quint32 v) { b.append(reinterpret_cast<const char *>(&v), sizeof v); };
+    poe(quint32(linhas.size()));
+    for (const QByteArray &l : linhas) {
+        poe(quint32(l.size()));
+        b.append(l);
+    }
+    return b;
+}
+
+QList<QByteArray> Linhas(const QByteArray &bloco)
+{
+    const char *p = bloco.constData();
+    const auto tira = [&p] {
+        quint32 v;
+        std::memcpy(&v, p, sizeof v);
+        p += sizeof v;
+        return v;
+    };
+    QList<QByteArray> linhas;
+    const quint32 n = tira();
+    linhas.reserve(n);
+    for (quint32 i = 0; i < n; ++i) {
+        const quint32 tam = tira();
+        linhas.append(QByteArray(p, tam));
+        p += tam;
+    }
+    return linhas;
+}
+} // namespace
 
 LinhasDoPeriodo::LinhasDoPeriodo(ConexaoFirebird &conexao, const QString &tabela, const QString &campos,
-                                 const QStringList &chave, const QDate &inicio, const QDate &fim)
+                                 const QStringList &chave, const QDate &inicio, const QDate &fim,
+                                 ClientDataSet &destino)
+    : m_arquivo(QDir::tempPath() + QStringLiteral("/receituario-periodo-XXXXXX"))
 {
+    if (!m_arquivo.open())
+        falhaArquivo();
     // Through the orders' dates, then the table's key: the rows of each order
-    // come as its own selection by key brings them. The left join keeps the
-    // orders the outer stream (the table is never scanned whole); an order
-    // without rows gives one row of NULLs, left out.
+    // come as its own selection by key brings them, one order after another.
+    // The left join keeps the orders the outer stream (the table is never
+    // scanned whole); an order without rows gives one row of NULLs, left out.
     QStringList qualificados;
     for (const QString &c : campos.split(QStringLiteral(", ")))
         qualificados << QStringLiteral("d.") + c.trimmed();
     const QString sql = QStringLiteral("select ") + qualificados.join(QStringLiteral(", ")) + QStringLiteral(" from PEDIDOS p left join ")
                         + tabela
                         + QStringLiteral(" d on d.ESTACAO = p.ESTACAO and d.NPEDIDO = p.NPEDIDO where p.DATAPEDIDO between ? and ?");
-    QList<int> indices;
+    QList<int> indices, origem;
+    QString grupo;
+    QList<QByteArray> doGrupo;
+    const auto fechaGrupo = [&] {
+        if (doGrupo.isEmpty())
+            return;
+        // A group met again further on (not the engine's way): its rows join those kept.
+        QList<QByteArray> todas = m_grupos.contains(grupo) ? le(m_grupos.value(grupo)) : QList<QByteArray>();
+        todas += doGrupo;
+        grava(grupo, Bloco(todas));
+        doGrupo.clear();
+    };
     conexao.percorre(
         sql, {inicio, fim},
         [&](const QList<ColunaResultado> &colunas) {
-            m_colunas = colunas;
+            origem = destino.OrigemDasColunas(colunas);
             for (const QString &k : chave) {
                 int achou = -1;
                 for (int j = 0; j < colunas.size(); ++j)
@@ -35,8 +97,43 @@ LinhasDoPeriodo::LinhasDoPeriodo(ConexaoFirebird &conexao, const QString &tabela
                 valores << linha[i];
             if (valores.first().isNull())
                 return;
-            m_grupos[textoChave(valores)].append(linha);
+            const QString k = textoChave(valores);
+            if (k != grupo) {
+                fechaGrupo();
+                grupo = k;
+            }
+            doGrupo.append(destino.LinhaGuardada(linha, origem));
         });
+    fechaGrupo();
+}
+
+void LinhasDoPeriodo::falhaArquivo() const
+{
+    throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_arquivo.fileName()), m_arquivo.errorString()));
+}
+
+QList<QByteArray> LinhasDoPeriodo::le(const Trecho &t)
+{
+    if (!m_arquivo.seek(t.posicao))
+        falhaArquivo();
+    const QByteArray bloco = m_arquivo.read(t.tamanho);
+    if (bloco.size() != t.tamanho)
+        falhaArquivo();
+    return Linhas(bloco);
+}
+
+void LinhasDoPeriodo::grava(const QString &chave, const QByteArray &bloco)
+{
+    // Appended with room for the marks and numbers a walk writes into its
+    // rows (a few bytes a row), so that the rows written back usually fit in
+    // place; the parse of a block ignores what follows its rows.
+    const qsizetype linhas = bloco.isEmpty() ? 0 : qsizetype(qFromUnaligned<quint32>(bloco.constData()));
+    const QByteArray espaco(linhas * kFolgaPorLinha, '\0');
+    if (!m_arquivo.seek(m_fim) || m_arquivo.write(bloco) != bloco.size() || m_arquivo.write(espaco) != espaco.size())
+        falhaArquivo();
+    const qsizetype tamanho = bloco.size() + espaco.size();
+    m_grupos.insert(chave, {m_fim, qint32(tamanho)});
+    m_fim += tamanho;
 }
 
 QString LinhasDoPeriodo::textoChave(const QList<QVariant> &valores)
@@ -53,9 +150,27 @@ QString LinhasDoPeriodo::textoChave(const QList<QVariant> &valores)
     return t;
 }
 
-const QList<QList<QVariant>> &LinhasDoPeriodo::linhas(const QList<QVariant> &chave) const
+QList<QByteArray> LinhasDoPeriodo::linhas(const QList<QVariant> &chave)
 {
-    static const QList<QList<QVariant>> nenhuma;
     const auto it = m_grupos.constFind(textoChave(chave));
-    return it == m_grupos.constEnd() ? nenhuma : *it;
+    return it == m_grupos.constEnd() ? QList<QByteArray>() : le(*it);
+}
+
+void LinhasDoPeriodo::substitui(const QList<QVariant> &chave, const QList<QByteArray> &linhas)
+{
+    const QString k = textoChave(chave);
+    if (linhas.isEmpty() && !m_grupos.contains(k))
+        return;
+    const QByteArray bloco = Bloco(linhas);
+    if (const auto it = m_grupos.constFind(k); it != m_grupos.constEnd() && bloco.size() <= it->tamanho) {
+        // It fits where the group lies (a mark or a number taken into its rows): in place.
+        if (!m_arquivo.seek(it->posicao))
+            falhaArquivo();
+        if (m_arquivo.read(bloco.size()) == bloco)
+            return;
+        if (!m_arquivo.seek(it->posicao) || m_arquivo.write(bloco) != bloco.size())
+            falhaArquivo();
+        return;
+    }
+    grava(k, bloco);
 }

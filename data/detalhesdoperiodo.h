@@ -4,23 +4,44 @@
 // selection per order and per formula. The rows of one order or formula are
 // those its own selection gives, in the same order: the storage order of the
 // rows, as a selection through the table's key also delivers them.
+//
+// The rows wait, in the form their dataset keeps them, in a private temporary
+// file (created new, never through a link at its name, removed with the
+// object): a year's details cost the process no more memory than where each
+// group lies.
 #include "data/firebird.h"
 #include <QDate>
 #include <QHash>
+#include <QTemporaryFile>
+
+class ClientDataSet;
 
 class LinhasDoPeriodo {
 public:
     // `campos` of `tabela` for the orders dated from `inicio` to `fim`,
-    // grouped by the values of the key columns `chave` (ESTACAO, NPEDIDO, ...).
+    // grouped by the values of the key columns `chave` (ESTACAO, NPEDIDO, ...),
+    // kept as `destino` keeps its rows.
     LinhasDoPeriodo(ConexaoFirebird &conexao, const QString &tabela, const QString &campos, const QStringList &chave,
-                    const QDate &inicio, const QDate &fim);
+                    const QDate &inicio, const QDate &fim, ClientDataSet &destino);
 
-    const QList<ColunaResultado> &colunas() const { return m_colunas; }
-    // The rows whose key columns hold these values (numbers as integers).
-    const QList<QList<QVariant>> &linhas(const QList<QVariant> &chave) const;
+    // The rows whose key columns hold these values (numbers as integers); an
+    // order or formula of the period without rows has none.
+    QList<QByteArray> linhas(const QList<QVariant> &chave);
+    // The group's rows from now on: as the database holds them after a walk
+    // wrote some of them.
+    void substitui(const QList<QVariant> &chave, const QList<QByteArray> &linhas);
 
 private:
+    struct Trecho {
+        qint64 posicao = 0;
+        qint32 tamanho = 0;
+    };
     static QString textoChave(const QList<QVariant> &valores);
-    QList<ColunaResultado> m_colunas;
-    QHash<QString, QList<QList<QVariant>>> m_grupos;
+    [[noreturn]] void falhaArquivo() const;
+    QList<QByteArray> le(const Trecho &t);
+    void grava(const QString &chave, const QByteArray &bloco);
+
+    QTemporaryFile m_arquivo;
+    qint64 m_fim = 0;
+    QHash<QString, Trecho> m_grupos;
 };

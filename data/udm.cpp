@@ -137,13 +137,13 @@ void TDM::cdsPedidosAfterScroll(ClientDataSet &ds)
                              + QStringLiteral(" from PEDIFORM where ESTACAO = ? and NPEDIDO = ?");
     DetalhesServidos *servidos = detalhesServidos(ds.FieldByName(QStringLiteral("DATAPEDIDO")).AsDate());
     if (servidos && servidos->itens)
-        cdsItens.AbreComLinhas(itens, valores, servidos->itens->colunas(), servidos->itens->linhas(valores));
+        cdsItens.AbreComLinhasGuardadas(itens, valores, servidos->itens->linhas(valores));
     else
         cdsItens.SelecionaAoUsar(itens, valores);
     cdsPediform.Close();
     if (servidos) {
         servidos->pedido = valores;
-        cdsPediform.AbreComLinhas(formulas, valores, servidos->formulas->colunas(), servidos->formulas->linhas(valores));
+        cdsPediform.AbreComLinhasGuardadas(formulas, valores, servidos->formulas->linhas(valores));
         return;
     }
     sqldsPediform.DefineComando(formulas, valores);
@@ -152,10 +152,20 @@ void TDM::cdsPedidosAfterScroll(ClientDataSet &ds)
 
 void TDM::ServeDetalhesDoPeriodo(const QDate &inicio, const QDate &fim, bool itens)
 {
+    // A walk of the period already read (held): served from that reading.
+    if (m_retendo && m_servidos && m_servidos->inicio == inicio && m_servidos->fim == fim
+        && (m_servidos->comItens || !itens))
+        return;
     m_servidos = std::make_unique<DetalhesServidos>();
     m_servidos->inicio = inicio;
     m_servidos->fim = fim;
     m_servidos->comItens = itens;
+}
+
+void TDM::EsqueceDetalhesDoPeriodo()
+{
+    m_retendo = false;
+    m_servidos.reset();
 }
 
 TDM::DetalhesServidos *TDM::detalhesServidos(const QDate &data)
@@ -163,34 +173,45 @@ TDM::DetalhesServidos *TDM::detalhesServidos(const QDate &data)
     DetalhesServidos *s = m_servidos.get();
     if (!s || !data.isValid() || data < s->inicio || data > s->fim)
         return nullptr;
-    if (s->formulas && data >= s->de && data <= s->ate)
+    if (s->formulas)
         return s;
-    s->formulas.reset();
-    s->componentes.reset();
-    s->itens.reset();
-    s->de = data;
-    s->ate = qMin(data.addDays(kDiasPorLeitura - 1), s->fim);
+    // The whole period at once: the orders have no index by date, so each
+    // selection through them reads the whole table of orders once.
     const QStringList pedido{QStringLiteral("ESTACAO"), QStringLiteral("NPEDIDO")};
-    s->formulas = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("PEDIFORM"), CamposPediform, pedido, s->de,
-                                                   s->ate);
+    s->formulas = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("PEDIFORM"), CamposPediform, pedido,
+                                                   s->inicio, s->fim, cdsPediform);
     s->componentes = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("COMPEDID"), CamposCompedid,
-                                                      pedido + QStringList{QStringLiteral("NFORMULA")}, s->de, s->ate);
+                                                      pedido + QStringList{QStringLiteral("NFORMULA")}, s->inicio,
+                                                      s->fim, cdsCompedid);
     if (s->comItens)
-        s->itens = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("ITENS"), CamposItens, pedido, s->de,
-                                                    s->ate);
+        s->itens = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("ITENS"), CamposItens, pedido, s->inicio,
+                                                    s->fim, cdsItens);
     return s;
+}
+
+void TDM::devolve(ClientDataSet &ds, LinhasDoPeriodo *linhas, ValoresSql &chave)
+{
+    if (!linhas || chave.isEmpty())
+        return;
+    const ValoresSql servida = chave;
+    chave.clear();
+    if (ds.Active() && ds.AlteradaDesdeAbertura())
+        linhas->substitui(servida, ds.LinhasGuardadasGravadas());
 }
 
 void TDM::cdsPedidosBeforeClose(ClientDataSet &)
 {
     rodada = {};
-    m_servidos.reset();
     cdsPediform.Close();
     cdsItens.Close();
+    if (!m_retendo)
+        m_servidos.reset();
 }
 
 void TDM::cdsPediformAfterScroll(ClientDataSet &ds)
 {
+    if (m_servidos)
+        devolve(cdsCompedid, m_servidos->componentes.get(), m_servidos->formula);
     // A move on an empty formula selection has no formula: no statement with
     // empty numbers is sent, the components stay closed.
     if (ds.FieldByName(QStringLiteral("NPEDIDO")).IsNull() || ds.FieldByName(QStringLiteral("NFORMULA")).IsNull()) {
@@ -202,15 +223,23 @@ void TDM::cdsPediformAfterScroll(ClientDataSet &ds)
     const ValoresSql valores{ds.FieldByName(QStringLiteral("ESTACAO")).AsString(),
                              ds.FieldByName(QStringLiteral("NPEDIDO")).Value(),
                              ds.FieldByName(QStringLiteral("NFORMULA")).Value()};
-    // A formula of the order served last: its components are in the days read.
-    if (m_servidos && m_servidos->componentes && m_servidos->pedido == valores.mid(0, 2))
-        cdsCompedid.AbreComLinhas(componentes, valores, m_servidos->componentes->colunas(),
-                                  m_servidos->componentes->linhas(valores));
-    else
+    // A formula of the order served last: its components are in the period's rows.
+    if (m_servidos && m_servidos->componentes && m_servidos->pedido == valores.mid(0, 2)) {
+        m_servidos->formula = valores;
+        cdsCompedid.AbreComLinhasGuardadas(componentes, valores, m_servidos->componentes->linhas(valores));
+    } else {
         cdsCompedid.SelecionaDetalhe(componentes, valores);
+    }
 }
 
-void TDM::cdsPediformBeforeClose(ClientDataSet &) { cdsCompedid.Close(); }
+void TDM::cdsPediformBeforeClose(ClientDataSet &ds)
+{
+    if (m_servidos) {
+        devolve(cdsCompedid, m_servidos->componentes.get(), m_servidos->formula);
+        devolve(ds, m_servidos->formulas.get(), m_servidos->pedido);
+    }
+    cdsCompedid.Close();
+}
 
 void TDM::DadosGerAfterInsert(ClientDataSet &ds) { ds.FieldByName(QStringLiteral("CGC")).setAsString(CnpjLoja); }
 

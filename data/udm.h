@@ -61,11 +61,22 @@ public:
 
     // Until the orders close, the hooks take the formulas of each order and
     // the components of each formula (and the items of each order when
-    // `itens`) from one selection of the orders dated from `inicio` to `fim`,
-    // read a few days at a time as the walk reaches them, instead of a
-    // selection per order and per formula. What other programs change in
-    // those rows after they were read is not seen by the walk.
+    // `itens`) from one selection per table of the orders dated from `inicio`
+    // to `fim`, read when the walk reaches the first of them, instead of a
+    // selection per order and per formula. What the walk writes (posted marks,
+    // the numbers of direct statements taken into the formulas' rows) goes
+    // back into the rows served; what other programs change in them after
+    // they were read is not seen.
     void ServeDetalhesDoPeriodo(const QDate &inicio, const QDate &fim, bool itens);
+    // While held, the details served outlive the close of the orders: a later
+    // walk of the same period (the assembly after the run) is served from the
+    // same reading, with what the earlier walk wrote, and reads nothing again.
+    // EsqueceDetalhesDoPeriodo ends the holding and drops them (the end of a
+    // preparation, and before any walk that must see the database afresh, as
+    // after a rolled-back transaction).
+    void RetemDetalhesDoPeriodo() { m_retendo = true; }
+    void EsqueceDetalhesDoPeriodo();
+    bool RetendoDetalhesDoPeriodo() const { return m_retendo; }
 
     // Look-ups a run answers once while the period's orders stay open; they
     // are forgotten when the orders close (the next run reads again).
@@ -77,20 +88,21 @@ public:
     } rodada;
 
 private:
-    // The period is read a few days at a time, as the walk reaches them, so
-    // that a long period holds no more than those days' rows.
-    static constexpr int kDiasPorLeitura = 7;
     struct DetalhesServidos {
         QDate inicio, fim; // the period
         bool comItens = false;
-        QDate de, ate;     // the days read
-        ValoresSql pedido; // the order whose formulas were served last
+        ValoresSql pedido;  // the order whose formulas were served last
+        ValoresSql formula; // the formula whose components were served last
         std::unique_ptr<LinhasDoPeriodo> formulas, componentes, itens;
     };
     // The served details of an order of this date, read now if needed; null
     // when the date is outside the period.
     DetalhesServidos *detalhesServidos(const QDate &data);
+    // The rows of a detail dataset served for `chave`, as the database now
+    // holds them, back into the period's rows before the dataset moves on.
+    void devolve(ClientDataSet &ds, LinhasDoPeriodo *linhas, ValoresSql &chave);
     std::unique_ptr<DetalhesServidos> m_servidos;
+    bool m_retendo = false;
     InterfaceUsuario &m_ui;
 };
 
@@ -102,3 +114,24 @@ QString BibliotecaClienteConfigurada();
 void DefineParametrosPadrao(ConexaoFirebird &conexao);
 
 inline TDM *DM = nullptr;
+
+// Holds the period's details for the life of one preparation (the run and the
+// assembly): the outermost holder drops them when it ends, however it ends.
+class RetencaoDoPeriodo {
+public:
+    explicit RetencaoDoPeriodo(TDM &dm) : m_dm(dm), m_dono(!dm.RetendoDetalhesDoPeriodo())
+    {
+        m_dm.RetemDetalhesDoPeriodo();
+    }
+    ~RetencaoDoPeriodo()
+    {
+        if (m_dono)
+            m_dm.EsqueceDetalhesDoPeriodo();
+    }
+    RetencaoDoPeriodo(const RetencaoDoPeriodo &) = delete;
+    RetencaoDoPeriodo &operator=(const RetencaoDoPeriodo &) = delete;
+
+private:
+    TDM &m_dm;
+    bool m_dono;
+};

@@ -182,6 +182,7 @@ void ClientDataSet::Refresh()
     const bool eof = m_eof;
     m_linhas = leLinhas(false);
     m_pendentes.clear();
+    m_alteradaDesdeAbertura = true;
     posicionaPorChave(chave, posicao);
     m_eof = m_linhas.isEmpty() || (eof && m_atual == m_linhas.size() - 1);
     emit mudou();

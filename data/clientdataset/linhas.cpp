@@ -120,6 +120,7 @@ void ClientDataSet::Post()
         }
         l.valores = CompactaLinha(m_buffer, m_declarados);
     }
+    m_alteradaDesdeAbertura = true;
     m_eof = false;
     m_buffer.clear();
     m_bufferAlterado = false;
@@ -146,7 +147,43 @@ void ClientDataSet::EmptyDataSet()
     Cancel();
     m_linhas.clear();
     m_pendentes.clear();
+    m_alteradaDesdeAbertura = false; // emptied rows say nothing of the database
     m_atual = -1;
     m_eof = true;
     emit mudou();
+}
+
+void ClientDataSet::AtualizaLinhaAtual(const QList<QPair<QString, QVariant>> &valores)
+{
+    exigeAtivo();
+    garanteLido();
+    if (m_atual < 0 || m_atual >= m_linhas.size() || m_estado != EstadoDataSet::Navegacao)
+        throw EDatabaseError(QStringLiteral("%1: no current row to update").arg(m_nome));
+    Linha &l = m_linhas[m_atual];
+    QList<QVariant> atuais = DescompactaLinha(l.valores, m_declarados);
+    QList<QVariant> originais = l.originais.isEmpty() ? QList<QVariant>() : DescompactaLinha(l.originais, m_declarados);
+    for (const auto &[nome, valor] : valores) {
+        const int i = indiceCampo(nome);
+        if (i < 0)
+            throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(nome));
+        atuais[i] = converte(valor, m_declarados[i].tipo, m_declarados[i].tamanho);
+        if (!originais.isEmpty())
+            originais[i] = atuais[i];
+    }
+    l.valores = CompactaLinha(atuais, m_declarados);
+    if (!originais.isEmpty())
+        l.originais = CompactaLinha(originais, m_declarados);
+    m_alteradaDesdeAbertura = true;
+    emit mudou();
+}
+
+QList<QByteArray> ClientDataSet::LinhasGuardadasGravadas() const
+{
+    garanteLido();
+    QList<QByteArray> linhas;
+    linhas.reserve(m_linhas.size());
+    for (const Linha &l : m_linhas)
+        if (l.situacao != Situacao::Inserida)
+            linhas.append(l.situacao == Situacao::Modificada ? l.originais : l.valores);
+    return linhas;
 }

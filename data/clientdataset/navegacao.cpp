@@ -174,18 +174,30 @@ QList<ClientDataSet::Linha> ClientDataSet::leLinhas(bool definirCampos)
     return linhas;
 }
 
-void ClientDataSet::AbreComLinhas(const QString &comMarcadores, const ValoresSql &valores,
-                                  const QList<ColunaResultado> &colunas, const QList<QList<QVariant>> &linhas)
+QList<int> ClientDataSet::OrigemDasColunas(const QList<ColunaResultado> &colunas)
+{
+    return origemDasColunas(colunas, true);
+}
+
+QByteArray ClientDataSet::LinhaGuardada(const QList<QVariant> &bruta, const QList<int> &origem) const
+{
+    QList<QVariant> buffer;
+    return linhaDe(bruta, origem, buffer).valores;
+}
+
+void ClientDataSet::AbreComLinhasGuardadas(const QString &comMarcadores, const ValoresSql &valores,
+                                           QList<QByteArray> linhas)
 {
     Close();
     DefineComando(comMarcadores, valores);
-    const QList<int> origem = origemDasColunas(colunas, true);
-    QList<QVariant> buffer;
-    QList<Linha> lidas;
-    lidas.reserve(linhas.size());
-    for (const QList<QVariant> &bruta : linhas)
-        lidas.append(linhaDe(bruta, origem, buffer));
-    abre(std::move(lidas));
+    QList<Linha> guardadas;
+    guardadas.reserve(linhas.size());
+    for (QByteArray &l : linhas) {
+        Linha linha;
+        linha.valores = std::move(l);
+        guardadas.append(std::move(linha));
+    }
+    abre(std::move(guardadas));
 }
 
 void ClientDataSet::Open()
@@ -199,6 +211,7 @@ void ClientDataSet::abre(QList<Linha> linhas)
 {
     m_linhas = std::move(linhas);
     m_pendentes.clear();
+    m_alteradaDesdeAbertura = false;
     m_estado = EstadoDataSet::Navegacao;
     m_atual = m_linhas.isEmpty() ? -1 : 0;
     m_eof = m_linhas.isEmpty();

@@ -347,9 +347,8 @@ void MedeLivro()
                         f.isEmpty() ? "FW desligada" : "FW ligada", dois.programa / um.programa, dois.piso / um.piso,
                         double(dois.formulas) / double(um.formulas));
     }
-    std::printf("  metas: programa <= 2,5 x o piso com uma transação por escrita (FW desligada), <= 1,3 x (FW "
-                "ligada); 2 meses <= 2,1 x 1 mês; "
-                "um ano com pico < 1 GiB\n");
+    std::printf("  metas: programa <= 2,5 x o piso autoconfirmado (FW desligada), o mês e o ano; 2 meses <= 2,1 x 1 mês; "
+                "pico do ano <= 150 MiB\n");
 }
 
 Medicao medicaoLivro("livro", MedeLivro);

@@ -2,6 +2,7 @@
 // printout to the next (also after a restart), a period printed again, an
 // earlier period, a book begun at another folha, a full book, the due date,
 // the closing term, and the same folhas on every output.
+#include "book/comandosrelatorio.h"
 #include "book/emissoes.h"
 #include "book/preparacaolivro.h"
 #include "book/situacaolivro.h"
@@ -9,7 +10,6 @@
 #include "config/globais.h"
 #include "data/tabelasproprias.h"
 #include "data/udm.h"
-#include "reports/comandosrelatorio.h"
 #include "reports/urm.h"
 #include <QPrinter>
 #include <QRegularExpression>

@@ -2,6 +2,7 @@
 // stored or deleted, the database-wide lock that lets one station at a time
 // prepare a book, whatever the store, and the preparation's mark that tells
 // an interrupted book from a complete one.
+#include "book/comandosrelatorio.h"
 #include "book/marcapreparacao.h"
 #include "book/preparacao.h"
 #include "book/preparacaolivro.h"
@@ -12,7 +13,6 @@
 #include "config/globais.h"
 #include "data/udm.h"
 #include "data/udm2.h"
-#include "reports/comandosrelatorio.h"
 #include "reports/urm.h"
 #include <QDir>
 #include <gtest/gtest.h>

@@ -361,3 +361,72 @@ TEST_F(GanchosTeste, DetalhesServidosDoPeriodoSaoOsDasSelecoesPorPedido)
     abrePedidos(periodo);
     EXPECT_TRUE(percorre().endsWith(QStringLiteral("F51(N) F52(Q)|P9,P2")));
 }
+
+// Held for a preparation, the period is read once: a second walk of the same
+// period (the assembly after the run) is served with what the first wrote
+// (posted marks, a number written by a direct statement) and without what
+// another program changed since; dropped, the next walk reads the database.
+TEST_F(GanchosTeste, PeriodoRetidoServeASegundaPassagemComOQueAPrimeiraGravou)
+{
+    const QString periodo = QStringLiteral("where DATAPEDIDO between '2024-05-01' and '2024-05-31' order by DATAPEDIDO, ESTACAO, NPEDIDO");
+    auto serve = [&] {
+        dm.cdsPedidos.Close();
+        dm.sqldsPedidos.CommandText = QStringLiteral("select * from PEDIDOS ") + periodo;
+        dm.ServeDetalhesDoPeriodo(QDate(2024, 5, 1), QDate(2024, 5, 31), false);
+        dm.cdsPedidos.Open();
+        dm.cdsPedidos.Next(); // order 1 ("Um")
+    };
+    // Formulas with their number and mark, components with theirs.
+    auto percorre = [&] {
+        QStringList v;
+        for (dm.cdsPedidos.First(); !dm.cdsPedidos.Eof(); dm.cdsPedidos.Next())
+            for (ClientDataSet &f = dm.cdsPediform; !dm.cdsPedidos.FieldByName(QStringLiteral("ESTACAO")).AsString().isEmpty()
+                                                    && f.Active() && !f.Eof();
+                 f.Next()) {
+                QStringList componentes;
+                for (ClientDataSet &c = dm.cdsCompedid; c.Active() && !c.Eof(); c.Next())
+                    componentes << c.FieldByName(QStringLiteral("COMPONENTE")).AsString()
+                                       + c.FieldByName(QStringLiteral("JANOLIVRO")).AsString();
+                v << f.FieldByName(QStringLiteral("NOMEFORMULA")).AsString() + QLatin1Char('/')
+                         + f.FieldByName(QStringLiteral("CODLIVRO")).AsString() + QLatin1Char('/')
+                         + f.FieldByName(QStringLiteral("USASUBSTCONTR")).AsString() + QLatin1Char('(')
+                         + componentes.join(QLatin1Char(',')) + QLatin1Char(')');
+            }
+        dm.cdsPedidos.Close();
+        return v.join(QLatin1Char(' '));
+    };
+
+    {
+        RetencaoDoPeriodo preparacao(dm);
+        {
+            RetencaoDoPeriodo interna(dm); // an inner holder leaves the dropping to the outer one
+        }
+        ASSERT_TRUE(dm.RetendoDetalhesDoPeriodo());
+        serve();
+        // The first walk: F1 numbered by a direct statement, component B marked
+        // and F2 marked by posts.
+        ClientDataSet &f = dm.cdsPediform;
+        dm.sqlcon1.executa(QStringLiteral("update PEDIFORM set LIVRO = '001', CODLIVRO = 7 where ESTACAO = '01' and NPEDIDO = 1 and NFORMULA = 1"));
+        f.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), QStringLiteral("001")}, {QStringLiteral("CODLIVRO"), 7}});
+        dm.cdsCompedid.Next();
+        dm.cdsCompedid.Edit();
+        dm.cdsCompedid.FieldByName(QStringLiteral("JANOLIVRO")).setAsString(QStringLiteral("S"));
+        dm.cdsCompedid.Post();
+        f.Next();
+        f.Edit();
+        f.FieldByName(QStringLiteral("USASUBSTCONTR")).setAsString(QStringLiteral("S"));
+        f.Post();
+        dm.cdsPedidos.Close();
+
+        // Another program meanwhile: a component added, a formula renamed.
+        m.ambiente.executa(QStringList{
+            QStringLiteral("insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE) values ('01', 1, 2, 'Nova')"),
+            QStringLiteral("update PEDIFORM set NOMEFORMULA = 'Outro' where ESTACAO = '9''' and NPEDIDO = 4"),
+        });
+        serve();
+        EXPECT_EQ(s(percorre()), "F1/7/(A,BS) F2//S(C) F4//(D)");
+    }
+    EXPECT_FALSE(dm.RetendoDetalhesDoPeriodo());
+    serve(); // not held: the database as it is
+    EXPECT_EQ(s(percorre()), "F1/7/(A,BS) F2//S(C,Nova) Outro//(D)");
+}

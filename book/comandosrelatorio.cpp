@@ -1,7 +1,6 @@
-#include "reports/comandosrelatorio.h"
+#include "book/comandosrelatorio.h"
 #include "book/livronatela.h"
 #include "book/situacaolivro.h"
-#include "config/configuracao.h"
 #include "config/interfaceusuario.h"
 #include "config/globais.h"
 #include "config/textos.h"
