@@ -204,12 +204,16 @@ ResultadoPreparacao PreparacaoLivro::confereEncaixe()
     ResultadoPreparacao r;
     {
         EnsaioConexao desfeito(m_dm.sqlcon1);
-        apagaDados();
-        if (numera(ensaio) == MotivoPreparacao::Concluida) {
-            r = monta(ensaio);
-            if (r.concluida())
-                r = dispoeFolhas(ensaio);
+        {
+            // Read once for the rehearsal's two passes, and forgotten before
+            // it is undone: the real run reads again.
+            RetencaoDoPeriodo leitura(m_dm);
+            apagaDados();
+            if (numera(ensaio) == MotivoPreparacao::Concluida)
+                r = monta(ensaio);
         }
+        if (r.concluida())
+            r = dispoeFolhas(ensaio);
         m_dm.SQLqryLivroSC.Close();
     }
     m_relatorio.reset();
@@ -366,10 +370,13 @@ ResultadoPreparacao PreparacaoLivro::executa(const PedidoPreparacao &pedido)
     m_perguntas.iniciando();
     marca();
     apagaDados();
-    if (const MotivoPreparacao fim = numera(m_ui); fim != MotivoPreparacao::Concluida)
-        return Resultado(fim); // the run told why; the book stays incomplete
-    m_resumo.concluida = true;
-    r = monta(m_ui);
+    {
+        RetencaoDoPeriodo leitura(m_dm); // the period read once for the run and the assembly
+        if (const MotivoPreparacao fim = numera(m_ui); fim != MotivoPreparacao::Concluida)
+            return Resultado(fim); // the run told why; the book stays incomplete
+        m_resumo.concluida = true;
+        r = monta(m_ui);
+    }
     if (r.concluida()) {
         r = dispoeFolhas(m_ui);
         if (r.motivo == MotivoPreparacao::LivroCheio) {
