@@ -202,6 +202,7 @@ ResultadoPreparacao PreparacaoLivro::confereEncaixe()
 
     InterfaceEnsaio ensaio(m_ui, QStringLiteral("Conferindo as folhas do livro"));
     ResultadoPreparacao r;
+    bool montado = false;
     {
         EnsaioConexao desfeito(m_dm.sqlcon1);
         {
@@ -209,10 +210,11 @@ ResultadoPreparacao PreparacaoLivro::confereEncaixe()
             // it is undone: the real run reads again.
             RetencaoDoPeriodo leitura(m_dm);
             apagaDados();
-            if (numera(ensaio) == MotivoPreparacao::Concluida)
+            montado = numera(ensaio) == MotivoPreparacao::Concluida;
+            if (montado)
                 r = monta(ensaio);
         }
-        if (r.concluida())
+        if (montado && r.concluida())
             r = dispoeFolhas(ensaio);
         m_dm.SQLqryLivroSC.Close();
     }
