@@ -45,6 +45,19 @@ void MarcaConclusaoDaPreparacao(TDM &dm)
                        {CnpjLoja});
 }
 
+void RestauraMarca(TDM &dm, const std::optional<MarcaPreparacao> &anterior)
+{
+    if (!anterior) {
+        dm.sqlcon1.executa(QStringLiteral("delete from RMG_PREPARACAO where LOJA = ?"), {CnpjLoja});
+        return;
+    }
+    const auto momento = [](const QDateTime &m) { return m.isValid() ? QVariant(m) : QVariant(); };
+    dm.sqlcon1.executa(QStringLiteral("update or insert into RMG_PREPARACAO (") + kColunas
+                           + QStringLiteral(") values (?, ?, ?, ?, ?, ?, ?, ?) matching (LOJA)"),
+                       {CnpjLoja, anterior->codigoLivro, anterior->inicio, anterior->fim, anterior->estacao,
+                        anterior->usuario, momento(anterior->iniciada), momento(anterior->concluida)});
+}
+
 std::optional<MarcaPreparacao> UltimaPreparacao(TDM &dm)
 {
     GaranteTabelasProprias(dm.sqlcon1);

@@ -26,6 +26,9 @@ struct MarcaPreparacao {
 void MarcaInicioDaPreparacao(TDM &dm, const QString &codigoLivro, const QDate &inicio, const QDate &fim);
 // Every line of the book is written: the store's row is finished.
 void MarcaConclusaoDaPreparacao(TDM &dm);
+// The store's row put back as it was before a preparation that failed before
+// changing anything (`anterior` empty: the store had none).
+void RestauraMarca(TDM &dm, const std::optional<MarcaPreparacao> &anterior);
 
 // The store's last preparation (CnpjLoja); nothing when the store never prepared.
 std::optional<MarcaPreparacao> UltimaPreparacao(TDM &dm);

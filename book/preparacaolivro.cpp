@@ -370,8 +370,20 @@ ResultadoPreparacao PreparacaoLivro::executa(const PedidoPreparacao &pedido)
         return r;
     guardaPeriodo();
     m_perguntas.iniciando();
+    // A confirmation's delete that fails (a row another program holds)
+    // deleted nothing: the mark goes back to what it was, and the book is
+    // not called incomplete.
+    const std::optional<MarcaPreparacao> anterior = UltimaPreparacao(m_dm);
     marca();
-    apagaDados();
+    try {
+        apagaDados();
+    } catch (...) {
+        try {
+            RestauraMarca(m_dm, anterior);
+        } catch (...) {
+        }
+        throw;
+    }
     {
         RetencaoDoPeriodo leitura(m_dm); // the period read once for the run and the assembly
         if (const MotivoPreparacao fim = numera(m_ui); fim != MotivoPreparacao::Concluida)

@@ -400,4 +400,25 @@ TEST_F(InicioPreparacaoTeste, PreparacaoInacabadaNaoEEsquecida)
     ASSERT_TRUE(prepara(a, b).concluida());
     EXPECT_TRUE(prepara(c, d).concluida());
 }
+// A confirmation's delete that waits past the lock timeout on a row another
+// program holds deletes nothing: the mark goes back to the finished one, so an
+// intact book is not called incomplete.
+TEST_F(InicioPreparacaoTeste, ApagarRecusadoNaoChamaOLivroDeIncompleto)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 100);
+    pedidoDoPeriodo();
+    cenario.grava();
+    ASSERT_TRUE(prepara(kInicio, kFim).concluida());
+    const QStringList linhas = livro();
+    cenario.pedido(QStringLiteral("01"), 2, QDate(2024, 4, 2)).formula(1).componente(QString(QLatin1String("")), 1, QStringLiteral("g"));
+    cenario.grava();
+    auto outroPrograma = outraEstacao();
+    outroPrograma->sqlcon1.executaRetendo(QStringLiteral("update COMPEDID set QDEDIG = QDEDIG where COMPONENTE = ''"));
+    dm->sqlcon1.defineEsperaBloqueio(1);
+    EXPECT_THROW(prepara(kInicio, kFim), EErro);
+    outroPrograma->sqlcon1.liberaRetida();
+    EXPECT_FALSE(AvisaSeLivroIncompleto(*dm, ui));
+    EXPECT_EQ(livro(), linhas);
+    EXPECT_FALSE(marca().endsWith(QStringLiteral("|aberta"))) << marca().toStdString();
+}
 } // namespace
