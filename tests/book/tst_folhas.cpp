@@ -371,6 +371,17 @@ TEST_F(Folhas, TermosDizemAsFolhasUsadasEOPeriodo)
     EXPECT_TRUE(rm->rvpj1.valores.isEmpty());
 }
 
+// A folha count no book has (QDEFOLHAS negative) is not printed on any term.
+TEST_F(Folhas, QuantidadeDeFolhasNegativaNaoVaiAosTermos)
+{
+    amb.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = -5"));
+    ImprimeTermoAbertura(*dm, *rm);
+    ImprimeTermoEncerramento(*dm, *rm);
+    EXPECT_TRUE(ui.relatorios.isEmpty());
+    ASSERT_EQ(ui.textos().size(), 2);
+    EXPECT_TRUE(ui.textos()[0].contains(QStringLiteral("fora da faixa"))) << s(ui.textos()[0]);
+}
+
 // The record as a table, and the gaps and overlaps between printouts.
 TEST_F(Folhas, TabelaDasEmissoesLacunasESobreposicoes)
 {
