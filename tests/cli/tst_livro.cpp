@@ -907,7 +907,16 @@ TEST_F(Livro, ConfigurarRecusadoDuranteUmaPreparacao)
     estacao.defineParametro(QStringLiteral("RoleName"), QString());
     estacao.defineParametro(QStringLiteral("Database"), banco);
     estacao.executaRetendo(QStringLiteral("update RMG_TRAVA set ID = ID where ID = 1"));
-    const QStringList antes = amb.linhas(QStringLiteral("select CODIGOLIVRO, NUMEROINICIAL from DADOSGER"));
+    // Read through the server, which holds the database.
+    const auto dados = [&] {
+        QStringList l;
+        for (const QList<QVariant> &r :
+             estacao.consulta(QStringLiteral("select CODIGOLIVRO, NUMEROINICIAL, (select count(*) from RMG_LIVROS) "
+                                             "from DADOSGER")).linhas)
+            l << r[0].toString() + QLatin1Char('|') + r[1].toString() + QLatin1Char('|') + r[2].toString();
+        return l;
+    };
+    const QStringList antes = dados();
     for (const QStringList &opcoes : {QStringList{QStringLiteral("--livro"), QStringLiteral("X01")},
                                       QStringList{QStringLiteral("--ultima-formula"), QStringLiteral("40")},
                                       QStringList{QStringLiteral("--proxima-folha"), QStringLiteral("9")}}) {
@@ -919,9 +928,7 @@ TEST_F(Livro, ConfigurarRecusadoDuranteUmaPreparacao)
     }
     EXPECT_EQ(livro({QStringLiteral("configurar"), QStringLiteral("--usuario"), QStringLiteral("ana")}).saida, 0);
     estacao.liberaRetida();
-    estacao.desconecta();
-    EXPECT_EQ(amb.linhas(QStringLiteral("select CODIGOLIVRO, NUMEROINICIAL from DADOSGER")), antes);
-    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from RMG_LIVROS")), QStringLiteral("0"));
+    EXPECT_EQ(dados(), antes);
 }
 
 struct CasoFaixa {
