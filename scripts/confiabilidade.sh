@@ -505,7 +505,7 @@ registro_parado() {
     servidor_pid=""
     ;;
   esac
-  wait "$pid"
+  wait "$pid" 2>/dev/null # no job notice for the killed run
   status=$?
   solta
   [ -z "$servidor_pid" ] && inicia_servidor
@@ -558,9 +558,9 @@ loja2="$(valor "select CNPJ from ESTACOES where ESTACAO = '03'")"
 livro2="$(valor "select CODIGOLIVRO from DADOSGER where CGC = '$loja2'")"
 # The third store: its book B01 and the formulas of the laboratory
 # "Amoxarifado"; station 04 (DORA) of the second store, 05 (DARIO) of the third.
-loja3=11222333000181
+loja3=44555666000177
 livro3=B01
-copia_linha DADOSGER "CGC = '$loja2'" "CGC='$loja3'" "CNPJ='11.222.333/0001-81'" "CODIGOLIVRO='$livro3'" "NUMEROINICIAL=1"
+copia_linha DADOSGER "CGC = '$loja2'" "CGC='$loja3'" "CNPJ='44.555.666/0001-77'" "CODIGOLIVRO='$livro3'" "NUMEROINICIAL=1"
 copia_linha TABLAB "LOJA = '$loja2'" "LOJA='$loja3'" "LABORATORIO='Amoxarifado'"
 for u in DORA:04:$loja2:901 DARIO:05:$loja3:902; do
   IFS=: read -r nome estacao cnpj codigo <<<"$u"
@@ -667,7 +667,7 @@ livro DEMO 1234 "$trabalho/s10b" preparar --inicio "11/$mes" --fim "20/$mes" --p
 pid=$ultimo_pid
 if ocupado "$pid" PEDIDOS; then
   kill -9 "$pid"
-  wait "$pid"
+  wait "$pid" 2>/dev/null
   figura "  11 a 20 derrubada (SIGKILL); marca" "saída $?; $(marca_preparacao "$loja1")"
 else
   wait "$pid"
