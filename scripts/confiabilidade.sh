@@ -620,26 +620,39 @@ for i in 0 2 4; do
   if [ -z "${preparou[${lojas[$i]}]:-}" ]; then
     preparar "${usuarios[$i]}" "${senhas[$i]}" "$trabalho/s9_$i"
     wait "$ultimo_pid"
-    figura "  estação ${estacoes[$i]} sozinha (a loja não executou)" "saída $?"
+    figura "  estação ${estacoes[$i]} sozinha (a loja não executou)" "saída $?; $(resumo_err "$trabalho/s9_$i")"
   fi
 done
 periodo_sql="p.DATAPEDIDO between '$(iso "$inicio")' and '$(iso "$fim")' and p.TIPOPEDIDO in ('Pedido', 'Repos') and p.CONSELHOPROFISSIONAL is not null and replace(p.CONSELHOPROFISSIONAL, ' ', '') <> '' and p.MEDICO <> ''"
 for par in "0:$livro_codigo:$lab1" "2:$livro2:Laboratorio Pampulha" "4:$livro3:Amoxarifado"; do
   IFS=: read -r i codigo lab <<<"$par"
   loja="${lojas[$i]}"
-  # The store's formulas of the period, those numbered in its book (and how
-  # many distinct numbers, and the numbers missing between the first and the
-  # last), and those left without a number.
-  contagem="$(valor "select count(*), count(nullif(f.CODLIVRO, 0)), count(distinct nullif(f.CODLIVRO, 0)), coalesce(max(nullif(f.CODLIVRO, 0)) - min(nullif(f.CODLIVRO, 0)) + 1 - count(distinct nullif(f.CODLIVRO, 0)), 0), sum(iif(f.CODLIVRO is null, 1, 0)) from PEDIFORM f join PEDIDOS p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO where $periodo_sql and f.LABORATORIO = '$lab'")"
-  read -r total numeradas distintas lacunas sem_numero <<<"$contagem"
-  figura "  livro $codigo: fórmulas, numeradas, distintas, lacunas, sem número" "$total, $numeradas, $distintas, $lacunas, $sem_numero"
+  # The store's formulas of the period: how many, those numbered in its book
+  # (with the distinct numbers and the numbers missing between the first and
+  # the last), those refused for their data (number 0), and the rest.
+  contagem="$(valor "select count(*), sum(iif(f.LIVRO = '$codigo' and f.CODLIVRO > 0, 1, 0)), count(distinct iif(f.LIVRO = '$codigo' and f.CODLIVRO > 0, f.CODLIVRO, null)), coalesce(max(iif(f.LIVRO = '$codigo' and f.CODLIVRO > 0, f.CODLIVRO, null)) - min(iif(f.LIVRO = '$codigo' and f.CODLIVRO > 0, f.CODLIVRO, null)) + 1 - count(distinct iif(f.LIVRO = '$codigo' and f.CODLIVRO > 0, f.CODLIVRO, null)), 0), sum(iif(f.CODLIVRO = 0, 1, 0)) from PEDIFORM f join PEDIDOS p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO where $periodo_sql and f.LABORATORIO = '$lab'")"
+  read -r total numeradas distintas lacunas recusadas_dados <<<"$contagem"
+  figura "  livro $codigo: fórmulas, numeradas, distintas, lacunas, nº 0, sem número" "$total, $numeradas, $distintas, $lacunas, $recusadas_dados, $((total - numeradas - recusadas_dados))"
   figura "  livro $codigo: registros do período, linhas, verificar" "$(valor "select count(*) from RMG_EMISSOES where LOJA = '$loja' and PERIODOINICIAL = '$(iso "$inicio")' and PERIODOFINAL = '$(iso "$fim")'"), $(linhas_livro "$loja"), $(verifica "${usuarios[$i]}" "${senhas[$i]}" "$trabalho/s9v$i")"
 done
 
 # --- 10. the book changed under a run; another part of the month after a killed run
 echo
 echo "10. Configuração durante a preparação; outra parte do mês após uma execução derrubada"
+# marcada PID PERIODO: 0 once the run has marked the store's preparation of
+# PERIODO ("yyyy-mm-dd a yyyy-mm-dd") as started: past the rehearsal of the
+# folhas, which waits on a held row too but is undone.
+marcada() {
+  while kill -0 "$1" 2>/dev/null; do
+    [ "$(marca_preparacao "$loja1")" = "$2, CONCLUIDA NULL" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+# A book without a limit of folhas: no rehearsal of the folhas before the run.
+sem_limite() { bloco "update DADOSGER set QDEFOLHAS = 0 where CGC = '$loja1'" >/dev/null; }
 restaura_bancos
+sem_limite
 mes="${inicio#??/}"
 # An order of the store in the 15th to the 20th, held so that the run waits on it
 # halfway through the numbers.
@@ -647,7 +660,7 @@ pedido="$(valor "select first 1 p.ESTACAO || '.' || p.NPEDIDO from PEDIDOS p whe
 segura "$trabalho/s10a" "update PEDIDOS set NOME = NOME where ESTACAO || '.' || NPEDIDO = '$pedido';"
 preparar DEMO 1234 "$trabalho/s10a"
 pid=$ultimo_pid
-if ocupado "$pid" PEDIDOS; then
+if marcada "$pid" "$(iso "$inicio") a $(iso "$fim")" && ocupado "$pid" PEDIDOS; then
   livro ANA ANA123 "$trabalho/s10c" configurar --livro X01
   wait "$ultimo_pid"
   status=$?
@@ -658,14 +671,15 @@ if ocupado "$pid" PEDIDOS; then
   figura "  fórmulas no livro X01; verificar" "$(valor "select count(*) from PEDIFORM where LIVRO = 'X01'"); $(verifica DEMO 1234 "$trabalho/s10v")"
 else
   wait "$pid"
-  figura "  configurar durante a preparação" "a execução não esperou no pedido $pedido (saída $?)"
+  figura "  configurar durante a preparação" "a execução não esperou no pedido $pedido (saída $?); $(resumo_err "$trabalho/s10a")"
   solta
 fi
 restaura_bancos
+sem_limite
 segura "$trabalho/s10b" "update PEDIDOS set NOME = NOME where ESTACAO || '.' || NPEDIDO = '$pedido';"
 livro DEMO 1234 "$trabalho/s10b" preparar --inicio "11/$mes" --fim "20/$mes" --pdf "$trabalho/s10b.pdf"
 pid=$ultimo_pid
-if ocupado "$pid" PEDIDOS; then
+if marcada "$pid" "$(iso "11/$mes") a $(iso "20/$mes")" && ocupado "$pid" PEDIDOS; then
   kill -9 "$pid"
   wait "$pid" 2>/dev/null
   figura "  11 a 20 derrubada (SIGKILL); marca" "saída $?; $(marca_preparacao "$loja1")"
@@ -681,7 +695,7 @@ figura "  21 a 30 em seguida: saída, período inacabado citado" "$status; $(gre
 figura "  verificar depois da recusa" "$(verifica DEMO 1234 "$trabalho/s10w")"
 livro DEMO 1234 "$trabalho/s10e" preparar --inicio "11/$mes" --fim "20/$mes" --pdf "$trabalho/s10e.pdf"
 wait "$ultimo_pid"
-figura "  11 a 20 de novo: saída; marca" "$?; $(marca_preparacao "$loja1")"
+figura "  11 a 20 de novo: saída; marca" "$?; $(marca_preparacao "$loja1"); $(resumo_err "$trabalho/s10e")"
 livro DEMO 1234 "$trabalho/s10f" preparar --inicio "21/$mes" --fim "30/$mes" --pdf "$trabalho/s10f.pdf"
 wait "$ultimo_pid"
 figura "  21 a 30 depois: saída; registros; verificar" "$?; $(registros "$loja1"); $(verifica DEMO 1234 "$trabalho/s10x")"
