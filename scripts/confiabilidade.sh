@@ -557,11 +557,12 @@ restaura_bancos
 loja2="$(valor "select CNPJ from ESTACOES where ESTACAO = '03'")"
 livro2="$(valor "select CODIGOLIVRO from DADOSGER where CGC = '$loja2'")"
 # The third store: its book B01 and the formulas of the laboratory
-# "Amoxarifado"; station 04 (DORA) of the second store, 05 (DARIO) of the third.
+# "LABORATORIO CENTRAL" (the first store's, in capitals: the run compares
+# exactly); station 04 (DORA) of the second store, 05 (DARIO) of the third.
 loja3=44555666000177
 livro3=B01
 copia_linha DADOSGER "CGC = '$loja2'" "CGC='$loja3'" "CNPJ='44.555.666/0001-77'" "CODIGOLIVRO='$livro3'" "NUMEROINICIAL=1"
-copia_linha TABLAB "LOJA = '$loja2'" "LOJA='$loja3'" "LABORATORIO='Amoxarifado'"
+copia_linha TABLAB "LOJA = '$loja2'" "LOJA='$loja3'" "LABORATORIO='LABORATORIO CENTRAL'"
 for u in DORA:04:$loja2:901 DARIO:05:$loja3:902; do
   IFS=: read -r nome estacao cnpj codigo <<<"$u"
   copia_linha USUARIOS "USUARIO = '$(codigo_login DEMO)'" "USUARIO='$(codigo_login "$nome")'" "CODIGO='$codigo'" "ESTACAO='$estacao'"
@@ -612,6 +613,13 @@ for rodada in $(seq 1 "${RODADAS:-4}"); do
       outras="$outras $e(saída ${saidas[$i]}: $(resumo_err "$trabalho/s9_$i" | cut -c1-80))"
     fi
   done
+  # The marks of the stores that ran, from start to end: two runs that
+  # overlap held the one lock together.
+  marcas=""
+  for e in $rodaram; do
+    marcas="$marcas $e $(valor "select substring(cast(INICIADA as varchar(24)) from 12 for 12) || '-' || coalesce(substring(cast(CONCLUIDA as varchar(24)) from 12 for 12), 'NULL') from RMG_PREPARACAO where LOJA = '${lojas[$((10#$e - 1))]}'")"
+  done
+  figura "  rodada $rodada: marcas das que executaram" "${marcas:- nenhuma}"
   figura "  rodada $rodada: executaram / recusadas" "${rodaram:- nenhuma} /${recusadas:- nenhuma}${outras:+; outras:$outras}"
 done
 figura "  recusas; nomeando quem executava; sem detentor" "$recusas; $detentor_vivo; $sem_detentor"
@@ -624,7 +632,7 @@ for i in 0 2 4; do
   fi
 done
 periodo_sql="p.DATAPEDIDO between '$(iso "$inicio")' and '$(iso "$fim")' and p.TIPOPEDIDO in ('Pedido', 'Repos') and p.CONSELHOPROFISSIONAL is not null and replace(p.CONSELHOPROFISSIONAL, ' ', '') <> '' and p.MEDICO <> ''"
-for par in "0:$livro_codigo:$lab1" "2:$livro2:Laboratorio Pampulha" "4:$livro3:Amoxarifado"; do
+for par in "0:$livro_codigo:$lab1" "2:$livro2:Laboratorio Pampulha" "4:$livro3:LABORATORIO CENTRAL"; do
   IFS=: read -r i codigo lab <<<"$par"
   loja="${lojas[$i]}"
   # The store's formulas of the period: how many, those numbered in its book
