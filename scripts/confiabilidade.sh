@@ -635,12 +635,13 @@ periodo_sql="p.DATAPEDIDO between '$(iso "$inicio")' and '$(iso "$fim")' and p.T
 for par in "0:$livro_codigo:$lab1" "2:$livro2:Laboratorio Pampulha" "4:$livro3:LABORATORIO CENTRAL"; do
   IFS=: read -r i codigo lab <<<"$par"
   loja="${lojas[$i]}"
-  # The store's formulas of the period: how many, those numbered in its book
-  # (with the distinct numbers and the numbers missing between the first and
-  # the last), those refused for their data (number 0), and the rest.
-  contagem="$(valor "select count(*), sum(iif(f.LIVRO = '$codigo' and f.CODLIVRO > 0, 1, 0)), count(distinct iif(f.LIVRO = '$codigo' and f.CODLIVRO > 0, f.CODLIVRO, null)), coalesce(max(iif(f.LIVRO = '$codigo' and f.CODLIVRO > 0, f.CODLIVRO, null)) - min(iif(f.LIVRO = '$codigo' and f.CODLIVRO > 0, f.CODLIVRO, null)) + 1 - count(distinct iif(f.LIVRO = '$codigo' and f.CODLIVRO > 0, f.CODLIVRO, null)), 0), sum(iif(f.CODLIVRO = 0, 1, 0)) from PEDIFORM f join PEDIDOS p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO where $periodo_sql and f.LABORATORIO = '$lab'")"
-  read -r total numeradas distintas lacunas recusadas_dados <<<"$contagem"
-  figura "  livro $codigo: fórmulas, numeradas, distintas, lacunas, nº 0, sem número" "$total, $numeradas, $distintas, $lacunas, $recusadas_dados, $((total - numeradas - recusadas_dados))"
+  # The numbers the book gave to the period's formulas (and how many are
+  # distinct), the numbers missing in its lines, and the formulas the store's
+  # run takes (its laboratory, none or "Amoxarifado", shared by every store)
+  # left without a number (one without components waits for them).
+  contagem="$(valor "select count(*), count(distinct f.CODLIVRO) from PEDIFORM f join PEDIDOS p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO where $periodo_sql and f.LIVRO = '$codigo' and f.CODLIVRO > 0")"
+  sem_numero="$(valor "select count(*) from PEDIFORM f join PEDIDOS p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO where $periodo_sql and f.CODLIVRO is null and (f.LABORATORIO = '$lab' or coalesce(f.LABORATORIO, '') = '' or f.LABORATORIO = 'Amoxarifado')")"
+  figura "  livro $codigo: numeradas, distintas, faltando nas linhas, sem número" "${contagem/ /, }, $(faltando "$loja"), $sem_numero"
   figura "  livro $codigo: registros do período, linhas, verificar" "$(valor "select count(*) from RMG_EMISSOES where LOJA = '$loja' and PERIODOINICIAL = '$(iso "$inicio")' and PERIODOFINAL = '$(iso "$fim")'"), $(linhas_livro "$loja"), $(verifica "${usuarios[$i]}" "${senhas[$i]}" "$trabalho/s9v$i")"
 done
 
