@@ -525,7 +525,7 @@ for modo in livro servidor espera; do registro_parado "$modo"; done
 
 # --- 9. five stations of three stores ----------------------------------------------
 echo
-echo "9. Cinco estações de três lojas iniciadas juntas (RODADAS rodadas)"
+echo "9. Cinco estações de três lojas iniciadas juntas (${RODADAS:-4} rodadas)"
 # copia_linha TABELA CONDICAO COLUNA=VALOR...: inserts a copy of the row of
 # TABELA that CONDICAO picks, the columns named changed (values as SQL).
 copia_linha() {
@@ -573,7 +573,7 @@ usuarios=(DEMO ANA BRUNO DORA DARIO)
 senhas=(1234 ANA123 PAMPA 1234 1234)
 estacoes=(01 02 03 04 05)
 lojas=("$loja1" "$loja1" "$loja2" "$loja2" "$loja3")
-figura "  lojas: livro, estações, fórmulas do período" "$livro_codigo: 01 02; $livro2: 03 04; $livro3: 05 ($(valor "select count(*) from TABLAB where LOJA = '$loja3'") laboratório)"
+figura "  livros e suas estações" "$livro_codigo: 01 02; $livro2: 03 04; $livro3: 05"
 sem_detentor=0
 recusas=0
 detentor_vivo=0
