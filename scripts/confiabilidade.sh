@@ -238,9 +238,6 @@ figura "  loja 2: saída, linhas" "$sb, $(linhas_livro "$loja2"); $(resumo_err "
 echo
 
 # --- 3. a locked row ----------------------------------------------------------
-# bloqueio ROTULO SAIDA UPDATE: another program (isql) holds the rows UPDATE
-# changes, uncommitted, while a preparation runs; how long until the run ends
-# and what it says.
 # segura SAIDA SQL: another program (isql) runs SQL and keeps its transaction
 # open, holding the rows SQL changed, until solta.
 segura() {
@@ -258,6 +255,9 @@ solta() {
   exec 3>&-
   outro_pid=""
 }
+# bloqueio ROTULO SAIDA UPDATE: another program (isql) holds the rows UPDATE
+# changes, uncommitted, while a preparation runs; how long until the run ends
+# and what it says.
 bloqueio() {
   local rotulo="$1" saida="$2"
   segura "$saida" "$3"
@@ -580,9 +580,12 @@ detentor_vivo=0
 declare -A preparou=()
 for rodada in $(seq 1 "${RODADAS:-4}"); do
   pids=()
+  partida=()
+  t0=$(agora_ms)
   # Each round starts the five in another order.
   for k in 0 1 2 3 4; do
     i=$(((k + rodada - 1) % 5))
+    partida[$i]=$(($(agora_ms) - t0))
     preparar "${usuarios[$i]}" "${senhas[$i]}" "$trabalho/s9_$i"
     pids[$i]=$ultimo_pid
   done
@@ -613,13 +616,15 @@ for rodada in $(seq 1 "${RODADAS:-4}"); do
       outras="$outras $e(saída ${saidas[$i]}: $(resumo_err "$trabalho/s9_$i" | cut -c1-80))"
     fi
   done
-  # The marks of the stores that ran, from start to end: two runs that
-  # overlap held the one lock together.
-  marcas=""
+  # From start to end (its output's last write), in ms from the round's
+  # start: two runs that overlap held the one lock together.
+  tempos=""
   for e in $rodaram; do
-    marcas="$marcas $e $(valor "select substring(cast(INICIADA as varchar(24)) from 12 for 12) || '-' || coalesce(substring(cast(CONCLUIDA as varchar(24)) from 12 for 12), 'NULL') from RMG_PREPARACAO where LOJA = '${lojas[$((10#$e - 1))]}'")"
+    i=$((10#$e - 1))
+    fim_ms="$(stat -c '%.3Y' "$trabalho/s9_$i.out" "$trabalho/s9_$i.err" | sort -n | tail -1 | tr -d .)"
+    tempos="$tempos $e ${partida[$i]}-$((fim_ms - t0))"
   done
-  figura "  rodada $rodada: marcas das que executaram" "${marcas:- nenhuma}"
+  figura "  rodada $rodada: executaram, de-até (ms)" "${tempos:- nenhuma}"
   figura "  rodada $rodada: executaram / recusadas" "${rodaram:- nenhuma} /${recusadas:- nenhuma}${outras:+; outras:$outras}"
 done
 figura "  recusas; nomeando quem executava; sem detentor" "$recusas; $detentor_vivo; $sem_detentor"
