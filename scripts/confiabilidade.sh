@@ -616,15 +616,20 @@ for rodada in $(seq 1 "${RODADAS:-4}"); do
       outras="$outras $e(saída ${saidas[$i]}: $(resumo_err "$trabalho/s9_$i" | cut -c1-80))"
     fi
   done
-  # From start to end (its output's last write), in ms from the round's
-  # start: two runs that overlap held the one lock together.
+  # Each process from start to end (its output's last write) in ms from the
+  # round's start, login included; and the store's mark, from the lock taken
+  # to the run concluded (one per store: its last run's). Two marks that
+  # overlap held the one lock together.
   tempos=""
+  marcas=""
   for e in $rodaram; do
     i=$((10#$e - 1))
     fim_ms="$(stat -c '%.3Y' "$trabalho/s9_$i.out" "$trabalho/s9_$i.err" | sort -n | tail -1 | tr -d .)"
     tempos="$tempos $e ${partida[$i]}-$((fim_ms - t0))"
+    marcas="$marcas $e $(valor "select substring(cast(INICIADA as varchar(24)) from 12 for 12) || '-' || coalesce(substring(cast(CONCLUIDA as varchar(24)) from 12 for 12), 'NULL') from RMG_PREPARACAO where LOJA = '${lojas[$i]}'")"
   done
-  figura "  rodada $rodada: executaram, de-até (ms)" "${tempos:- nenhuma}"
+  figura "  rodada $rodada: processos que executaram (ms)" "${tempos:- nenhum}"
+  figura "  rodada $rodada: marcas das lojas que executaram" "${marcas:- nenhuma}"
   figura "  rodada $rodada: executaram / recusadas" "${rodaram:- nenhuma} /${recusadas:- nenhuma}${outras:+; outras:$outras}"
 done
 figura "  recusas; nomeando quem executava; sem detentor" "$recusas; $detentor_vivo; $sem_detentor"
