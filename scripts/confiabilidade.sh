@@ -23,10 +23,20 @@
 #   6. the components of an order locked by another program during a
 #      preparation: how long until the run ends and what it says;
 #   7. SIGTERM to the window in the middle of a preparation: time to exit,
-#      dialogs shown, the in-use marker.
+#      dialogs shown, the in-use marker;
+#   8. the run stopped while its printout is recorded (the replaced record,
+#      the new one and the next folha are one statement, held here by another
+#      program): the run killed, the server killed, the lock wait left to end;
+#      the record before and after, the preparation's mark, the rerun;
+#   9. five stations of three stores started together, several rounds (the
+#      third store and two stations are added for it): who ran, who was
+#      refused and whom the refusal named; each store's book at the end;
+#  10. `livro configurar --livro` while a preparation numbers, and a killed
+#      run of one part of the month followed by another part.
 #
 # FORMULAS (default 2000) sets the size of the demo pharmacy; LIMITE (default
-# 120) the seconds a run may wait on the lock before the script stops it.
+# 120) the seconds a run may wait on the lock before the script stops it;
+# RODADAS (default 4) the rounds of 9.
 set -uo pipefail
 
 fonte="$(cd "$(dirname "$0")/.." && pwd)"
@@ -80,7 +90,7 @@ GuardianOption = 0
 EOF
 {
   echo "C:\\torvenia\\dados\\torvenia.bd = $raiz/dados/torvenia.bd"
-  for e in 01 02 03; do echo "C:\\torvenia\\Interfac$e\\torvenia.bd = $raiz/Interfac$e/torvenia.bd"; done
+  for e in 01 02 03 04 05; do echo "C:\\torvenia\\Interfac$e\\torvenia.bd = $raiz/Interfac$e/torvenia.bd"; done
 } >"$fb/databases.conf"
 FIREBIRD="$fb" FIREBIRD_LOCK="$fb/lock" FIREBIRD_TMP="$fb/tmp" isql-fb -q -user SYSDBA "$fb/data/security3.fdb" >/dev/null <<'EOF'
 create or alter user SYSDBA password 'quartzine' using plugin Srp;
@@ -125,7 +135,8 @@ restaura_bancos() {
 }
 
 # --- the demo pharmacy --------------------------------------------------------
-"$build/db/criabancos" "$raiz" 01 02 03 || exit 2
+# Stations 04 and 05 are given users and a third store in 9.
+"$build/db/criabancos" "$raiz" 01 02 03 04 05 || exit 2
 geracao="$("$build/db/geradados" --raiz "$raiz" --formulas "$formulas" --semente 2026)" || exit 2
 echo "Farmácia de demonstração: $geracao"
 inicio="$(grep -o '[0-9][0-9]/[0-9][0-9]/[0-9]\{4\}' <<<"$geracao" | sed -n 1p)"
@@ -227,18 +238,29 @@ figura "  loja 2: saída, linhas" "$sb, $(linhas_livro "$loja2"); $(resumo_err "
 echo
 
 # --- 3. a locked row ----------------------------------------------------------
+# segura SAIDA SQL: another program (isql) runs SQL and keeps its transaction
+# open, holding the rows SQL changed, until solta.
+segura() {
+  local fifo="$trabalho/outro.fifo"
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  isql-fb -q -user SYSDBA -password quartzine "$banco" <"$fifo" >"$1.outro" 2>&1 &
+  outro_pid=$!
+  exec 3>"$fifo"
+  echo "$2" >&3
+  sleep 1
+}
+solta() {
+  { kill -9 "$outro_pid"; wait "$outro_pid"; } 2>/dev/null # rolled back by the server
+  exec 3>&-
+  outro_pid=""
+}
 # bloqueio ROTULO SAIDA UPDATE: another program (isql) holds the rows UPDATE
 # changes, uncommitted, while a preparation runs; how long until the run ends
 # and what it says.
 bloqueio() {
-  local rotulo="$1" saida="$2" fifo="$trabalho/outro.fifo"
-  rm -f "$fifo"
-  mkfifo "$fifo"
-  isql-fb -q -user SYSDBA -password quartzine "$banco" <"$fifo" >"$saida.outro" 2>&1 &
-  outro_pid=$!
-  exec 3>"$fifo"
-  echo "$3" >&3
-  sleep 1
+  local rotulo="$1" saida="$2"
+  segura "$saida" "$3"
   local t0 t1 pid
   t0=$(agora_ms)
   preparar DEMO 1234 "$saida" --renumerar
@@ -253,9 +275,7 @@ bloqueio() {
     wait "$pid"
     figura "  $rotulo" "saída $? em $(($(agora_ms) - t0)) ms (espera de bloqueio 30 s); $(grep -c '^Mensagem\|^Erro' "$saida.err") mensagem(ns); $(resumo_err "$saida")"
   fi
-  { kill -9 "$outro_pid"; wait "$outro_pid"; } 2>/dev/null # rolled back by the server
-  exec 3>&-
-  outro_pid=""
+  solta
 }
 
 echo "3. Pedido do período bloqueado por outro programa"
@@ -415,3 +435,286 @@ if [ -x "$janela_teste" ]; then
 else
   echo "  (falta $janela_teste: compile os testes)"
 fi
+
+# --- helpers of 8 to 10 ---------------------------------------------------------
+iso() { sed 's|\(..\)/\(..\)/\(....\)|\3-\2-\1|' <<<"$1"; }
+# The store's printout records as "ID:first-last folha", and its next folha.
+registros() {
+  valor "select coalesce(cast(list(ID || ':' || coalesce(FOLHAINICIAL, 'NULL') || '-' || coalesce(FOLHAFINAL, 'NULL'), ' ') as varchar(2000)), 'nenhum') from RMG_EMISSOES where LOJA = '$1'"
+}
+proxima_folha() { valor "select coalesce(max(PROXIMAFOLHA), 0) from RMG_LIVROS where LOJA = '$1'"; }
+ultima_folha() { valor "select coalesce(max(FOLHAFINAL), 0) from RMG_EMISSOES where LOJA = '$1'"; }
+# The preparation's mark of the store: its period and CONCLUIDA (NULL: unfinished).
+marca_preparacao() {
+  valor "select coalesce(max(DATAINICIAL || ' a ' || DATAFINAL || ', CONCLUIDA ' || coalesce(cast(CONCLUIDA as varchar(24)), 'NULL')), 'nenhuma') from RMG_PREPARACAO where LOJA = '$1'"
+}
+# ocupado PID TEXTO: 0 once the process's connection has a statement whose text
+# contains TEXTO running in two polls in a row (a lock wait, not a passing
+# statement); 1 when the process ended first or LIMITE passed.
+ocupado() {
+  local pid="$1" texto="$2" vistas=0 t0
+  t0=$(agora_ms)
+  while kill -0 "$pid" 2>/dev/null && [ $(($(agora_ms) - t0)) -lt $((limite * 1000)) ]; do
+    if [ "$(valor "select count(*) from MON\$STATEMENTS s join MON\$ATTACHMENTS a on a.MON\$ATTACHMENT_ID = s.MON\$ATTACHMENT_ID where a.MON\$REMOTE_PID = $pid and s.MON\$STATE = 1 and s.MON\$SQL_TEXT containing '$texto'")" -gt 0 ] 2>/dev/null; then
+      vistas=$((vistas + 1))
+      [ "$vistas" -ge 2 ] && return 0
+    else
+      vistas=0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+# verifica USUARIO SENHA SAIDA: `livro verificar`; prints "saída N (problems)".
+verifica() {
+  livro "$1" "$2" "$3" verificar
+  wait "$ultimo_pid"
+  echo "saída $? ($(problemas "$3.out"))"
+}
+
+# --- 8. the record of a printout stopped in the middle ----------------------------
+echo
+echo "8. Execução parada durante o registro da impressão"
+# registro_parado MODO: the whole period prepared once (the old record), then
+# prepared again while another program holds the store's row of RMG_LIVROS,
+# so the record's one statement waits on it; then MODO: "livro" (SIGKILL to
+# the run), "servidor" (SIGKILL to the server) or "espera" (the lock wait is
+# left to end).
+registro_parado() {
+  local modo="$1" s="$trabalho/s8$1" pid status antes t0
+  restaura_bancos
+  preparar DEMO 1234 "${s}a"
+  wait "$ultimo_pid"
+  status=$?
+  antes="$(registros "$loja1")"
+  figura "  $modo: primeira preparação, registro, próxima folha" "saída $status; $antes; $(proxima_folha "$loja1")"
+  segura "$s" "update RMG_LIVROS set PROXIMAFOLHA = PROXIMAFOLHA where LOJA = '$loja1';"
+  preparar DEMO 1234 "${s}b"
+  pid=$ultimo_pid
+  if ! ocupado "$pid" RMG_FOLHASEMISSAO; then
+    wait "$pid"
+    figura "  $modo" "a execução não esperou no registro (saída $?); $(resumo_err "${s}b")"
+    solta
+    return
+  fi
+  t0=$(agora_ms)
+  case "$modo" in
+  livro) kill -9 "$pid" ;;
+  servidor)
+    { kill -9 "$servidor_pid"; wait "$servidor_pid"; } 2>/dev/null
+    servidor_pid=""
+    ;;
+  esac
+  wait "$pid" 2>/dev/null # no job notice for the killed run
+  status=$?
+  solta
+  [ -z "$servidor_pid" ] && inicia_servidor
+  figura "  $modo: saída da execução parada" "$status em $(($(agora_ms) - t0)) ms; $(resumo_err "${s}b")"
+  figura "  $modo: registro antes / depois" "$antes / $(registros "$loja1")"
+  figura "  $modo: próxima folha / última folha registrada" "$(proxima_folha "$loja1") / $(ultima_folha "$loja1")"
+  figura "  $modo: marca da preparação" "$(marca_preparacao "$loja1")"
+  figura "  $modo: verificar" "$(verifica DEMO 1234 "${s}v")"
+  preparar DEMO 1234 "${s}c"
+  wait "$ultimo_pid"
+  status=$?
+  figura "  $modo: preparação repetida: saída, registro" "$status; $(registros "$loja1"); $(resumo_err "${s}c")"
+  figura "  $modo: próxima folha / última folha registrada" "$(proxima_folha "$loja1") / $(ultima_folha "$loja1")"
+  figura "  $modo: marca, verificar" "$(marca_preparacao "$loja1"); $(verifica DEMO 1234 "${s}w")"
+}
+for modo in livro servidor espera; do registro_parado "$modo"; done
+
+# --- 9. five stations of three stores ----------------------------------------------
+echo
+echo "9. Cinco estações de três lojas iniciadas juntas (${RODADAS:-4} rodadas)"
+# copia_linha TABELA CONDICAO COLUNA=VALOR...: inserts a copy of the row of
+# TABELA that CONDICAO picks, the columns named changed (values as SQL).
+copia_linha() {
+  local tabela="$1" condicao="$2" colunas lista="" c v par
+  shift 2
+  # Stored columns only: a computed one takes no value.
+  colunas="$(valor "select trim(r.RDB\$FIELD_NAME) from RDB\$RELATION_FIELDS r join RDB\$FIELDS f on f.RDB\$FIELD_NAME = r.RDB\$FIELD_SOURCE where r.RDB\$RELATION_NAME = '$tabela' and f.RDB\$COMPUTED_SOURCE is null order by r.RDB\$FIELD_POSITION")"
+  for c in $colunas; do
+    v="$c"
+    for par in "$@"; do [ "${par%%=*}" = "$c" ] && v="${par#*=}"; done
+    lista="${lista:+$lista, }$v"
+  done
+  bloco "insert into $tabela (${colunas// /, }) select $lista from $tabela where $condicao" | grep -v '^$'
+}
+# The login's code of a name or password (the users' table keeps codes).
+codigo_login() {
+  python3 -c '
+import sys
+b = sys.argv[1].encode("cp1252"); m = len(b) % 32
+bits = [(x >> k) & 1 for x in b[:m] for k in range(7, -1, -1)]
+r = bits[3:] + bits[:3]; s = ""
+for g in range(m - 1, -1, -1):
+    v = 0
+    for k in range(8): v = (v << 1) | r[8 * g + k]
+    s += chr(65 + v // 16) + chr(65 + v % 16)
+print(s)' "$1"
+}
+restaura_bancos
+loja2="$(valor "select CNPJ from ESTACOES where ESTACAO = '03'")"
+livro2="$(valor "select CODIGOLIVRO from DADOSGER where CGC = '$loja2'")"
+# The third store: its book B01 and the formulas of the laboratory
+# "LABORATORIO CENTRAL" (the first store's, in capitals: the run compares
+# exactly); station 04 (DORA) of the second store, 05 (DARIO) of the third.
+loja3=44555666000177
+livro3=B01
+copia_linha DADOSGER "CGC = '$loja2'" "CGC='$loja3'" "CNPJ='44.555.666/0001-77'" "CODIGOLIVRO='$livro3'" "NUMEROINICIAL=1"
+copia_linha TABLAB "LOJA = '$loja2'" "LOJA='$loja3'" "LABORATORIO='LABORATORIO CENTRAL'"
+for u in DORA:04:$loja2:901 DARIO:05:$loja3:902; do
+  IFS=: read -r nome estacao cnpj codigo <<<"$u"
+  copia_linha USUARIOS "USUARIO = '$(codigo_login DEMO)'" "USUARIO='$(codigo_login "$nome")'" "CODIGO='$codigo'" "ESTACAO='$estacao'"
+  copia_linha ESTACOES "ESTACAO = '01'" "ESTACAO='$estacao'" "USUARIO='$nome'" "CNPJ='$cnpj'"
+done
+lab1="$(valor "select LABORATORIO from TABLAB where LOJA = '$loja1'")"
+usuarios=(DEMO ANA BRUNO DORA DARIO)
+senhas=(1234 ANA123 PAMPA 1234 1234)
+estacoes=(01 02 03 04 05)
+lojas=("$loja1" "$loja1" "$loja2" "$loja2" "$loja3")
+figura "  livros e suas estações" "$livro_codigo: 01 02; $livro2: 03 04; $livro3: 05"
+sem_detentor=0
+recusas=0
+detentor_vivo=0
+declare -A preparou=()
+for rodada in $(seq 1 "${RODADAS:-4}"); do
+  pids=()
+  partida=()
+  t0=$(agora_ms)
+  # Each round starts the five in another order.
+  for k in 0 1 2 3 4; do
+    i=$(((k + rodada - 1) % 5))
+    partida[$i]=$(($(agora_ms) - t0))
+    preparar "${usuarios[$i]}" "${senhas[$i]}" "$trabalho/s9_$i"
+    pids[$i]=$ultimo_pid
+  done
+  rodaram=""
+  recusadas=""
+  outras=""
+  saidas=()
+  for i in 0 1 2 3 4; do
+    wait "${pids[$i]}"
+    saidas[$i]=$?
+  done
+  for i in 0 1 2 3 4; do
+    e="${estacoes[$i]}"
+    if grep -q "Outra estação está preparando" "$trabalho/s9_$i.err" "$trabalho/s9_$i.out"; then
+      recusas=$((recusas + 1))
+      detentor="$(grep -ho '(estação [0-9]*' "$trabalho/s9_$i.err" "$trabalho/s9_$i.out" | head -1 | grep -o '[0-9]*$')"
+      if [ -z "$detentor" ]; then
+        grep -qh "não se identificou" "$trabalho/s9_$i.err" "$trabalho/s9_$i.out" && sem_detentor=$((sem_detentor + 1))
+        detentor="?"
+      fi
+      recusadas="$recusadas $e(saída ${saidas[$i]}, detentor $detentor)"
+      # The holder named ran in this round.
+      [ "$detentor" != "?" ] && [ "${saidas[$((10#$detentor - 1))]}" = 0 ] && detentor_vivo=$((detentor_vivo + 1))
+    elif [ "${saidas[$i]}" = 0 ]; then
+      rodaram="$rodaram $e"
+      preparou[${lojas[$i]}]=1
+    else
+      outras="$outras $e(saída ${saidas[$i]}: $(resumo_err "$trabalho/s9_$i" | cut -c1-80))"
+    fi
+  done
+  # Each process from start to end (its output's last write) in ms from the
+  # round's start, login included; and the store's mark, from the lock taken
+  # to the run concluded (one per store: its last run's). Two marks that
+  # overlap held the one lock together.
+  tempos=""
+  marcas=""
+  for e in $rodaram; do
+    i=$((10#$e - 1))
+    fim_ms="$(stat -c '%.3Y' "$trabalho/s9_$i.out" "$trabalho/s9_$i.err" | sort -n | tail -1 | tr -d .)"
+    tempos="$tempos $e ${partida[$i]}-$((fim_ms - t0))"
+    marcas="$marcas $e $(valor "select substring(cast(INICIADA as varchar(24)) from 12 for 12) || '-' || coalesce(substring(cast(CONCLUIDA as varchar(24)) from 12 for 12), 'NULL') from RMG_PREPARACAO where LOJA = '${lojas[$i]}'")"
+  done
+  figura "  rodada $rodada: processos que executaram (ms)" "${tempos:- nenhum}"
+  figura "  rodada $rodada: marcas das lojas que executaram" "${marcas:- nenhuma}"
+  figura "  rodada $rodada: executaram / recusadas" "${rodaram:- nenhuma} /${recusadas:- nenhuma}${outras:+; outras:$outras}"
+done
+figura "  recusas; nomeando quem executava; sem detentor" "$recusas; $detentor_vivo; $sem_detentor"
+# A store that never ran gets its one run alone, so that every book is checked.
+for i in 0 2 4; do
+  if [ -z "${preparou[${lojas[$i]}]:-}" ]; then
+    preparar "${usuarios[$i]}" "${senhas[$i]}" "$trabalho/s9_$i"
+    wait "$ultimo_pid"
+    figura "  estação ${estacoes[$i]} sozinha (a loja não executou)" "saída $?; $(resumo_err "$trabalho/s9_$i")"
+  fi
+done
+periodo_sql="p.DATAPEDIDO between '$(iso "$inicio")' and '$(iso "$fim")' and p.TIPOPEDIDO in ('Pedido', 'Repos') and p.CONSELHOPROFISSIONAL is not null and replace(p.CONSELHOPROFISSIONAL, ' ', '') <> '' and p.MEDICO <> ''"
+for par in "0:$livro_codigo:$lab1" "2:$livro2:Laboratorio Pampulha" "4:$livro3:LABORATORIO CENTRAL"; do
+  IFS=: read -r i codigo lab <<<"$par"
+  loja="${lojas[$i]}"
+  # The numbers the book gave to the period's formulas (and how many are
+  # distinct), the numbers missing in its lines, and the formulas the store's
+  # run takes (its laboratory, none or "Amoxarifado", shared by every store)
+  # left without a number (one without components waits for them).
+  contagem="$(valor "select count(*), count(distinct f.CODLIVRO) from PEDIFORM f join PEDIDOS p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO where $periodo_sql and f.LIVRO = '$codigo' and f.CODLIVRO > 0")"
+  sem_numero="$(valor "select count(*) from PEDIFORM f join PEDIDOS p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO where $periodo_sql and f.CODLIVRO is null and (f.LABORATORIO = '$lab' or coalesce(f.LABORATORIO, '') = '' or f.LABORATORIO = 'Amoxarifado')")"
+  figura "  livro $codigo: numeradas, distintas, faltando nas linhas, sem número" "${contagem/ /, }, $(faltando "$loja"), $sem_numero"
+  figura "  livro $codigo: registros do período, linhas, verificar" "$(valor "select count(*) from RMG_EMISSOES where LOJA = '$loja' and PERIODOINICIAL = '$(iso "$inicio")' and PERIODOFINAL = '$(iso "$fim")'"), $(linhas_livro "$loja"), $(verifica "${usuarios[$i]}" "${senhas[$i]}" "$trabalho/s9v$i")"
+done
+
+# --- 10. the book changed under a run; another part of the month after a killed run
+echo
+echo "10. Configuração durante a preparação; outra parte do mês após uma execução derrubada"
+# marcada PID PERIODO: 0 once the run has marked the store's preparation of
+# PERIODO ("yyyy-mm-dd a yyyy-mm-dd") as started: past the rehearsal of the
+# folhas, which waits on a held row too but is undone.
+marcada() {
+  while kill -0 "$1" 2>/dev/null; do
+    [ "$(marca_preparacao "$loja1")" = "$2, CONCLUIDA NULL" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+# A book without a limit of folhas: no rehearsal of the folhas before the run.
+sem_limite() { bloco "update DADOSGER set QDEFOLHAS = 0 where CGC = '$loja1'" >/dev/null; }
+restaura_bancos
+sem_limite
+mes="${inicio#??/}"
+# An order of the store in the 15th to the 20th, held so that the run waits on it
+# halfway through the numbers.
+pedido="$(valor "select first 1 p.ESTACAO || '.' || p.NPEDIDO from PEDIDOS p where p.DATAPEDIDO between '$(iso "15/$mes")' and '$(iso "20/$mes")' and exists (select 1 from PEDIFORM f where f.ESTACAO = p.ESTACAO and f.NPEDIDO = p.NPEDIDO and f.LABORATORIO = '$lab1') order by p.DATAPEDIDO desc")"
+segura "$trabalho/s10a" "update PEDIDOS set NOME = NOME where ESTACAO || '.' || NPEDIDO = '$pedido';"
+preparar DEMO 1234 "$trabalho/s10a"
+pid=$ultimo_pid
+if marcada "$pid" "$(iso "$inicio") a $(iso "$fim")" && ocupado "$pid" PEDIDOS; then
+  livro ANA ANA123 "$trabalho/s10c" configurar --livro X01
+  wait "$ultimo_pid"
+  status=$?
+  figura "  configurar --livro X01 durante a preparação" "saída $status; $(resumo_err "$trabalho/s10c")"
+  solta
+  wait "$pid"
+  figura "  a preparação: saída; código do livro depois" "$?; $(valor "select CODIGOLIVRO from DADOSGER where CGC = '$loja1'")"
+  figura "  fórmulas no livro X01; verificar" "$(valor "select count(*) from PEDIFORM where LIVRO = 'X01'"); $(verifica DEMO 1234 "$trabalho/s10v")"
+else
+  wait "$pid"
+  figura "  configurar durante a preparação" "a execução não esperou no pedido $pedido (saída $?); $(resumo_err "$trabalho/s10a")"
+  solta
+fi
+restaura_bancos
+sem_limite
+segura "$trabalho/s10b" "update PEDIDOS set NOME = NOME where ESTACAO || '.' || NPEDIDO = '$pedido';"
+livro DEMO 1234 "$trabalho/s10b" preparar --inicio "11/$mes" --fim "20/$mes" --pdf "$trabalho/s10b.pdf"
+pid=$ultimo_pid
+if marcada "$pid" "$(iso "11/$mes") a $(iso "20/$mes")" && ocupado "$pid" PEDIDOS; then
+  kill -9 "$pid"
+  wait "$pid" 2>/dev/null
+  figura "  11 a 20 derrubada (SIGKILL); marca" "saída $?; $(marca_preparacao "$loja1")"
+else
+  wait "$pid"
+  figura "  11 a 20" "a execução não esperou no pedido $pedido (saída $?)"
+fi
+solta
+livro DEMO 1234 "$trabalho/s10d" preparar --inicio "21/$mes" --fim "30/$mes" --pdf "$trabalho/s10d.pdf"
+wait "$ultimo_pid"
+status=$?
+figura "  21 a 30 em seguida: saída, período inacabado citado" "$status; $(grep -c "11/$mes a 20/$mes" "$trabalho/s10d.err" "$trabalho/s10d.out" | awk -F: '{ n += $2 } END { print n + 0 }') vez(es); $(resumo_err "$trabalho/s10d")"
+figura "  verificar depois da recusa" "$(verifica DEMO 1234 "$trabalho/s10w")"
+livro DEMO 1234 "$trabalho/s10e" preparar --inicio "11/$mes" --fim "20/$mes" --pdf "$trabalho/s10e.pdf"
+wait "$ultimo_pid"
+figura "  11 a 20 de novo: saída; marca" "$?; $(marca_preparacao "$loja1"); $(resumo_err "$trabalho/s10e")"
+livro DEMO 1234 "$trabalho/s10f" preparar --inicio "21/$mes" --fim "30/$mes" --pdf "$trabalho/s10f.pdf"
+wait "$ultimo_pid"
+figura "  21 a 30 depois: saída; registros; verificar" "$?; $(registros "$loja1"); $(verifica DEMO 1234 "$trabalho/s10x")"
