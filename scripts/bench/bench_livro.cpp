@@ -82,6 +82,10 @@ ResultadoPreparacao PreparaNoBench(ModulosDoBench &m, InterfaceUsuario &ui, cons
     struct SemPerguntas : PerguntasPreparacao {
         std::optional<int> folhaDeRecomeco(const ResultadoPreparacao &) override { return std::nullopt; }
     } perguntas;
+    // The measure is the preparation itself: a book without a folha limit, so
+    // no rehearsal runs before it (with a limit the period could reach, the
+    // rehearsal adds about one more run without its commits).
+    m.dm.sqlcon1.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = null"));
     PreparacaoLivro preparacao(m.dm, m.dm2, m.rm, ui, perguntas);
     return preparacao.executa({inicio, fim, false, 0});
 }
