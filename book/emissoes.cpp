@@ -12,8 +12,6 @@ const QString kColunasEmissao = QStringLiteral(
     "ID, CODLIVRO, PERIODOINICIAL, PERIODOFINAL, DATAINICIAL, DATAFINAL, FOLHAINICIAL, FOLHAFINAL, NUMEROINICIAL, "
     "NUMEROFINAL, PAGINAS, EMITIDO, USUARIO, ESTACAO");
 
-QString Data(const QDate &d) { return d.isValid() ? FormataData(d, QStringLiteral("dd/mm/yyyy")) : QStringLiteral("—"); }
-
 // A folha as stored: a whole number in the range, else 0 (missing).
 int Folha(const QVariant &v)
 {
@@ -61,7 +59,9 @@ QString TextoFolhas(int primeira, int ultima)
                               : QStringLiteral("folhas %1 a %2").arg(primeira).arg(ultima);
 }
 
-QString TextoPeriodo(const QDate &inicio, const QDate &fim) { return Data(inicio) + QStringLiteral(" a ") + Data(fim); }
+QString TextoData(const QDate &d) { return d.isValid() ? FormataData(d, QStringLiteral("dd/mm/yyyy")) : QStringLiteral("—"); }
+
+QString TextoPeriodo(const QDate &inicio, const QDate &fim) { return TextoData(inicio) + QStringLiteral(" a ") + TextoData(fim); }
 
 QList<EmissaoLivro> EmissoesDaLoja(TDM &dm, const QString &codigo)
 {

@@ -69,6 +69,7 @@ std::optional<QStringList> ResumosDaEmissao(TDM &dm, const EmissaoLivro &e);
 // The printouts as a plain-text table with aligned columns.
 QString TabelaEmissoes(const QList<EmissaoLivro> &emissoes);
 
-// "folha 3" / "folhas 3 a 7", "01/11/2026 a 15/11/2026".
+// "folha 3" / "folhas 3 a 7", "01/11/2026" ("—" for no date), "01/11/2026 a 15/11/2026".
 QString TextoFolhas(int primeira, int ultima);
+QString TextoData(const QDate &data);
 QString TextoPeriodo(const QDate &inicio, const QDate &fim);

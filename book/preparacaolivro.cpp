@@ -2,6 +2,7 @@
 #include "book/interfaceensaio.h"
 #include "book/marcapreparacao.h"
 #include "book/montagem.h"
+#include "book/pedidosdoperiodo.h"
 #include "book/preparacao.h"
 #include "book/reimpressao.h"
 #include "book/situacaolivro.h"
@@ -55,8 +56,6 @@ void ExigeLogCriavel()
         QFile::remove(caminho);
 }
 
-QString Data(const QDate &d) { return FormataData(d, QStringLiteral("dd/mm/yyyy")); }
-
 QString MensagemLivroCheio(const LivroDaLoja &livro, int primeira, int paginas, const EncaixeFolhas &encaixe)
 {
     QString m = QStringLiteral("O livro %1 não tem folhas para este período: nada foi impresso nem gravado.")
@@ -71,7 +70,7 @@ QString MensagemLivroCheio(const LivroDaLoja &livro, int primeira, int paginas, 
     if (encaixe.ultimaDataQueCabe.isValid())
         m += QStringLiteral("Cabem neste livro as linhas até %1: prepare o período até essa data e o restante no "
                             "próximo livro.")
-                 .arg(Data(encaixe.ultimaDataQueCabe));
+                 .arg(TextoData(encaixe.ultimaDataQueCabe));
     else
         m += QStringLiteral("Nenhuma data do período cabe neste livro.");
     return m + CR
@@ -147,7 +146,7 @@ ResultadoPreparacao PreparacaoLivro::inicia(const PedidoPreparacao &pedido)
         return Resultado(MotivoPreparacao::PreparacaoInacabada,
                          TextoLivroIncompleto(*marca)
                              + QStringLiteral("\rNada foi feito: prepare primeiro o período de %1 a %2 de novo.")
-                                   .arg(Data(marca->inicio), Data(marca->fim)));
+                                   .arg(TextoData(marca->inicio), TextoData(marca->fim)));
     }
     return {};
 }
@@ -193,7 +192,7 @@ ResultadoPreparacao PreparacaoLivro::confereEncaixe()
     // formulas could not fill what is left needs no rehearsal.
     const ResultadoConsulta formulas = m_dm.sqlcon1.consulta(
         QStringLiteral("select count(*) from PEDIFORM f join (")
-            + ComandoPedidosDaPreparacao(m_pedido.inicio, m_pedido.fim).section(QStringLiteral(" order by"), 0, 0)
+            + SelecaoPedidosDoPeriodo(TextoDosPedidos::Preparacao, m_pedido.inicio, m_pedido.fim)
             + QStringLiteral(") p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO"));
     const qint64 quantas = formulas.linhas.isEmpty() ? 0 : formulas.linhas.first().value(0).toLongLong();
     const qint64 livres = qint64(m_livro.folhas) - m_emissao.folhaInicial + 1;

@@ -4,10 +4,6 @@
 #include "data/udm.h"
 #include <algorithm>
 
-namespace {
-QString DataTexto(const QDate &d) { return d.isValid() ? FormataData(d, QStringLiteral("dd/mm/yyyy")) : QStringLiteral("—"); }
-} // namespace
-
 SituacaoFolhas SituacaoDoLivro(TDM &dm, const QDate &hoje)
 {
     const LivroDaLoja livro = LeLivroDaLoja(dm);
@@ -57,17 +53,17 @@ QString SituacaoFolhas::texto() const
         l << QStringLiteral("Nenhum período impresso neste livro ainda.");
         return l.join(QLatin1Char('\n'));
     }
-    l << QStringLiteral("Primeiro registro: %1; último: %2.").arg(DataTexto(primeiroRegistro), DataTexto(ultimoRegistro));
+    l << QStringLiteral("Primeiro registro: %1; último: %2.").arg(TextoData(primeiroRegistro), TextoData(ultimoRegistro));
     if (completo)
         l << QStringLiteral("O livro está completo: deve ser apresentado agora à autoridade sanitária (desde %1).")
-                 .arg(DataTexto(vencimento))
+                 .arg(TextoData(vencimento))
           << QStringLiteral("Feche-o com o Termo de Encerramento, configure o código do próximo livro e a quantidade de "
                             "folhas em ARQUIVO/CONFIGURAÇÃO DO LIVRO e imprima o Termo de Abertura do novo livro.");
     else
         l << QStringLiteral("Apresentação à autoridade sanitária: até %1 (três meses após o primeiro registro).")
-                 .arg(DataTexto(vencimento));
+                 .arg(TextoData(vencimento));
     if (vencido)
-        l << QStringLiteral("ATENÇÃO: o prazo de apresentação do livro venceu em %1.").arg(DataTexto(vencimento));
+        l << QStringLiteral("ATENÇÃO: o prazo de apresentação do livro venceu em %1.").arg(TextoData(vencimento));
     return l.join(QLatin1Char('\n'));
 }
 

@@ -3,22 +3,14 @@
 #include "config/globais.h"
 #include "config/regional.h"
 #include "config/textos.h"
+#include "data/causaerro.h"
 #include "data/login.h"
 #include "data/tabelasproprias.h"
 #include "data/udm.h"
-#include <QRegularExpression>
 #include <QThread>
 
 namespace {
 const QString kTrava = QStringLiteral("update RMG_TRAVA set ID = ID where ID = 1");
-
-// The engine names the transaction that holds a row in its conflict error.
-qint64 TransacaoDoConflito(const EErro &e)
-{
-    static const QRegularExpression numero(QStringLiteral("concurrent transaction number is (\\d+)"));
-    const QRegularExpressionMatch m = numero.match(e.mensagem());
-    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
-}
 
 std::optional<DetentorTrava> LeDetentor(TDM &dm, qint64 transacao)
 {
@@ -43,7 +35,7 @@ std::optional<DetentorTrava> LeDetentor(TDM &dm, qint64 transacao)
 // came in between waits for it a moment.
 DetentorTrava Detentor(TDM &dm, const EErro &conflito)
 {
-    const qint64 transacao = TransacaoDoConflito(conflito);
+    const qint64 transacao = TransacaoDoConflito(conflito.mensagem());
     for (int tentativa = 0; tentativa < 30; ++tentativa) {
         if (std::optional<DetentorTrava> d = LeDetentor(dm, transacao))
             return *d;

@@ -1,5 +1,6 @@
 // The cause of a database error read from the engine's status vector.
 #include "data/causaerro.h"
+#include <QRegularExpression>
 #include <cerrno>
 #include <ibase.h>
 
@@ -129,3 +130,10 @@ CausaErro ClassificaErroBanco(const intptr_t *v)
     return causa;
 }
 
+
+qint64 TransacaoDoConflito(const QString &mensagem)
+{
+    static const QRegularExpression numero(QStringLiteral("concurrent transaction number is (\\d+)"));
+    const QRegularExpressionMatch m = numero.match(mensagem);
+    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+}
