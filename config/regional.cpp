@@ -45,29 +45,40 @@ ConfiguracoesRegionais RegionaisDoSistema()
 const ConfiguracoesRegionais &Regionais() { return atuais(); }
 void DefineRegionais(const ConfiguracoesRegionais &c) { atuais() = c; }
 
-QString FormataDataHora(const QDateTime &momento, const QString &formato)
+namespace {
+// A date and a time in the system's notation (d, m, y, h, n, s; '/' and ':'
+// the regional separators). Date and time go apart: a local QDateTime asks
+// the time-zone rules for every call, which a book's thousands of dates pay.
+QString Formata(const QDate &d, const QTime &t, const QString &formato)
 {
-    const QDate d = momento.date();
-    const QTime t = momento.time();
     QString s;
-    const auto dois = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    s.reserve(formato.size() + 4);
+    const auto numero = [&s](int v, int digitos) {
+        const QString n = QString::number(v);
+        for (qsizetype k = n.size(); k < digitos; ++k)
+            s += QLatin1Char('0');
+        s += n;
+    };
     for (qsizetype i = 0; i < formato.size();) {
         const QChar c = formato.at(i).toLower();
         qsizetype n = 1;
         while (i + n < formato.size() && formato.at(i + n).toLower() == c)
             ++n;
         if (c == QLatin1Char('d')) {
-            s += n >= 2 ? dois(d.day()) : QString::number(d.day());
+            numero(d.day(), n >= 2 ? 2 : 1);
         } else if (c == QLatin1Char('m')) {
-            s += n >= 2 ? dois(d.month()) : QString::number(d.month());
+            numero(d.month(), n >= 2 ? 2 : 1);
         } else if (c == QLatin1Char('y')) {
-            s += n >= 3 ? QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0')) : dois(d.year() % 100);
+            if (n >= 3)
+                numero(d.year(), 4);
+            else
+                numero(d.year() % 100, 2);
         } else if (c == QLatin1Char('h')) {
-            s += n >= 2 ? dois(t.hour()) : QString::number(t.hour());
+            numero(t.hour(), n >= 2 ? 2 : 1);
         } else if (c == QLatin1Char('n')) {
-            s += n >= 2 ? dois(t.minute()) : QString::number(t.minute());
+            numero(t.minute(), n >= 2 ? 2 : 1);
         } else if (c == QLatin1Char('s')) {
-            s += n >= 2 ? dois(t.second()) : QString::number(t.second());
+            numero(t.second(), n >= 2 ? 2 : 1);
         } else if (c == QLatin1Char('/')) {
             s += QString(n, Regionais().separadorData);
         } else if (c == QLatin1Char(':')) {
@@ -79,15 +90,21 @@ QString FormataDataHora(const QDateTime &momento, const QString &formato)
     }
     return s;
 }
+} // namespace
+
+QString FormataDataHora(const QDateTime &momento, const QString &formato)
+{
+    return Formata(momento.date(), momento.time(), formato);
+}
 
 QString FormataData(const QDate &data, const QString &formato)
 {
-    return FormataDataHora(QDateTime(data, QTime(0, 0)), formato);
+    return Formata(data, QTime(0, 0), formato);
 }
 
 QString FormataHora(const QTime &hora, const QString &formato)
 {
-    return FormataDataHora(QDateTime(QDate(1899, 12, 30), hora), formato);
+    return Formata(QDate(1899, 12, 30), hora, formato);
 }
 
 QString DataCurta(const QDate &data)

@@ -16,12 +16,13 @@ constexpr std::array<char16_t, 32> kAlto = {
 
 QByteArray ParaWin1252(const QString &texto)
 {
-    QByteArray saida;
-    saida.reserve(texto.size());
+    // Written in place: every statement and every text value passes here.
+    QByteArray saida(texto.size(), Qt::Uninitialized);
+    char *destino = saida.data();
     for (QChar c : texto) {
         const char16_t u = c.unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            saida.append(char(u));
+            *destino++ = char(u);
             continue;
         }
         char byte = '?';
@@ -33,21 +34,18 @@ QByteArray ParaWin1252(const QString &texto)
         // Unused bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D map to the C1 controls.
         if (byte == '?' && u >= 0x80 && u < 0xA0 && kAlto[u - 0x80] == 0)
             byte = char(u);
-        saida.append(byte);
+        *destino++ = byte;
     }
     return saida;
 }
 
 QString DeWin1252(const char *dados, int tamanho)
 {
-    QString s;
-    s.reserve(tamanho);
+    QString s(qMax(tamanho, 0), Qt::Uninitialized);
+    QChar *destino = s.data();
     for (int i = 0; i < tamanho; ++i) {
         const unsigned char b = static_cast<unsigned char>(dados[i]);
-        if (b >= 0x80 && b < 0xA0 && kAlto[b - 0x80] != 0)
-            s.append(QChar(kAlto[b - 0x80]));
-        else
-            s.append(QChar(char16_t(b)));
+        destino[i] = b >= 0x80 && b < 0xA0 && kAlto[b - 0x80] != 0 ? QChar(kAlto[b - 0x80]) : QChar(char16_t(b));
     }
     return s;
 }

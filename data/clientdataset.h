@@ -6,6 +6,7 @@
 #include "data/tabelas.h"
 #include <QObject>
 #include <QDate>
+#include <QHash>
 #include <functional>
 
 class ClientDataSet;
@@ -190,6 +191,10 @@ private:
     QList<DefCampo> m_declarados;
     bool m_camposDaSelecao = false; // no declared columns: they come from each open
     QList<Campo *> m_campos;
+    // Names already looked up (as the callers spell them) and the columns a
+    // write brings back: both asked for on every row of a walk.
+    mutable QHash<QString, int> m_indicePorNome;
+    mutable QString m_listaRetorno;
     Resolvedor m_resolvedor;
     QStringList m_obrigatorios;
     QList<int> m_indicesChave;

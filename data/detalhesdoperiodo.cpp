@@ -9,6 +9,9 @@ namespace {
 // Room left after each row of a group for what a walk writes into it (a mark
 // of one letter, a book code and a number take 2, 4 and 4 bytes).
 constexpr qsizetype kFolgaPorLinha = 16;
+// Rows kept in memory up to this size (a busy month's components); past it
+// they all go to the file.
+constexpr qint64 kEmMemoria = 16 * 1024 * 1024;
 
 // A group in the file: the number of rows, then each row's length and bytes.
 QByteArray Bloco(const QList<QByteArray> &linhas)
@@ -53,8 +56,6 @@ LinhasDoPeriodo::LinhasDoPeriodo(ConexaoFirebird &conexao, const QString &tabela
                                  ClientDataSet &destino)
     : m_arquivo(QDir::tempPath() + QStringLiteral("/receituario-periodo-XXXXXX"))
 {
-    if (!m_arquivo.open())
-        falhaArquivo();
     // Through the orders' dates, then the table's key: the rows of each order
     // come as its own selection by key brings them, one order after another.
     // The left join keeps the orders the outer stream (the table is never
@@ -112,15 +113,40 @@ void LinhasDoPeriodo::falhaArquivo() const
     throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_arquivo.fileName()), m_arquivo.errorString()));
 }
 
-QList<QByteArray> LinhasDoPeriodo::le(const Trecho &t)
+QByteArray LinhasDoPeriodo::leBytes(qint64 posicao, qsizetype tamanho)
 {
-    if (!m_arquivo.seek(t.posicao))
+    if (!m_emArquivo)
+        return m_memoria.mid(posicao, tamanho);
+    if (!m_arquivo.seek(posicao))
         falhaArquivo();
-    const QByteArray bloco = m_arquivo.read(t.tamanho);
-    if (bloco.size() != t.tamanho)
+    const QByteArray bytes = m_arquivo.read(tamanho);
+    if (bytes.size() != tamanho)
         falhaArquivo();
-    return Linhas(bloco);
+    return bytes;
 }
+
+void LinhasDoPeriodo::escreve(qint64 posicao, const QByteArray &bytes)
+{
+    if (!m_emArquivo && posicao + bytes.size() > kEmMemoria) {
+        // Past what memory keeps: everything so far goes to the file, and
+        // from now on the file holds the rows.
+        if (!m_arquivo.open() || m_arquivo.write(m_memoria) != m_memoria.size())
+            falhaArquivo();
+        m_memoria = QByteArray();
+        m_emArquivo = true;
+    }
+    if (m_emArquivo) {
+        if (!m_arquivo.seek(posicao) || m_arquivo.write(bytes) != bytes.size())
+            falhaArquivo();
+        return;
+    }
+    if (posicao == m_memoria.size())
+        m_memoria.append(bytes);
+    else
+        m_memoria.replace(posicao, bytes.size(), bytes);
+}
+
+QList<QByteArray> LinhasDoPeriodo::le(const Trecho &t) { return Linhas(leBytes(t.posicao, t.tamanho)); }
 
 void LinhasDoPeriodo::grava(const QString &chave, const QByteArray &bloco)
 {
@@ -128,10 +154,8 @@ void LinhasDoPeriodo::grava(const QString &chave, const QByteArray &bloco)
     // rows (a few bytes a row), so that the rows written back usually fit in
     // place; the parse of a block ignores what follows its rows.
     const qsizetype linhas = bloco.isEmpty() ? 0 : qsizetype(qFromUnaligned<quint32>(bloco.constData()));
-    const QByteArray espaco(linhas * kFolgaPorLinha, '\0');
-    if (!m_arquivo.seek(m_fim) || m_arquivo.write(bloco) != bloco.size() || m_arquivo.write(espaco) != espaco.size())
-        falhaArquivo();
-    const qsizetype tamanho = bloco.size() + espaco.size();
+    escreve(m_fim, bloco + QByteArray(linhas * kFolgaPorLinha, '\0'));
+    const qsizetype tamanho = bloco.size() + linhas * kFolgaPorLinha;
     m_grupos.insert(chave, {m_fim, qint32(tamanho)});
     m_fim += tamanho;
 }
@@ -164,12 +188,8 @@ void LinhasDoPeriodo::substitui(const QList<QVariant> &chave, const QList<QByteA
     const QByteArray bloco = Bloco(linhas);
     if (const auto it = m_grupos.constFind(k); it != m_grupos.constEnd() && bloco.size() <= it->tamanho) {
         // It fits where the group lies (a mark or a number taken into its rows): in place.
-        if (!m_arquivo.seek(it->posicao))
-            falhaArquivo();
-        if (m_arquivo.read(bloco.size()) == bloco)
-            return;
-        if (!m_arquivo.seek(it->posicao) || m_arquivo.write(bloco) != bloco.size())
-            falhaArquivo();
+        if (leBytes(it->posicao, bloco.size()) != bloco)
+            escreve(it->posicao, bloco);
         return;
     }
     grava(k, bloco);

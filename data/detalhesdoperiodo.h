@@ -5,10 +5,10 @@
 // those its own selection gives, in the same order: the storage order of the
 // rows, as a selection through the table's key also delivers them.
 //
-// The rows wait, in the form their dataset keeps them, in a private temporary
-// file (created new, never through a link at its name, removed with the
-// object): a year's details cost the process no more memory than where each
-// group lies.
+// The rows wait, in the form their dataset keeps them, in memory while they
+// are few (a busy month's), past that in a private temporary file (created
+// new, never through a link at its name, removed with the object): a year's
+// details cost the process no more memory than where each group lies.
 #include "data/firebird.h"
 #include <QDate>
 #include <QHash>
@@ -40,7 +40,11 @@ private:
     [[noreturn]] void falhaArquivo() const;
     QList<QByteArray> le(const Trecho &t);
     void grava(const QString &chave, const QByteArray &bloco);
+    QByteArray leBytes(qint64 posicao, qsizetype tamanho);
+    void escreve(qint64 posicao, const QByteArray &bytes);
 
+    QByteArray m_memoria; // the rows while they fit in memory
+    bool m_emArquivo = false;
     QTemporaryFile m_arquivo;
     qint64 m_fim = 0;
     QHash<QString, Trecho> m_grupos;

@@ -48,11 +48,14 @@ QString ClientDataSet::condicaoLinha(const QList<QVariant> &valores, bool usaCha
 // keep the values the cache holds.
 QString ClientDataSet::listaRetorno() const
 {
-    QStringList nomes;
-    for (const DefCampo &d : m_declarados)
-        if (d.tipo != TipoCampo::Blob)
-            nomes << d.nome;
-    return nomes.join(QStringLiteral(", "));
+    if (m_listaRetorno.isEmpty()) {
+        QStringList nomes;
+        for (const DefCampo &d : m_declarados)
+            if (d.tipo != TipoCampo::Blob)
+                nomes << d.nome;
+        m_listaRetorno = nomes.join(QStringLiteral(", "));
+    }
+    return m_listaRetorno;
 }
 
 int ClientDataSet::ApplyUpdates(int maxErros)

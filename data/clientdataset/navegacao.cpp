@@ -26,9 +26,13 @@ ClientDataSet::~ClientDataSet() { qDeleteAll(m_campos); }
 
 int ClientDataSet::indiceCampo(const QString &nome) const
 {
+    if (const auto it = m_indicePorNome.constFind(nome); it != m_indicePorNome.constEnd())
+        return *it;
     for (int i = 0; i < m_campos.size(); ++i)
-        if (m_campos[i]->FieldName().compare(nome, Qt::CaseInsensitive) == 0)
+        if (m_campos[i]->FieldName().compare(nome, Qt::CaseInsensitive) == 0) {
+            m_indicePorNome.insert(nome, i);
             return i;
+        }
     return -1;
 }
 
@@ -130,6 +134,8 @@ QList<int> ClientDataSet::origemDasColunas(const QList<ColunaResultado> &colunas
         qDeleteAll(m_campos);
         m_campos.clear();
         m_declarados.clear();
+        m_indicePorNome.clear();
+        m_listaRetorno.clear();
         for (const ColunaResultado &c : colunas)
             m_declarados.append({c.nome, c.tipo, c.tamanho, c.escala, false});
         for (int i = 0; i < m_declarados.size(); ++i)

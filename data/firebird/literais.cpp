@@ -10,10 +10,14 @@ QString TextoComValores(const QString &sql, const ValoresSql &valores)
     r.reserve(sql.size() + 32 * valores.size());
     int proximo = 0;
     bool entreAspas = false;
-    for (const QChar ch : sql) {
+    qsizetype trecho = 0; // the statement's own text since the last value, copied in one go
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql.at(i);
         if (ch == QLatin1Char('\''))
             entreAspas = !entreAspas;
         if (ch == QLatin1Char('?') && !entreAspas && proximo < valores.size()) {
+            r += QStringView(sql).mid(trecho, i - trecho);
+            trecho = i + 1;
             const QVariant &v = valores[proximo++];
             TipoCampo tipo = TipoCampo::Texto;
             switch (v.typeId()) {
@@ -31,10 +35,9 @@ QString TextoComValores(const QString &sql, const ValoresSql &valores)
             }
             r += v.typeId() == QMetaType::QByteArray ? LiteralSql(DeWin1252(v.toByteArray()), TipoCampo::Texto)
                                                      : LiteralSql(v, tipo);
-        } else {
-            r += ch;
         }
     }
+    r += QStringView(sql).mid(trecho);
     return r;
 }
 
