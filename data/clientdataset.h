@@ -179,7 +179,8 @@ private:
     bool comandoComValores() const;
     bool mesmaSelecao(const QString &comMarcadores, const ValoresSql &valores) const;
     // " AND "-joined "COLUNA = ?" / "COLUNA IS NULL", with the values to bind.
-    QString condicaoLinha(const QList<QVariant> &valores, bool usaChave, ValoresSql &parametros) const;
+    // (The row as stored.)
+    QString condicaoLinha(const QByteArray &linha, bool usaChave, ValoresSql &parametros) const;
     QVariant valorParaBanco(const QVariant &v, const DefCampo &d) const;
     QString listaRetorno() const;
     int indiceCampo(const QString &nome) const;

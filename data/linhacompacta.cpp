@@ -108,6 +108,21 @@ QVariant ValorCompacto(const QByteArray &linha, int indice, const QList<DefCampo
     return QVariant();
 }
 
+bool MesmoValorCompacto(const QByteArray &a, const QByteArray &b, int indice, const QList<DefCampo> &campos)
+{
+    const int n = int(campos.size());
+    const auto trecho = [n, indice](const QByteArray &l) -> QByteArrayView {
+        if (l.isEmpty() || (l[indice / 8] & (1 << (indice % 8))))
+            return {};
+        const char *base = l.constData();
+        const quint32 inicio = tira<quint32>(base + inicioOffsets(n) + 4 * indice);
+        const quint32 fim = tira<quint32>(base + inicioOffsets(n) + 4 * (indice + 1));
+        return QByteArrayView(base + inicio, qsizetype(fim - inicio));
+    };
+    const QByteArrayView x = trecho(a), y = trecho(b);
+    return x.isNull() == y.isNull() && x == y;
+}
+
 QList<QVariant> DescompactaLinha(const QByteArray &linha, const QList<DefCampo> &campos)
 {
     QList<QVariant> v;

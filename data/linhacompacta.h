@@ -12,3 +12,6 @@
 QByteArray CompactaLinha(const QList<QVariant> &valores, const QList<DefCampo> &campos);
 QVariant ValorCompacto(const QByteArray &linha, int indice, const QList<DefCampo> &campos);
 QList<QVariant> DescompactaLinha(const QByteArray &linha, const QList<DefCampo> &campos);
+// Whether column `indice` holds the same value in both rows (both NULL, or
+// the same stored bytes), without converting either.
+bool MesmoValorCompacto(const QByteArray &a, const QByteArray &b, int indice, const QList<DefCampo> &campos);

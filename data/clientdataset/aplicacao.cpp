@@ -26,14 +26,14 @@ QVariant ClientDataSet::valorParaBanco(const QVariant &v, const DefCampo &d) con
     return v;
 }
 
-QString ClientDataSet::condicaoLinha(const QList<QVariant> &valores, bool usaChave, ValoresSql &parametros) const
+QString ClientDataSet::condicaoLinha(const QByteArray &linha, bool usaChave, ValoresSql &parametros) const
 {
     QStringList partes;
     for (int i = 0; i < m_declarados.size(); ++i) {
         const DefCampo &d = m_declarados[i];
         if (usaChave ? !m_indicesChave.contains(i) : d.tipo == TipoCampo::Blob)
             continue;
-        const QVariant &v = valores[i];
+        const QVariant v = ValorCompacto(linha, i, m_declarados);
         if (!v.isValid() || v.isNull()) {
             partes << d.nome + QStringLiteral(" IS NULL");
         } else {
@@ -79,9 +79,9 @@ int ClientDataSet::ApplyUpdates(int maxErros)
     const QList<int> pendentes = m_pendentes;
     for (int i : pendentes) {
         const Linha &l = m_linhas[i];
-        const QList<QVariant> valores = DescompactaLinha(l.valores, m_declarados);
         ComandoAplicacao c;
         if (l.situacao == Situacao::Inserida) {
+            const QList<QVariant> valores = DescompactaLinha(l.valores, m_declarados);
             QStringList nomes, marcadores;
             for (int k = 0; k < m_declarados.size(); ++k) {
                 if (!valores[k].isValid() || valores[k].isNull())
@@ -96,20 +96,20 @@ int ClientDataSet::ApplyUpdates(int maxErros)
         } else {
             if (m_resolvedor.somenteInsercao)
                 continue;
-            const QList<QVariant> originais = DescompactaLinha(l.originais, m_declarados);
+            // Compared as stored: only the changed columns are converted.
             QStringList atribuicoes;
             for (int k = 0; k < m_declarados.size(); ++k) {
-                if (valores[k] == originais[k] && valores[k].isNull() == originais[k].isNull())
+                if (MesmoValorCompacto(l.valores, l.originais, k, m_declarados))
                     continue;
                 atribuicoes << m_declarados[k].nome + QStringLiteral(" = ?");
-                c.valores << valorParaBanco(valores[k], m_declarados[k]);
+                c.valores << valorParaBanco(ValorCompacto(l.valores, k, m_declarados), m_declarados[k]);
             }
             if (atribuicoes.isEmpty()) {
                 m_linhas[i].situacao = Situacao::Inalterada;
                 m_linhas[i].originais.clear();
                 continue;
             }
-            const QString onde = condicaoLinha(originais, retorna, c.valores);
+            const QString onde = condicaoLinha(l.originais, retorna, c.valores);
             c.sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                         .arg(m_resolvedor.tabela, atribuicoes.join(QStringLiteral(", ")), onde)
                     + retorno;
@@ -127,11 +127,15 @@ int ClientDataSet::ApplyUpdates(int maxErros)
             if (retorna && c.retorno.size() > 0) {
                 // The row as the database now holds it (defaults, triggers,
                 // fixed-length blanks), BLOBs as sent.
-                QList<QVariant> valores = DescompactaLinha(l.valores, m_declarados);
+                QList<QVariant> valores;
+                valores.reserve(m_declarados.size());
                 int r = 0;
-                for (int k = 0; k < m_declarados.size(); ++k)
-                    if (m_declarados[k].tipo != TipoCampo::Blob && r < c.retorno.size())
-                        valores[k] = converte(c.retorno[r++], m_declarados[k].tipo, m_declarados[k].tamanho);
+                for (int k = 0; k < m_declarados.size(); ++k) {
+                    const DefCampo &d = m_declarados[k];
+                    valores.append(d.tipo != TipoCampo::Blob && r < c.retorno.size()
+                                       ? converte(c.retorno[r++], d.tipo, d.tamanho)
+                                       : ValorCompacto(l.valores, k, m_declarados));
+                }
                 l.valores = CompactaLinha(valores, m_declarados);
             }
             l.situacao = Situacao::Inalterada;
