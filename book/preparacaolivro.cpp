@@ -117,12 +117,14 @@ ResultadoPreparacao PreparacaoLivro::inicia(const PedidoPreparacao &pedido)
             texto += CR + QStringLiteral("A quantidade de folhas do livro está fora da faixa de 0 a %1.").arg(kFolhasDoLivroMaximo);
         return Resultado(MotivoPreparacao::LivroNaoConfigurado, texto);
     }
-    // The run's own selection of orders, counted: a period without any (a
-    // mistyped month) is refused before the confirmation deletes the book's lines.
+    // The run's own selection of orders, its first row asked for: a period
+    // without any (a mistyped month) is refused before the confirmation
+    // deletes the book's lines.
     const QString comando = ComandoPedidosDaPreparacao(pedido.inicio, pedido.fim);
-    const ResultadoConsulta pedidos =
-        m_dm.sqlcon1.consulta(QStringLiteral("select count(*) from (") + comando + QLatin1Char(')'));
-    if (pedidos.linhas.isEmpty() || pedidos.linhas.first().value(0).toLongLong() == 0) {
+    const ResultadoConsulta pedidos = m_dm.sqlcon1.consulta(
+        QStringLiteral("select first 1 1 from (")
+        + SelecaoPedidosDoPeriodo(TextoDosPedidos::Preparacao, pedido.inicio, pedido.fim) + QLatin1Char(')'));
+    if (pedidos.linhas.isEmpty()) {
         ResultadoPreparacao r = Resultado(MotivoPreparacao::SemPedidos, kMsgSemPedidos);
         r.titulo = kTituloSemPedidos;
         r.detalhe = comando;

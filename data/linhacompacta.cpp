@@ -23,16 +23,22 @@ T tira(const char *p)
 
 QByteArray CompactaLinha(const QList<QVariant> &valores, const QList<DefCampo> &campos)
 {
+    // Every row read and every post passes here: the buffer is written in
+    // place, the offsets as each value starts.
     const int n = int(campos.size());
     QByteArray b(inicioValores(n), '\0');
-    QList<quint32> offsets(n + 1);
+    b.reserve(inicioValores(n) + 16 * n);
+    const auto marcaOffset = [&b, n](int i) {
+        const quint32 o = quint32(b.size());
+        std::memcpy(b.data() + inicioOffsets(n) + 4 * i, &o, sizeof o);
+    };
     for (int i = 0; i < n; ++i) {
-        offsets[i] = quint32(b.size());
-        const QVariant &v = valores.value(i);
-        if (!v.isValid() || v.isNull()) {
+        marcaOffset(i);
+        if (i >= valores.size() || !valores.at(i).isValid() || valores.at(i).isNull()) {
             b[i / 8] = char(b[i / 8] | (1 << (i % 8)));
             continue;
         }
+        const QVariant &v = valores.at(i);
         switch (campos[i].tipo) {
         case TipoCampo::Texto:
         case TipoCampo::TextoFixo: {
@@ -45,8 +51,12 @@ QByteArray CompactaLinha(const QList<QVariant> &valores, const QList<DefCampo> &
                 }
             // A leading byte tells one byte a character (Latin-1) from UTF-16.
             if (estreito) {
-                b.append('\1');
-                b.append(s.toLatin1());
+                const qsizetype inicio = b.size();
+                b.resize(inicio + 1 + s.size());
+                char *p = b.data() + inicio;
+                *p++ = '\1';
+                for (QChar c : s)
+                    *p++ = char(c.unicode());
             } else {
                 b.append('\2');
                 b.append(reinterpret_cast<const char *>(s.utf16()), s.size() * 2);
@@ -71,8 +81,7 @@ QByteArray CompactaLinha(const QList<QVariant> &valores, const QList<DefCampo> &
         case TipoCampo::Blob: b.append(v.toByteArray()); break;
         }
     }
-    offsets[n] = quint32(b.size());
-    std::memcpy(b.data() + inicioOffsets(n), offsets.constData(), sizeof(quint32) * size_t(n + 1));
+    marcaOffset(n);
     return b;
 }
 

@@ -13,6 +13,8 @@ void ComandoPreparado::libera(IMaster *master)
         if (m.meta)
             m.meta->release();
     mensagens.clear();
+    ultimaAssinatura.clear();
+    ultimaMensagem = MensagemEntrada();
     if (entrada)
         entrada->release();
     if (saida)

@@ -74,6 +74,9 @@ struct ComandoPreparado {
     unsigned tamSaida = 0;
     bool temCursor = false;
     QHash<QByteArray, MensagemEntrada> mensagens;
+    // The shape last used and its layout: a walk sends one shape after another.
+    QByteArray ultimaAssinatura;
+    MensagemEntrada ultimaMensagem;
 
     void libera(Firebird::IMaster *master);
 };

@@ -5,7 +5,9 @@
 #include "config/textos.h"
 #include <QDateTime>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <QVarLengthArray>
 #include <ibase.h>
 
 using namespace Firebird;
@@ -67,18 +69,29 @@ MensagemEntrada &ConexaoFirebird::Privado::mensagem(ThrowStatusWrapper &st, Coma
         throw EFirebirdError(QStringLiteral("The statement takes %1 values, %2 were given")
                                  .arg(c.nEntrada)
                                  .arg(valores.size()));
-    QByteArray assinatura;
+    QVarLengthArray<char, 64> forma;
     QList<Forma> formas;
+    formas.reserve(c.nEntrada);
     for (unsigned i = 0; i < c.nEntrada; ++i) {
         const Forma f = formaDe(valores[int(i)], c.tiposEntrada[int(i)]);
         formas.append(f);
-        assinatura.append(f.tipo);
-        if (f.tipo == 'T')
-            assinatura.append(QByteArray::number(f.capacidade)).append(',');
+        forma.append(f.tipo);
+        if (f.tipo == 'T') {
+            char capacidade[16];
+            const int n = std::snprintf(capacidade, sizeof capacidade, "%u,", f.capacidade);
+            forma.append(capacidade, n);
+        }
     }
+    const QByteArrayView vista(forma.constData(), forma.size());
+    if (c.ultimaMensagem.meta && c.ultimaAssinatura == vista)
+        return c.ultimaMensagem;
+    const QByteArray assinatura = vista.toByteArray();
     auto it = c.mensagens.find(assinatura);
-    if (it != c.mensagens.end())
-        return *it;
+    if (it != c.mensagens.end()) {
+        c.ultimaAssinatura = assinatura;
+        c.ultimaMensagem = *it;
+        return c.ultimaMensagem;
+    }
     MensagemEntrada m;
     m.formas = formas;
     IMetadataBuilder *b = c.entrada->getBuilder(&st);
@@ -116,7 +129,10 @@ MensagemEntrada &ConexaoFirebird::Privado::mensagem(ThrowStatusWrapper &st, Coma
         m.nulos.append(m.meta->getNullOffset(&st, i));
     }
     m.tamanho = m.meta->getMessageLength(&st);
-    return *c.mensagens.insert(assinatura, m);
+    c.mensagens.insert(assinatura, m);
+    c.ultimaAssinatura = assinatura;
+    c.ultimaMensagem = m;
+    return c.ultimaMensagem;
 }
 
 QByteArray ConexaoFirebird::Privado::preenche(ThrowStatusWrapper &st, ITransaction *tr, const MensagemEntrada &m, const ValoresSql &valores)
