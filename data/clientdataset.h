@@ -178,9 +178,7 @@ private:
     void abre(QList<Linha> linhas);
     bool comandoComValores() const;
     bool mesmaSelecao(const QString &comMarcadores, const ValoresSql &valores) const;
-    // " AND "-joined "COLUNA = ?" / "COLUNA IS NULL", with the values to bind.
-    // (The row as stored.)
-    QString condicaoLinha(const QByteArray &linha, bool usaChave, ValoresSql &parametros) const;
+    QList<int> colunasDaCondicao(bool usaChave) const;
     QVariant valorParaBanco(const QVariant &v, const DefCampo &d) const;
     QString listaRetorno() const;
     int indiceCampo(const QString &nome) const;
@@ -196,6 +194,8 @@ private:
     // write brings back: both asked for on every row of a walk.
     mutable QHash<QString, int> m_indicePorNome;
     mutable QString m_listaRetorno;
+    // UPDATE statements by form (which columns changed, which finding columns are NULL).
+    QHash<QByteArray, QPair<QString, QByteArray>> m_comandosAtualizacao;
     Resolvedor m_resolvedor;
     QStringList m_obrigatorios;
     QList<int> m_indicesChave;

@@ -56,6 +56,7 @@ struct ComandoAplicacao {
     QString erro;
     CausaErro causa = CausaErro::Outra;
     QList<QVariant> retorno; // the row a RETURNING clause gave back, when accepted
+    QByteArray sqlBanco;     // `sql` as the database reads it, when the caller keeps it converted
 };
 
 // How long a write waits for a row that another transaction holds before the

@@ -4,6 +4,7 @@
 #include "data/clientdataset.h"
 #include "data/linhacompacta.h"
 #include "config/erros.h"
+#include "config/textos.h"
 #include <algorithm>
 
 int ClientDataSet::ChangeCount() const
@@ -26,22 +27,15 @@ QVariant ClientDataSet::valorParaBanco(const QVariant &v, const DefCampo &d) con
     return v;
 }
 
-QString ClientDataSet::condicaoLinha(const QByteArray &linha, bool usaChave, ValoresSql &parametros) const
+// The columns that find a row again: the key, or without one every column
+// but the BLOBs.
+QList<int> ClientDataSet::colunasDaCondicao(bool usaChave) const
 {
-    QStringList partes;
-    for (int i = 0; i < m_declarados.size(); ++i) {
-        const DefCampo &d = m_declarados[i];
-        if (usaChave ? !m_indicesChave.contains(i) : d.tipo == TipoCampo::Blob)
-            continue;
-        const QVariant v = ValorCompacto(linha, i, m_declarados);
-        if (!v.isValid() || v.isNull()) {
-            partes << d.nome + QStringLiteral(" IS NULL");
-        } else {
-            partes << d.nome + QStringLiteral(" = ?");
-            parametros << valorParaBanco(v, d);
-        }
-    }
-    return partes.join(QStringLiteral(" AND "));
+    QList<int> colunas;
+    for (int i = 0; i < m_declarados.size(); ++i)
+        if (usaChave ? m_indicesChave.contains(i) : m_declarados[i].tipo != TipoCampo::Blob)
+            colunas << i;
+    return colunas;
 }
 
 // The columns a write brings back: every declared one but the BLOBs, which
@@ -70,7 +64,7 @@ int ClientDataSet::ApplyUpdates(int maxErros)
     // Keyed rows come back with their writes; rows matched by every column are
     // re-read with the whole selection afterwards.
     const bool retorna = !m_indicesChave.isEmpty();
-    const QString retorno = retorna ? QStringLiteral(" RETURNING ") + listaRetorno() : QString();
+    const auto retorno = [&] { return retorna ? QStringLiteral(" RETURNING ") + listaRetorno() : QString(); };
     QList<ComandoAplicacao> comandos;
     QList<int> linhasDosComandos;
     // Only the pending rows are looked at, in the order of the rows: a post on
@@ -92,27 +86,52 @@ int ClientDataSet::ApplyUpdates(int maxErros)
             }
             c.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                         .arg(m_resolvedor.tabela, nomes.join(QStringLiteral(", ")), marcadores.join(QStringLiteral(", ")))
-                    + retorno;
+                    + retorno();
         } else {
             if (m_resolvedor.somenteInsercao)
                 continue;
-            // Compared as stored: only the changed columns are converted.
-            QStringList atribuicoes;
+            // Compared as stored: only the changed columns are converted. The
+            // statement depends only on which columns changed and which of
+            // the row's finding columns are NULL: made once for each such form.
+            QByteArray forma(m_declarados.size(), '-');
             for (int k = 0; k < m_declarados.size(); ++k) {
-                if (MesmoValorCompacto(l.valores, l.originais, k, m_declarados))
-                    continue;
-                atribuicoes << m_declarados[k].nome + QStringLiteral(" = ?");
-                c.valores << valorParaBanco(ValorCompacto(l.valores, k, m_declarados), m_declarados[k]);
+                if (!MesmoValorCompacto(l.valores, l.originais, k, m_declarados)) {
+                    forma[k] = 'S';
+                    c.valores << valorParaBanco(ValorCompacto(l.valores, k, m_declarados), m_declarados[k]);
+                }
             }
-            if (atribuicoes.isEmpty()) {
+            if (!forma.contains('S')) {
                 m_linhas[i].situacao = Situacao::Inalterada;
                 m_linhas[i].originais.clear();
                 continue;
             }
-            const QString onde = condicaoLinha(l.originais, retorna, c.valores);
-            c.sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                        .arg(m_resolvedor.tabela, atribuicoes.join(QStringLiteral(", ")), onde)
-                    + retorno;
+            const QList<int> condicao = colunasDaCondicao(retorna);
+            forma.append('|');
+            for (int k : condicao) {
+                const QVariant v = ValorCompacto(l.originais, k, m_declarados);
+                const bool nulo = !v.isValid() || v.isNull();
+                forma.append(nulo ? 'N' : '=');
+                if (!nulo)
+                    c.valores << valorParaBanco(v, m_declarados[k]);
+            }
+            auto comando = m_comandosAtualizacao.constFind(forma);
+            if (comando == m_comandosAtualizacao.constEnd()) {
+                QStringList atribuicoes, partes;
+                for (int k = 0; k < m_declarados.size(); ++k)
+                    if (forma[k] == 'S')
+                        atribuicoes << m_declarados[k].nome + QStringLiteral(" = ?");
+                for (int j = 0; j < condicao.size(); ++j)
+                    partes << m_declarados[condicao[j]].nome
+                                  + (forma[m_declarados.size() + 1 + j] == 'N' ? QStringLiteral(" IS NULL")
+                                                                               : QStringLiteral(" = ?"));
+                const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                        .arg(m_resolvedor.tabela, atribuicoes.join(QStringLiteral(", ")),
+                                             partes.join(QStringLiteral(" AND ")))
+                                    + retorno();
+                comando = m_comandosAtualizacao.insert(forma, {sql, ParaWin1252(sql)});
+            }
+            c.sql = comando->first;
+            c.sqlBanco = comando->second;
             c.exigeUmaLinha = true;
         }
         comandos.append(c);

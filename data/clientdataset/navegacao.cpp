@@ -136,6 +136,7 @@ QList<int> ClientDataSet::origemDasColunas(const QList<ColunaResultado> &colunas
         m_declarados.clear();
         m_indicePorNome.clear();
         m_listaRetorno.clear();
+        m_comandosAtualizacao.clear();
         for (const ColunaResultado &c : colunas)
             m_declarados.append({c.nome, c.tipo, c.tamanho, c.escala, false});
         for (int i = 0; i < m_declarados.size(); ++i)

@@ -138,7 +138,7 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
         // the direct writes are; a refused one leaves the others in place.
         ITransaction *tr = d->transacaoParaEscrever(st, esperaBloqueio());
         for (ComandoAplicacao &c : comandos) {
-            const QByteArray texto = ParaWin1252(c.sql);
+            const QByteArray texto = c.sqlBanco.isEmpty() ? ParaWin1252(c.sql) : c.sqlBanco;
             c.retorno.clear();
             for (int tentativa = 0;; ++tentativa) {
                 bool novo = true;
