@@ -9,9 +9,6 @@ namespace {
 // Room left after each row of a group for what a walk writes into it (a mark
 // of one letter, a book code and a number take 2, 4 and 4 bytes).
 constexpr qsizetype kFolgaPorLinha = 16;
-// Rows kept in memory up to this size (a busy month's components); past it
-// they all go to the file.
-constexpr qint64 kEmMemoria = 16 * 1024 * 1024;
 
 // A group in the file: the number of rows, then each row's length and bytes.
 QByteArray Bloco(const QList<QByteArray> &linhas)
@@ -53,8 +50,8 @@ QList<QByteArray> Linhas(const QByteArray &bloco)
 
 LinhasDoPeriodo::LinhasDoPeriodo(ConexaoFirebird &conexao, const QString &tabela, const QString &campos,
                                  const QStringList &chave, const QDate &inicio, const QDate &fim,
-                                 ClientDataSet &destino)
-    : m_arquivo(QDir::tempPath() + QStringLiteral("/receituario-periodo-XXXXXX"))
+                                 ClientDataSet &destino, MemoriaDoPeriodo &memoria)
+    : m_memoriaLivre(memoria), m_arquivo(QDir::tempPath() + QStringLiteral("/receituario-periodo-XXXXXX"))
 {
     // Through the orders' dates, then the table's key: the rows of each order
     // come as its own selection by key brings them, one order after another.
@@ -108,6 +105,8 @@ LinhasDoPeriodo::LinhasDoPeriodo(ConexaoFirebird &conexao, const QString &tabela
     fechaGrupo();
 }
 
+LinhasDoPeriodo::~LinhasDoPeriodo() { m_memoriaLivre.livre += m_reservado; }
+
 void LinhasDoPeriodo::falhaArquivo() const
 {
     throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_arquivo.fileName()), m_arquivo.errorString()));
@@ -127,13 +126,24 @@ QByteArray LinhasDoPeriodo::leBytes(qint64 posicao, qsizetype tamanho)
 
 void LinhasDoPeriodo::escreve(qint64 posicao, const QByteArray &bytes)
 {
-    if (!m_emArquivo && posicao + bytes.size() > kEmMemoria) {
-        // Past what memory keeps: everything so far goes to the file, and
-        // from now on the file holds the rows.
-        if (!m_arquivo.open() || m_arquivo.write(m_memoria) != m_memoria.size())
-            falhaArquivo();
-        m_memoria = QByteArray();
-        m_emArquivo = true;
+    const qint64 precisa = posicao + bytes.size();
+    if (!m_emArquivo && precisa > m_reservado) {
+        // Room grows by doubling, taken from what the period may still use.
+        const qint64 novo = qMax(precisa, qMin(2 * m_reservado, m_reservado + m_memoriaLivre.livre));
+        if (novo - m_reservado <= m_memoriaLivre.livre) {
+            m_memoriaLivre.livre -= novo - m_reservado;
+            m_reservado = novo;
+            m_memoria.reserve(novo);
+        } else {
+            // Past what memory keeps: everything so far goes to the file, and
+            // from now on the file holds the rows.
+            if (!m_arquivo.open() || m_arquivo.write(m_memoria) != m_memoria.size())
+                falhaArquivo();
+            m_memoria = QByteArray();
+            m_memoriaLivre.livre += m_reservado;
+            m_reservado = 0;
+            m_emArquivo = true;
+        }
     }
     if (m_emArquivo) {
         if (!m_arquivo.seek(posicao) || m_arquivo.write(bytes) != bytes.size())

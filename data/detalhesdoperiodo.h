@@ -16,13 +16,22 @@
 
 class ClientDataSet;
 
+// The memory the rows of one reading of a period may take, shared by its
+// tables (formulas, components, items): two busy months fit; a year's rows
+// go to the file.
+struct MemoriaDoPeriodo {
+    static constexpr qint64 kPadrao = 40 * 1024 * 1024;
+    qint64 livre = kPadrao;
+};
+
 class LinhasDoPeriodo {
 public:
     // `campos` of `tabela` for the orders dated from `inicio` to `fim`,
     // grouped by the values of the key columns `chave` (ESTACAO, NPEDIDO, ...),
     // kept as `destino` keeps its rows.
     LinhasDoPeriodo(ConexaoFirebird &conexao, const QString &tabela, const QString &campos, const QStringList &chave,
-                    const QDate &inicio, const QDate &fim, ClientDataSet &destino);
+                    const QDate &inicio, const QDate &fim, ClientDataSet &destino, MemoriaDoPeriodo &memoria);
+    ~LinhasDoPeriodo();
 
     // The rows whose key columns hold these values (numbers as integers); an
     // order or formula of the period without rows has none.
@@ -43,7 +52,9 @@ private:
     QByteArray leBytes(qint64 posicao, qsizetype tamanho);
     void escreve(qint64 posicao, const QByteArray &bytes);
 
+    MemoriaDoPeriodo &m_memoriaLivre;
     QByteArray m_memoria; // the rows while they fit in memory
+    qint64 m_reservado = 0; // the room taken from m_memoriaLivre for them
     bool m_emArquivo = false;
     QTemporaryFile m_arquivo;
     qint64 m_fim = 0;

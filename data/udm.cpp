@@ -150,7 +150,7 @@ void TDM::cdsPedidosAfterScroll(ClientDataSet &ds)
     cdsPediform.Open();
 }
 
-void TDM::ServeDetalhesDoPeriodo(const QDate &inicio, const QDate &fim, bool itens)
+void TDM::ServeDetalhesDoPeriodo(const QDate &inicio, const QDate &fim, bool itens, qint64 memoria)
 {
     // A walk of the period already read (held): served from that reading.
     if (m_retendo && m_servidos && m_servidos->inicio == inicio && m_servidos->fim == fim
@@ -160,6 +160,7 @@ void TDM::ServeDetalhesDoPeriodo(const QDate &inicio, const QDate &fim, bool ite
     m_servidos->inicio = inicio;
     m_servidos->fim = fim;
     m_servidos->comItens = itens;
+    m_servidos->memoria.livre = memoria;
 }
 
 void TDM::EsqueceDetalhesDoPeriodo()
@@ -179,13 +180,13 @@ TDM::DetalhesServidos *TDM::detalhesServidos(const QDate &data)
     // selection through them reads the whole table of orders once.
     const QStringList pedido{QStringLiteral("ESTACAO"), QStringLiteral("NPEDIDO")};
     s->formulas = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("PEDIFORM"), CamposPediform, pedido,
-                                                   s->inicio, s->fim, cdsPediform);
+                                                   s->inicio, s->fim, cdsPediform, s->memoria);
     s->componentes = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("COMPEDID"), CamposCompedid,
                                                       pedido + QStringList{QStringLiteral("NFORMULA")}, s->inicio,
-                                                      s->fim, cdsCompedid);
+                                                      s->fim, cdsCompedid, s->memoria);
     if (s->comItens)
         s->itens = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("ITENS"), CamposItens, pedido, s->inicio,
-                                                    s->fim, cdsItens);
+                                                    s->fim, cdsItens, s->memoria);
     return s;
 }
 

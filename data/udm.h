@@ -67,7 +67,9 @@ public:
     // the numbers of direct statements taken into the formulas' rows) goes
     // back into the rows served; what other programs change in them after
     // they were read is not seen.
-    void ServeDetalhesDoPeriodo(const QDate &inicio, const QDate &fim, bool itens);
+    // `memoria`: what the rows may take in memory before they go to a file.
+    void ServeDetalhesDoPeriodo(const QDate &inicio, const QDate &fim, bool itens,
+                                qint64 memoria = MemoriaDoPeriodo::kPadrao);
     // While held, the details served outlive the close of the orders: a later
     // walk of the same period (the assembly after the run) is served from the
     // same reading, with what the earlier walk wrote, and reads nothing again.
@@ -93,6 +95,7 @@ private:
         bool comItens = false;
         ValoresSql pedido;  // the order whose formulas were served last
         ValoresSql formula; // the formula whose components were served last
+        MemoriaDoPeriodo memoria; // (before the rows: it outlives them)
         std::unique_ptr<LinhasDoPeriodo> formulas, componentes, itens;
     };
     // The served details of an order of this date, read now if needed; null

@@ -348,13 +348,16 @@ TEST_F(GanchosTeste, DetalhesServidosDoPeriodoSaoOsDasSelecoesPorPedido)
                             "Três:|P3\n"
                             "Quatro:F4(D)|\n"
                             "Cinco:F53(Z,A,M) F51() F52(Q)|P9,P2");
-    for (bool itens : {false, true}) {
-        dm.cdsPedidos.Close();
-        dm.sqldsPedidos.CommandText = QStringLiteral("select * from PEDIDOS ") + periodo;
-        dm.ServeDetalhesDoPeriodo(QDate(2024, 5, 1), QDate(2024, 5, 31), itens);
-        dm.cdsPedidos.Open();
-        EXPECT_EQ(s(percorre()), s(porPedido)) << (itens ? "with items" : "formulas and components");
-    }
+    // Kept in memory, and in the file (no memory to spare).
+    for (qint64 memoria : {MemoriaDoPeriodo::kPadrao, qint64(0)})
+        for (bool itens : {false, true}) {
+            dm.cdsPedidos.Close();
+            dm.sqldsPedidos.CommandText = QStringLiteral("select * from PEDIDOS ") + periodo;
+            dm.ServeDetalhesDoPeriodo(QDate(2024, 5, 1), QDate(2024, 5, 31), itens, memoria);
+            dm.cdsPedidos.Open();
+            EXPECT_EQ(s(percorre()), s(porPedido)) << (itens ? "with items" : "formulas and components")
+                                                   << (memoria ? ", in memory" : ", in the file");
+        }
     // Closing the orders ends the serving: the next walk selects again.
     dm.cdsPedidos.Close();
     m.ambiente.executa(QStringLiteral("insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE) values ('02', 5, 1, 'N')"));
@@ -366,13 +369,17 @@ TEST_F(GanchosTeste, DetalhesServidosDoPeriodoSaoOsDasSelecoesPorPedido)
 // period (the assembly after the run) is served with what the first wrote
 // (posted marks, a number written by a direct statement) and without what
 // another program changed since; dropped, the next walk reads the database.
-TEST_F(GanchosTeste, PeriodoRetidoServeASegundaPassagemComOQueAPrimeiraGravou)
+// The rows held in memory, and in the file (no memory to spare): what a walk
+// writes back goes in place or after the others, in either.
+class PeriodoRetido : public GanchosTeste, public ::testing::WithParamInterface<qint64> {};
+
+TEST_P(PeriodoRetido, ServeASegundaPassagemComOQueAPrimeiraGravou)
 {
     const QString periodo = QStringLiteral("where DATAPEDIDO between '2024-05-01' and '2024-05-31' order by DATAPEDIDO, ESTACAO, NPEDIDO");
     auto serve = [&] {
         dm.cdsPedidos.Close();
         dm.sqldsPedidos.CommandText = QStringLiteral("select * from PEDIDOS ") + periodo;
-        dm.ServeDetalhesDoPeriodo(QDate(2024, 5, 1), QDate(2024, 5, 31), false);
+        dm.ServeDetalhesDoPeriodo(QDate(2024, 5, 1), QDate(2024, 5, 31), false, GetParam());
         dm.cdsPedidos.Open();
         dm.cdsPedidos.Next(); // order 1 ("Um")
     };
@@ -430,3 +437,8 @@ TEST_F(GanchosTeste, PeriodoRetidoServeASegundaPassagemComOQueAPrimeiraGravou)
     serve(); // not held: the database as it is
     EXPECT_EQ(s(percorre()), "F1/7/(A,BS) F2//S(C,Nova) Outro//(D)");
 }
+
+INSTANTIATE_TEST_SUITE_P(MemoriaOuArquivo, PeriodoRetido, ::testing::Values(MemoriaDoPeriodo::kPadrao, qint64(0)),
+                         [](const ::testing::TestParamInfo<qint64> &i) {
+                             return std::string(i.param ? "NaMemoria" : "NoArquivo");
+                         });
