@@ -81,9 +81,10 @@ void Montagem::selecionaPedidos(const QDate &inicio, const QDate &fim)
 
     dm.sqldsPedidos.CommandText = ComandoPedidosDoPeriodo(TextoDosPedidos::Montagem, inicio, fim);
     // Opening the orders selects the first order's formulas and components,
-    // served with every other order's from one selection each.
+    // served with every other order's from one selection each; in a
+    // preparation the orders are those the run left.
     dm.ServeDetalhesDoPeriodo(inicio, fim, false);
-    dm.cdsPedidos.Open();
+    dm.AbrePedidosDoPeriodo();
 }
 
 bool Montagem::executa(const QDate &inicio, const QDate &fim, const QString &codigo)

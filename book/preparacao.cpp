@@ -116,7 +116,7 @@ MotivoPreparacao Preparacao::executa(const QDate &inicio, const QDate &fim, bool
     dm.sqldsPedidos.CommandText = ComandoPedidosDaPreparacao(inicio, fim);
     // The walk\'s formulas, components (and items) from one selection each.
     dm.ServeDetalhesDoPeriodo(inicio, fim, resumo.farmaciaDeMinas);
-    pedidos.Open();
+    dm.AbrePedidosDoPeriodo();
     if (pedidos.RecordCount() == 0) {
         ui.mostraAviso(kTituloSemPedidos, kMsgSemPedidos);
         ui.mostraMensagem(dm.sqldsPedidos.CommandText);

@@ -200,13 +200,29 @@ void TDM::devolve(ClientDataSet &ds, LinhasDoPeriodo *linhas, ValoresSql &chave)
         linhas->substitui(servida, ds.LinhasGuardadasGravadas());
 }
 
-void TDM::cdsPedidosBeforeClose(ClientDataSet &)
+void TDM::cdsPedidosBeforeClose(ClientDataSet &ds)
 {
     rodada = {};
     cdsPediform.Close();
     cdsItens.Close();
-    if (!m_retendo)
+    if (!m_retendo) {
         m_servidos.reset();
+    } else if (m_servidos && m_servidos->guardaPedidos) {
+        m_servidos->pedidos = ds.LinhasGuardadasGravadas();
+        m_servidos->guardaPedidos = false;
+    }
+}
+
+void TDM::AbrePedidosDoPeriodo()
+{
+    cdsPedidos.Close();
+    if (m_retendo && m_servidos && m_servidos->pedidos) {
+        cdsPedidos.AbreComLinhasGuardadas(cdsPedidos.CommandText, {}, *m_servidos->pedidos);
+        return;
+    }
+    cdsPedidos.Open();
+    if (m_retendo && m_servidos)
+        m_servidos->guardaPedidos = true;
 }
 
 void TDM::cdsPediformAfterScroll(ClientDataSet &ds)

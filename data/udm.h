@@ -6,6 +6,7 @@
 #include "data/detalhesdoperiodo.h"
 #include "data/firebird.h"
 #include <memory>
+#include <optional>
 
 class InterfaceUsuario;
 
@@ -77,6 +78,12 @@ public:
     // preparation, and before any walk that must see the database afresh, as
     // after a rolled-back transaction).
     void RetemDetalhesDoPeriodo() { m_retendo = true; }
+    // Opens cdsPedidos on its statement, the period's qualifying orders
+    // (after ServeDetalhesDoPeriodo). While held, the first walk's orders are
+    // kept as it left them when they close (its marks in them), and a later
+    // walk of the same period opens on those rows, with the hooks of an open,
+    // instead of selecting them again.
+    void AbrePedidosDoPeriodo();
     void EsqueceDetalhesDoPeriodo();
     bool RetendoDetalhesDoPeriodo() const { return m_retendo; }
 
@@ -96,6 +103,8 @@ private:
         ValoresSql pedido;  // the order whose formulas were served last
         ValoresSql formula; // the formula whose components were served last
         MemoriaDoPeriodo memoria; // (before the rows: it outlives them)
+        bool guardaPedidos = false;      // the orders' rows are kept when they close
+        std::optional<QList<QByteArray>> pedidos; // the orders as the first walk left them
         std::unique_ptr<LinhasDoPeriodo> formulas, componentes, itens;
     };
     // The served details of an order of this date, read now if needed; null

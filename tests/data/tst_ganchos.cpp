@@ -366,9 +366,10 @@ TEST_F(GanchosTeste, DetalhesServidosDoPeriodoSaoOsDasSelecoesPorPedido)
 }
 
 // Held for a preparation, the period is read once: a second walk of the same
-// period (the assembly after the run) is served with what the first wrote
-// (posted marks, a number written by a direct statement) and without what
-// another program changed since; dropped, the next walk reads the database.
+// period (the assembly after the run) is served, its orders and their
+// details, with what the first wrote (posted marks, a number written by a
+// direct statement) and without what another program changed since; dropped,
+// the next walk reads the database.
 // The rows held in memory, and in the file (no memory to spare): what a walk
 // writes back goes in place or after the others, in either.
 class PeriodoRetido : public GanchosTeste, public ::testing::WithParamInterface<qint64> {};
@@ -380,13 +381,16 @@ TEST_P(PeriodoRetido, ServeASegundaPassagemComOQueAPrimeiraGravou)
         dm.cdsPedidos.Close();
         dm.sqldsPedidos.CommandText = QStringLiteral("select * from PEDIDOS ") + periodo;
         dm.ServeDetalhesDoPeriodo(QDate(2024, 5, 1), QDate(2024, 5, 31), false, GetParam());
-        dm.cdsPedidos.Open();
+        dm.AbrePedidosDoPeriodo();
         dm.cdsPedidos.Next(); // order 1 ("Um")
     };
-    // Formulas with their number and mark, components with theirs.
+    // Orders with their mark, then formulas with their number and mark,
+    // components with theirs.
     auto percorre = [&] {
-        QStringList v;
-        for (dm.cdsPedidos.First(); !dm.cdsPedidos.Eof(); dm.cdsPedidos.Next())
+        QStringList pedidos, v;
+        for (dm.cdsPedidos.First(); !dm.cdsPedidos.Eof(); dm.cdsPedidos.Next()) {
+            pedidos << dm.cdsPedidos.FieldByName(QStringLiteral("NOME")).AsString() + QLatin1Char('/')
+                           + dm.cdsPedidos.FieldByName(QStringLiteral("JANOLIVRO")).AsString();
             for (ClientDataSet &f = dm.cdsPediform; !dm.cdsPedidos.FieldByName(QStringLiteral("ESTACAO")).AsString().isEmpty()
                                                     && f.Active() && !f.Eof();
                  f.Next()) {
@@ -399,8 +403,9 @@ TEST_P(PeriodoRetido, ServeASegundaPassagemComOQueAPrimeiraGravou)
                          + f.FieldByName(QStringLiteral("USASUBSTCONTR")).AsString() + QLatin1Char('(')
                          + componentes.join(QLatin1Char(',')) + QLatin1Char(')');
             }
+        }
         dm.cdsPedidos.Close();
-        return v.join(QLatin1Char(' '));
+        return pedidos.join(QLatin1Char(' ')) + QStringLiteral(" | ") + v.join(QLatin1Char(' '));
     };
 
     {
@@ -410,8 +415,8 @@ TEST_P(PeriodoRetido, ServeASegundaPassagemComOQueAPrimeiraGravou)
         }
         ASSERT_TRUE(dm.RetendoDetalhesDoPeriodo());
         serve();
-        // The first walk: F1 numbered by a direct statement, component B marked
-        // and F2 marked by posts.
+        // The first walk: F1 numbered by a direct statement, component B, F2
+        // and order 1 marked by posts.
         ClientDataSet &f = dm.cdsPediform;
         dm.sqlcon1.executa(QStringLiteral("update PEDIFORM set LIVRO = '001', CODLIVRO = 7 where ESTACAO = '01' and NPEDIDO = 1 and NFORMULA = 1"));
         f.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), QStringLiteral("001")}, {QStringLiteral("CODLIVRO"), 7}});
@@ -423,19 +428,25 @@ TEST_P(PeriodoRetido, ServeASegundaPassagemComOQueAPrimeiraGravou)
         f.Edit();
         f.FieldByName(QStringLiteral("USASUBSTCONTR")).setAsString(QStringLiteral("S"));
         f.Post();
+        dm.cdsPedidos.Edit();
+        dm.cdsPedidos.FieldByName(QStringLiteral("JANOLIVRO")).setAsString(QStringLiteral("S"));
+        dm.cdsPedidos.Post();
         dm.cdsPedidos.Close();
 
-        // Another program meanwhile: a component added, a formula renamed.
+        // Another program meanwhile: a component added, a formula and an
+        // order renamed, an order added to the period.
         m.ambiente.executa(QStringList{
             QStringLiteral("insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE) values ('01', 1, 2, 'Nova')"),
             QStringLiteral("update PEDIFORM set NOMEFORMULA = 'Outro' where ESTACAO = '9''' and NPEDIDO = 4"),
+            QStringLiteral("update PEDIDOS set NOME = 'Outra' where ESTACAO = '01' and NPEDIDO = 3"),
+            QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO, NOME, DATAPEDIDO) values ('01', 8, 'Oito', '2024-05-20')"),
         });
         serve();
-        EXPECT_EQ(s(percorre()), "F1/7/(A,BS) F2//S(C) F4//(D)");
+        EXPECT_EQ(s(percorre()), "Dois/ Um/S Três/ Quatro/ | F1/7/(A,BS) F2//S(C) F4//(D)");
     }
     EXPECT_FALSE(dm.RetendoDetalhesDoPeriodo());
     serve(); // not held: the database as it is
-    EXPECT_EQ(s(percorre()), "F1/7/(A,BS) F2//S(C,Nova) Outro//(D)");
+    EXPECT_EQ(s(percorre()), "Dois/ Um/S Outra/ Quatro/ Oito/ | F1/7/(A,BS) F2//S(C,Nova) Outro//(D)");
 }
 
 INSTANTIATE_TEST_SUITE_P(MemoriaOuArquivo, PeriodoRetido, ::testing::Values(MemoriaDoPeriodo::kPadrao, qint64(0)),
