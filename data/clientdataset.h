@@ -178,7 +178,7 @@ private:
     void abre(QList<Linha> linhas);
     bool comandoComValores() const;
     bool mesmaSelecao(const QString &comMarcadores, const ValoresSql &valores) const;
-    QList<int> colunasDaCondicao(bool usaChave) const;
+    const QList<int> &colunasDaCondicao(bool usaChave) const;
     QVariant valorParaBanco(const QVariant &v, const DefCampo &d) const;
     QString listaRetorno() const;
     int indiceCampo(const QString &nome) const;
@@ -194,6 +194,7 @@ private:
     // write brings back: both asked for on every row of a walk.
     mutable QHash<QString, int> m_indicePorNome;
     mutable QString m_listaRetorno;
+    mutable QList<int> m_colunasDaCondicao; // the columns that find a row again
     // UPDATE statements by form (which columns changed, which finding columns are NULL).
     QHash<QByteArray, QPair<QString, QByteArray>> m_comandosAtualizacao;
     Resolvedor m_resolvedor;

@@ -29,13 +29,13 @@ QVariant ClientDataSet::valorParaBanco(const QVariant &v, const DefCampo &d) con
 
 // The columns that find a row again: the key, or without one every column
 // but the BLOBs.
-QList<int> ClientDataSet::colunasDaCondicao(bool usaChave) const
+const QList<int> &ClientDataSet::colunasDaCondicao(bool usaChave) const
 {
-    QList<int> colunas;
-    for (int i = 0; i < m_declarados.size(); ++i)
-        if (usaChave ? m_indicesChave.contains(i) : m_declarados[i].tipo != TipoCampo::Blob)
-            colunas << i;
-    return colunas;
+    if (m_colunasDaCondicao.isEmpty())
+        for (int i = 0; i < m_declarados.size(); ++i)
+            if (usaChave ? m_indicesChave.contains(i) : m_declarados[i].tipo != TipoCampo::Blob)
+                m_colunasDaCondicao << i;
+    return m_colunasDaCondicao;
 }
 
 // The columns a write brings back: every declared one but the BLOBs, which
@@ -105,7 +105,8 @@ int ClientDataSet::ApplyUpdates(int maxErros)
                 m_linhas[i].originais.clear();
                 continue;
             }
-            const QList<int> condicao = colunasDaCondicao(retorna);
+            const QList<int> &condicao = colunasDaCondicao(retorna);
+            c.valores.reserve(c.valores.size() + condicao.size());
             forma.append('|');
             for (int k : condicao) {
                 const QVariant v = ValorCompacto(l.originais, k, m_declarados);

@@ -137,6 +137,7 @@ QList<int> ClientDataSet::origemDasColunas(const QList<ColunaResultado> &colunas
         m_indicePorNome.clear();
         m_listaRetorno.clear();
         m_comandosAtualizacao.clear();
+        m_colunasDaCondicao.clear();
         for (const ColunaResultado &c : colunas)
             m_declarados.append({c.nome, c.tipo, c.tamanho, c.escala, false});
         for (int i = 0; i < m_declarados.size(); ++i)
