@@ -214,6 +214,7 @@ private:
     bool m_eof = true;
     EstadoDataSet m_estado = EstadoDataSet::Inativo;
     QList<QVariant> m_buffer;
+    QList<bool> m_definidos; // the buffer's columns that hold a value (an edit reads the others from its row)
     bool m_bufferAlterado = false;
     bool m_alteradaDesdeAbertura = false;
 };

@@ -10,6 +10,10 @@
 
 // The values must already have the column types (ClientDataSet's conversion).
 QByteArray CompactaLinha(const QList<QVariant> &valores, const QList<DefCampo> &campos);
+// The row with the columns marked in `substituir` taken from `novos` (values
+// of the column types), the others as stored.
+QByteArray SubstituiNaLinha(const QByteArray &linha, const QList<QVariant> &novos, const QList<bool> &substituir,
+                            const QList<DefCampo> &campos);
 QVariant ValorCompacto(const QByteArray &linha, int indice, const QList<DefCampo> &campos);
 QList<QVariant> DescompactaLinha(const QByteArray &linha, const QList<DefCampo> &campos);
 // Whether column `indice` holds the same value in both rows (both NULL, or

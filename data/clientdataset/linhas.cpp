@@ -16,7 +16,7 @@ QVariant ClientDataSet::valorNaLinha(int linha, int indice) const
 QVariant ClientDataSet::valorAtual(int indice) const
 {
     garanteLido();
-    if (m_estado == EstadoDataSet::Edicao || m_estado == EstadoDataSet::Insercao)
+    if (m_estado == EstadoDataSet::Insercao || (m_estado == EstadoDataSet::Edicao && m_definidos.value(indice)))
         return m_buffer.value(indice);
     return valorNaLinha(m_atual, indice);
 }
@@ -48,6 +48,7 @@ void ClientDataSet::defineValor(int indice, const QVariant &v)
         throw EDatabaseError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(m_nome));
     const DefCampo &d = m_declarados[indice];
     m_buffer[indice] = converte(v, d.tipo, d.tamanho);
+    m_definidos[indice] = true;
     m_bufferAlterado = true;
     emit mudou();
 }
@@ -72,7 +73,9 @@ void ClientDataSet::Edit()
         Append();
         return;
     }
-    m_buffer = DescompactaLinha(m_linhas[m_atual].valores, m_declarados);
+    // The row is read from where it is kept; only what is set goes in the buffer.
+    m_buffer = QList<QVariant>(m_campos.size());
+    m_definidos = QList<bool>(m_campos.size(), false);
     m_bufferAlterado = false;
     m_estado = EstadoDataSet::Edicao;
     emit mudou();
@@ -84,6 +87,7 @@ void ClientDataSet::Append()
     garanteLido();
     finalizaPendente();
     m_buffer = QList<QVariant>(m_campos.size());
+    m_definidos = QList<bool>(m_campos.size(), true);
     m_bufferAlterado = false;
     m_estado = EstadoDataSet::Insercao;
     emit mudou();
@@ -96,8 +100,10 @@ void ClientDataSet::Post()
     if (m_estado != EstadoDataSet::Edicao && m_estado != EstadoDataSet::Insercao)
         return;
     for (int i = 0; i < m_campos.size(); ++i) {
-        const QVariant &v = m_buffer[i];
-        if (m_campos[i]->Required && (!v.isValid() || v.isNull())) {
+        if (!m_campos[i]->Required)
+            continue;
+        const QVariant v = valorAtual(i);
+        if (!v.isValid() || v.isNull()) {
             const EDatabaseError erro(QStringLiteral("Field '%1' must have a value").arg(m_campos[i]->FieldName()));
             if (OnPostError)
                 OnPostError(*this, erro);
@@ -118,11 +124,12 @@ void ClientDataSet::Post()
             l.situacao = Situacao::Modificada;
             m_pendentes.append(m_atual);
         }
-        l.valores = CompactaLinha(m_buffer, m_declarados);
+        l.valores = SubstituiNaLinha(l.valores, m_buffer, m_definidos, m_declarados);
     }
     m_alteradaDesdeAbertura = true;
     m_eof = false;
     m_buffer.clear();
+    m_definidos.clear();
     m_bufferAlterado = false;
     m_estado = EstadoDataSet::Navegacao;
     emit mudou();
@@ -135,6 +142,7 @@ void ClientDataSet::Cancel()
     if (m_estado != EstadoDataSet::Edicao && m_estado != EstadoDataSet::Insercao)
         return;
     m_buffer.clear();
+    m_definidos.clear();
     m_bufferAlterado = false;
     m_estado = EstadoDataSet::Navegacao;
     emit mudou();

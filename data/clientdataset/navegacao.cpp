@@ -238,6 +238,7 @@ void ClientDataSet::Close()
     m_linhas.clear();
     m_pendentes.clear();
     m_buffer.clear();
+    m_definidos.clear();
     m_bufferAlterado = false;
     m_atual = -1;
     m_eof = true;

@@ -225,3 +225,29 @@ TEST(LinhaCompacta, IdaEVoltaDeCadaTipo)
         }
     }
 }
+
+// Replacing some columns of a stored row gives the row packed whole with the
+// new values: in each direction between the two rows above (a value for a
+// NULL, a NULL for a value, a wide text for a narrow one), every column of
+// the other row taken or kept as stored.
+TEST(LinhaCompacta, SubstituirColunasEMontarDeNovo)
+{
+    const QList<DefCampo> campos{{QStringLiteral("A"), TipoCampo::Texto, 40, 0, false},
+                                 {QStringLiteral("C"), TipoCampo::Inteiro, 0, 0, false},
+                                 {QStringLiteral("E"), TipoCampo::Data, 0, 0, false},
+                                 {QStringLiteral("H"), TipoCampo::Blob, 0, 0, false},
+                                 {QStringLiteral("I"), TipoCampo::Texto, 10, 0, false}};
+    const QList<QVariant> um{QStringLiteral("D'Ávila"), 7, QDate(2026, 11, 30), QByteArray("\0\1", 2), QVariant()};
+    const QList<QVariant> outro{QVariant(), -1, QVariant(), QByteArray(), QStringLiteral("€ 中")};
+    for (const auto &[de, para] : {std::pair{um, outro}, std::pair{outro, um}})
+        for (int mascara = 0; mascara < (1 << campos.size()); ++mascara) {
+            QList<bool> substituir;
+            QList<QVariant> esperado;
+            for (int i = 0; i < campos.size(); ++i) {
+                substituir << bool(mascara & (1 << i));
+                esperado << (substituir[i] ? para[i] : de[i]);
+            }
+            EXPECT_EQ(SubstituiNaLinha(CompactaLinha(de, campos), para, substituir, campos), CompactaLinha(esperado, campos))
+                << mascara;
+        }
+}
