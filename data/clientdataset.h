@@ -171,6 +171,8 @@ private:
     QVariant valorAtual(int indice) const;
     QVariant valorNaLinha(int linha, int indice) const;
     void defineValor(int indice, const QVariant &v);
+    void iniciaBuffer(bool linhaNova);
+    void descartaBuffer();
     QVariant converte(const QVariant &v, TipoCampo tipo, int tamanho) const;
     QList<Linha> leLinhas(bool definirCampos);
     QList<int> origemDasColunas(const QList<ColunaResultado> &colunas, bool definirCampos);

@@ -147,16 +147,17 @@ int ClientDataSet::ApplyUpdates(int maxErros)
             if (retorna && c.retorno.size() > 0) {
                 // The row as the database now holds it (defaults, triggers,
                 // fixed-length blanks), BLOBs as sent.
-                QList<QVariant> valores;
-                valores.reserve(m_declarados.size());
+                QList<QVariant> novos(m_declarados.size());
+                QList<bool> substituir(m_declarados.size(), false);
                 int r = 0;
-                for (int k = 0; k < m_declarados.size(); ++k) {
+                for (int k = 0; k < m_declarados.size() && r < c.retorno.size(); ++k) {
                     const DefCampo &d = m_declarados[k];
-                    valores.append(d.tipo != TipoCampo::Blob && r < c.retorno.size()
-                                       ? converte(c.retorno[r++], d.tipo, d.tamanho)
-                                       : ValorCompacto(l.valores, k, m_declarados));
+                    if (d.tipo == TipoCampo::Blob)
+                        continue;
+                    novos[k] = converte(c.retorno[r++], d.tipo, d.tamanho);
+                    substituir[k] = true;
                 }
-                l.valores = CompactaLinha(valores, m_declarados);
+                l.valores = SubstituiNaLinha(l.valores, novos, substituir, m_declarados);
             }
             l.situacao = Situacao::Inalterada;
             l.originais.clear();

@@ -42,6 +42,21 @@ QVariant ClientDataSet::converte(const QVariant &v, TipoCampo tipo, int tamanho)
     return v;
 }
 
+// A new row's buffer holds every column; an edit's only those it sets.
+void ClientDataSet::iniciaBuffer(bool linhaNova)
+{
+    m_buffer = QList<QVariant>(m_campos.size());
+    m_definidos = QList<bool>(m_campos.size(), linhaNova);
+    m_bufferAlterado = false;
+}
+
+void ClientDataSet::descartaBuffer()
+{
+    m_buffer.clear();
+    m_definidos.clear();
+    m_bufferAlterado = false;
+}
+
 void ClientDataSet::defineValor(int indice, const QVariant &v)
 {
     if (m_estado != EstadoDataSet::Edicao && m_estado != EstadoDataSet::Insercao)
@@ -74,9 +89,7 @@ void ClientDataSet::Edit()
         return;
     }
     // The row is read from where it is kept; only what is set goes in the buffer.
-    m_buffer = QList<QVariant>(m_campos.size());
-    m_definidos = QList<bool>(m_campos.size(), false);
-    m_bufferAlterado = false;
+    iniciaBuffer(false);
     m_estado = EstadoDataSet::Edicao;
     emit mudou();
 }
@@ -86,9 +99,7 @@ void ClientDataSet::Append()
     exigeAtivo();
     garanteLido();
     finalizaPendente();
-    m_buffer = QList<QVariant>(m_campos.size());
-    m_definidos = QList<bool>(m_campos.size(), true);
-    m_bufferAlterado = false;
+    iniciaBuffer(true);
     m_estado = EstadoDataSet::Insercao;
     emit mudou();
     if (AfterInsert)
@@ -128,9 +139,7 @@ void ClientDataSet::Post()
     }
     m_alteradaDesdeAbertura = true;
     m_eof = false;
-    m_buffer.clear();
-    m_definidos.clear();
-    m_bufferAlterado = false;
+    descartaBuffer();
     m_estado = EstadoDataSet::Navegacao;
     emit mudou();
     if (AfterPost)
@@ -141,9 +150,7 @@ void ClientDataSet::Cancel()
 {
     if (m_estado != EstadoDataSet::Edicao && m_estado != EstadoDataSet::Insercao)
         return;
-    m_buffer.clear();
-    m_definidos.clear();
-    m_bufferAlterado = false;
+    descartaBuffer();
     m_estado = EstadoDataSet::Navegacao;
     emit mudou();
 }
@@ -167,20 +174,19 @@ void ClientDataSet::AtualizaLinhaAtual(const QList<QPair<QString, QVariant>> &va
     garanteLido();
     if (m_atual < 0 || m_atual >= m_linhas.size() || m_estado != EstadoDataSet::Navegacao)
         throw EDatabaseError(QStringLiteral("%1: no current row to update").arg(m_nome));
-    Linha &l = m_linhas[m_atual];
-    QList<QVariant> atuais = DescompactaLinha(l.valores, m_declarados);
-    QList<QVariant> originais = l.originais.isEmpty() ? QList<QVariant>() : DescompactaLinha(l.originais, m_declarados);
+    QList<QVariant> novos(m_declarados.size());
+    QList<bool> substituir(m_declarados.size(), false);
     for (const auto &[nome, valor] : valores) {
         const int i = indiceCampo(nome);
         if (i < 0)
             throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(nome));
-        atuais[i] = converte(valor, m_declarados[i].tipo, m_declarados[i].tamanho);
-        if (!originais.isEmpty())
-            originais[i] = atuais[i];
+        novos[i] = converte(valor, m_declarados[i].tipo, m_declarados[i].tamanho);
+        substituir[i] = true;
     }
-    l.valores = CompactaLinha(atuais, m_declarados);
-    if (!originais.isEmpty())
-        l.originais = CompactaLinha(originais, m_declarados);
+    Linha &l = m_linhas[m_atual];
+    l.valores = SubstituiNaLinha(l.valores, novos, substituir, m_declarados);
+    if (!l.originais.isEmpty())
+        l.originais = SubstituiNaLinha(l.originais, novos, substituir, m_declarados);
     m_alteradaDesdeAbertura = true;
     emit mudou();
 }

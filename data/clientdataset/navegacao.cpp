@@ -237,9 +237,7 @@ void ClientDataSet::Close()
         BeforeClose(*this);
     m_linhas.clear();
     m_pendentes.clear();
-    m_buffer.clear();
-    m_definidos.clear();
-    m_bufferAlterado = false;
+    descartaBuffer();
     m_atual = -1;
     m_eof = true;
     m_estado = EstadoDataSet::Inativo;
