@@ -6,8 +6,8 @@
 #include "app/paletapainel.h"
 #include "app/utombario.h"
 #include "book/emissoes.h"
+#include "book/gravacaolivro.h"
 #include "book/motivopreparacao.h"
-#include "book/travapreparacao.h"
 #include "book/numeracaolivro.h"
 #include "config/erros.h"
 #include "config/globais.h"
@@ -268,7 +268,10 @@ void TFormLivros::criaPainelConfigLivro()
     hg->insertWidget(10, EditProximoNumero);
     // Both follow the book code and the last number as typed.
     DBEdit47->defineConferencia(RecusaDoNumero);
-    connect(DBEdit48, &DBEdit::saiu, this, [this] { comando(&TFormLivros::mostraProximosDoLivro); });
+    connect(DBEdit48, &DBEdit::saiu, this, [this] {
+        comando(&TFormLivros::confereCodigoDigitado);
+        comando(&TFormLivros::mostraProximosDoLivro);
+    });
     connect(DBEdit47, &DBEdit::saiu, this, [this] { comando(&TFormLivros::mostraProximosDoLivro); });
     EditProximaFolha->installEventFilter(new FiltroSaida([this] { ConfereFolha(*this); }, EditProximaFolha));
     corpo->addWidget(geral);
@@ -351,6 +354,7 @@ void TFormLivros::editaDadosGerDaLoja()
     dados.Edit();
     EditProximaFolha->clear();
     EditProximaFolha->setProperty("mostrada", QString());
+    DBEdit48->setProperty("conferido", DBEdit48->text().trimmed()); // the code as stored
     mostraProximosDoLivro();
 }
 
@@ -370,6 +374,24 @@ void TFormLivros::mostraProximosDoLivro()
         inicial = Inteiro(DBEdit47->text()).value_or(-1) + 1;
     EditProximoNumero->setText(codigo.isEmpty() ? QString()
                                                 : QString::number(ProximoNumero(inicial, MaiorNumeroDoLivro(*DM, codigo))));
+}
+
+void TFormLivros::confereCodigoDigitado()
+{
+    // Checked when it changes: a code the database cannot hold, or another
+    // store's book, is said as it is typed and the field keeps it, with the
+    // focus (the save decides it again, under the preparation lock).
+    const QString codigo = DBEdit48->text().trimmed();
+    if (codigo == DBEdit48->property("conferido").toString())
+        return;
+    const ResultadoGravacaoLivro r = ConfereCodigoLivro(*DM, codigo);
+    if (!r.recusada()) {
+        DBEdit48->setProperty("conferido", codigo);
+        return;
+    }
+    DBEdit48->setProperty("conferido", codigo); // said once; "Sair" says it again
+    ui().mostraMensagem(r.texto);
+    DBEdit48->setFocus(Qt::OtherFocusReason);
 }
 
 bool TFormLivros::confereFolhaENumero()
@@ -442,21 +464,12 @@ void TFormLivros::BitBtn36Click()
     // said, gets the focus, and nothing is saved.
     if (!confereFolhaENumero())
         return;
-    // The book does not change under a running preparation: the panel stays,
-    // with what was typed, until it ends.
-    if (const std::optional<DetentorTrava> preparando = PreparacaoEmAndamento(*DM)) {
-        ui().mostraMensagem(kMsgOutraEstacaoPreparando + preparando->texto()
-                            + QStringLiteral(": os valores digitados não foram gravados. Aguarde o término e saia "
-                                             "de novo."));
-        return;
-    }
     // Whatever is typed goes into the row and the row into the database. A
     // text that does not convert goes to the general error report and the
     // panel stays, still holding what was typed.
     DBEdit::atualizaRegistros(PainelConfigLivro);
-    const QString codigo = DBEdit48->text().trimmed(); // the fields go blank when the row closes
-    // The clean-up below removes rows without data only; a row with data and
-    // no book code is not saved that way: the code is asked for. The second
+    // The clean-up removes rows without data only; a row with data and no
+    // book code is not saved that way: the code is asked for. The second
     // "Sair" leaves, the row staying as the database holds it.
     if (dados.Active() && LivroEmBranco(dados) && DadosGerTemDados(dados)) {
         if (!m_livroEmBrancoAvisado) {
@@ -465,15 +478,20 @@ void TFormLivros::BitBtn36Click()
             DBEdit48->setFocus(Qt::OtherFocusReason);
             return;
         }
-        dados.Close();
-        ui().mostraMensagem(QStringLiteral("Os valores digitados não foram gravados."));
-    } else {
+        saiDoPainelConfig(QStringLiteral("Os valores digitados não foram gravados."));
+        return;
+    }
+    // The next folha, when changed, is saved with the row (in range: checked above).
+    PedidoGravacaoLivro pedido;
+    const QString proxima = EditProximaFolha->text().trimmed();
+    if (proxima != EditProximaFolha->property("mostrada").toString())
+        pedido.proximaFolha = int(Inteiro(proxima).value_or(0));
+    ResultadoGravacaoLivro r;
+    {
         AvisoEspera espera(*this);
         const EsperaBloqueioLimitada curta(DM->sqlcon1, kEsperaPainelConfigSegundos);
         try {
-            dados.Post();
-            if (dados.Active() && dados.ChangeCount() > 0) // a write refused before
-                TDM::GravaERele(dados);
+            r = GravaLivroDaLoja(*DM, pedido);
         } catch (const EErro &recusa) {
             // A row that another station holds refuses nothing: every try
             // says so and keeps the typed values, saved once the row is free.
@@ -491,28 +509,46 @@ void TFormLivros::BitBtn36Click()
                 m_configRecusada = true;
                 throw;
             }
-            dados.Close();
             espera.encerra();
-            ui().mostraMensagem(QStringLiteral("Os valores digitados não foram gravados.\n%1").arg(recusa.mensagem()));
+            saiDoPainelConfig(QStringLiteral("Os valores digitados não foram gravados.\n%1").arg(recusa.mensagem()));
+            return;
         }
     }
+    if (r.recusada()) {
+        // The book does not change under a running preparation: the panel
+        // stays, with what was typed, until it ends.
+        if (r.motivo == MotivoGravacaoLivro::Preparando) {
+            ui().mostraMensagem(r.texto + QStringLiteral(": os valores digitados não foram gravados. Aguarde o término e "
+                                                         "saia de novo."));
+            return;
+        }
+        // A code or a folha refused: said, with the focus on its field and
+        // the typed values kept. The next "Sair" leaves without saving.
+        if (m_configRecusada) {
+            saiDoPainelConfig(QStringLiteral("Os valores digitados não foram gravados."));
+            return;
+        }
+        m_configRecusada = true;
+        const bool folha = r.motivo == MotivoGravacaoLivro::FolhaJaImpressa
+                           || r.motivo == MotivoGravacaoLivro::FolhaForaDaFaixa
+                           || r.motivo == MotivoGravacaoLivro::SemCodigoParaFolha;
+        ui().mostraMensagem(r.texto + QStringLiteral("\rOs valores digitados continuam no painel; nada foi gravado."));
+        (folha && r.motivo != MotivoGravacaoLivro::SemCodigoParaFolha ? static_cast<QWidget *>(EditProximaFolha)
+                                                                      : DBEdit48)
+            ->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    saiDoPainelConfig(r.texto); // saved (the next folha may have been refused by the database: said)
+}
+
+void TFormLivros::saiDoPainelConfig(const QString &aviso)
+{
     m_configRecusada = false;
     m_livroEmBrancoAvisado = false;
-    dados.Close();
-    {
-        AvisoEspera espera(*this);
-        const EsperaBloqueioLimitada curta(DM->sqlcon1, kEsperaPainelConfigSegundos);
-        ApagaDadosGerVazios(DM->sqlcon1, CnpjLoja);
-    }
+    DM->DadosGer.Close();
     PainelConfigLivro->setVisible(false);
     if (botaoCancelar == BitBtn36)
         botaoCancelar = nullptr;
-    // The next folha, when changed, for the book code as saved.
-    const QString proxima = EditProximaFolha->text().trimmed();
-    if (proxima != EditProximaFolha->property("mostrada").toString()) {
-        // In range: checked before the row was saved.
-        const QString recusa = DefineProximaFolha(*DM, codigo, int(Inteiro(proxima).value_or(0))).texto;
-        if (!recusa.isEmpty())
-            ui().mostraMensagem(recusa);
-    }
+    if (!aviso.isEmpty())
+        ui().mostraMensagem(aviso);
 }

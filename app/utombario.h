@@ -145,6 +145,9 @@ private:
     // The panel's folha and number as typed: the first refused is said and
     // gets the focus; false then.
     bool confereFolhaENumero();
+    void confereCodigoDigitado();
+    // Closes the configuration panel, then says `aviso` (when any).
+    void saiDoPainelConfig(const QString &aviso);
     // A term command: saves what the configuration panel holds, then goes on
     // editing the saved row when the panel is open.
     void imprimeTermo(void (*termo)(TDM &, TRM &));

@@ -1,4 +1,5 @@
 #include "book/comandosrelatorio.h"
+#include "book/gravacaolivro.h"
 #include "book/livronatela.h"
 #include "book/situacaolivro.h"
 #include "config/interfaceusuario.h"
@@ -11,15 +12,23 @@
 
 namespace {
 // The configuration panel may have the general data in editing: the terms show
-// what is saved, so the row is posted and the dataset closed first. A new row
-// (the store had none) is saved the same way.
-void SalvaDadosGerEmEdicao(TDM &dm)
+// what is saved, so the row is saved (the book's one save, under the
+// preparation lock) and the dataset closed first. A new row (the store had
+// none) is saved the same way. Refused: said, and no term is printed.
+bool SalvaDadosGerEmEdicao(TDM &dm, TRM &rm)
 {
     const EstadoDataSet estado = dm.DadosGer.State();
-    if (estado == EstadoDataSet::Edicao || estado == EstadoDataSet::Insercao) {
-        dm.DadosGer.Post();
-        dm.DadosGer.Close();
-    }
+    if (estado != EstadoDataSet::Edicao && estado != EstadoDataSet::Insercao)
+        return true;
+    const ResultadoGravacaoLivro r = GravaLivroDaLoja(dm);
+    if (!r.recusada())
+        return true;
+    rm.ui().mostraMensagem(r.motivo == MotivoGravacaoLivro::Preparando
+                               ? r.texto + QStringLiteral(": os valores digitados não foram gravados e o termo não foi "
+                                                          "impresso. Aguarde o término e tente novamente.")
+                               : r.texto + QStringLiteral("\rOs valores digitados não foram gravados e o termo não foi "
+                                                          "impresso."));
+    return false;
 }
 }
 
@@ -38,7 +47,8 @@ void MostraLivroNaTela(TDM &dm, TRM &rm)
 
 void ImprimeTermoAbertura(TDM &dm, TRM &rm)
 {
-    SalvaDadosGerEmEdicao(dm);
+    if (!SalvaDadosGerEmEdicao(dm, rm))
+        return;
     if (const QString recusa = RecusaDosTermos(dm); !recusa.isEmpty())
         return rm.ui().mostraMensagem(recusa);
     rm.rvpj1.Close();
@@ -48,7 +58,8 @@ void ImprimeTermoAbertura(TDM &dm, TRM &rm)
 
 void ImprimeTermoEncerramento(TDM &dm, TRM &rm)
 {
-    SalvaDadosGerEmEdicao(dm);
+    if (!SalvaDadosGerEmEdicao(dm, rm))
+        return;
     if (const QString recusa = RecusaDosTermos(dm); !recusa.isEmpty())
         return rm.ui().mostraMensagem(recusa);
     rm.rvpj1.Close();

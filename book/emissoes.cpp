@@ -1,4 +1,5 @@
 #include "book/emissoes.h"
+#include "book/dadoslojaemissao.h"
 #include "config/globais.h"
 #include "config/limites.h"
 #include "config/regional.h"
@@ -114,7 +115,7 @@ int ProximaFolha(TDM &dm, const QString &codigo)
     return ProximaFolha(ProximaFolhaDefinida(dm, codigo), EmissoesDaLoja(dm, codigo));
 }
 
-ResultadoProximaFolha DefineProximaFolha(TDM &dm, const QString &codigo, int folha)
+ResultadoProximaFolha ConfereProximaFolha(TDM &dm, const QString &codigo, int folha)
 {
     if (TiraEspacos(codigo).isEmpty())
         return {RecusaProximaFolha::SemCodigo, QStringLiteral("Informe o código do livro antes da próxima folha.")};
@@ -131,8 +132,15 @@ ResultadoProximaFolha DefineProximaFolha(TDM &dm, const QString &codigo, int fol
                     .arg(TiraEspacos(codigo))
                     .arg(minima)
                     .arg(minima - 1)};
-    dm.sqlcon1.executa(kGravaProximaFolha, {CnpjLoja, TiraEspacos(codigo), folha});
     return {};
+}
+
+ResultadoProximaFolha DefineProximaFolha(TDM &dm, const QString &codigo, int folha)
+{
+    ResultadoProximaFolha r = ConfereProximaFolha(dm, codigo, folha);
+    if (!r.recusada())
+        dm.sqlcon1.executa(kGravaProximaFolha, {CnpjLoja, TiraEspacos(codigo), folha});
+    return r;
 }
 
 void GravaEmissao(TDM &dm, const EmissaoLivro &e, int substituiDesde)
@@ -140,19 +148,25 @@ void GravaEmissao(TDM &dm, const EmissaoLivro &e, int substituiDesde)
     GaranteTabelasProprias(dm.sqlcon1);
     const auto data = [](const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(); };
     const QVariant resumos = e.resumos.isEmpty() ? QVariant() : QVariant(e.resumos.join(QLatin1Char('\n')).toLatin1());
+    // The store's data the header printed: read now, under the preparation
+    // lock that kept the book's settings from changing since the layout.
+    const QByteArray dados = DadosDaLojaAtuais(dm);
+    const QVariant dadosLoja = dados.isEmpty() ? QVariant() : QVariant(dados);
     // One statement, so one commit: the replaced records, the new one, the
-    // fingerprints of its pages and the next folha go together.
+    // fingerprints of its pages and the store's data, and the next folha go together.
     dm.sqlcon1.executa(
         QStringLiteral(
             "execute block (LOJA varchar(14) = ?, CODLIVRO varchar(3) = ?, SUBSTITUI integer = ?, "
             "PERIODOINICIAL date = ?, PERIODOFINAL date = ?, DATAINICIAL date = ?, DATAFINAL date = ?, "
             "FOLHAINICIAL integer = ?, FOLHAFINAL integer = ?, NUMEROINICIAL integer = ?, NUMEROFINAL integer = ?, "
             "PAGINAS integer = ?, EMITIDO timestamp = ?, USUARIO varchar(60) = ?, ESTACAO varchar(2) = ?, "
-            "RESUMOS blob sub_type text = ?) "
+            "RESUMOS blob sub_type text = ?, DADOSLOJA blob = ?) "
             "as begin "
             "if (SUBSTITUI > 0) then begin "
             "delete from RMG_EMISSOES where LOJA = :LOJA and CODLIVRO = :CODLIVRO and FOLHAINICIAL >= :SUBSTITUI; "
             "delete from RMG_FOLHASEMISSAO where LOJA = :LOJA and CODLIVRO = :CODLIVRO and "
+            "FOLHAINICIAL >= :SUBSTITUI; "
+            "delete from RMG_DADOSEMISSAO where LOJA = :LOJA and CODLIVRO = :CODLIVRO and "
             "FOLHAINICIAL >= :SUBSTITUI; "
             "end "
             "insert into RMG_EMISSOES (LOJA, CODLIVRO, PERIODOINICIAL, PERIODOFINAL, DATAINICIAL, DATAFINAL, "
@@ -164,12 +178,14 @@ void GravaEmissao(TDM &dm, const EmissaoLivro &e, int substituiDesde)
             "FOLHAINICIAL = :FOLHAINICIAL; "
             "if (RESUMOS is not null) then insert into RMG_FOLHASEMISSAO (LOJA, CODLIVRO, FOLHAINICIAL, RESUMOS) "
             "values (:LOJA, :CODLIVRO, :FOLHAINICIAL, :RESUMOS); "
+            "update or insert into RMG_DADOSEMISSAO (LOJA, CODLIVRO, FOLHAINICIAL, DADOS) values (:LOJA, :CODLIVRO, "
+            ":FOLHAINICIAL, :DADOSLOJA) matching (LOJA, CODLIVRO, FOLHAINICIAL); "
             "update or insert into RMG_LIVROS (LOJA, CODLIVRO, PROXIMAFOLHA) values (:LOJA, :CODLIVRO, "
             ":FOLHAFINAL + 1) matching (LOJA, CODLIVRO); "
             "end"),
         {CnpjLoja, e.codigoLivro, substituiDesde, data(e.periodoInicial), data(e.periodoFinal), data(e.dataInicial),
          data(e.dataFinal), e.folhaInicial, e.folhaFinal, e.numeroInicial, e.numeroFinal, e.paginas, e.emitida,
-         Corta(e.usuario, 60), Corta(e.estacao, 2), resumos});
+         Corta(e.usuario, 60), Corta(e.estacao, 2), resumos, dadosLoja});
 }
 
 std::optional<QStringList> ResumosDaEmissao(TDM &dm, const EmissaoLivro &e)

@@ -51,13 +51,17 @@ struct ResultadoProximaFolha {
     explicit operator bool() const = delete;
     bool recusada() const { return recusa != RecusaProximaFolha::Nenhuma; }
 };
-// Sets the book's next folha (a book begun on paper or by another system).
-// Only forward of the folhas already printed.
+// Whether the book's next folha may be set (a book begun on paper or by
+// another system): only forward of the folhas already printed.
+ResultadoProximaFolha ConfereProximaFolha(TDM &dm, const QString &codigo, int folha);
+// Checks it and sets it. The front ends save it with the book's settings
+// (GravaLivroDaLoja), under the preparation lock.
 ResultadoProximaFolha DefineProximaFolha(TDM &dm, const QString &codigo, int folha);
 
 // Records a new printout in one statement: the printouts it replaces
 // (`substituiDesde` > 0: those of the book from that folha on) are removed
-// with their pages' fingerprints, the new one inserted with its own and the
+// with their pages' fingerprints, the new one inserted with its own and with
+// the store's data its header printed (DADOSGER as it stands), and the
 // book's next folha moved past it; a failure or a kill at any moment leaves
 // the old record or the new one, never neither.
 void GravaEmissao(TDM &dm, const EmissaoLivro &e, int substituiDesde);

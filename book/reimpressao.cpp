@@ -1,4 +1,5 @@
 #include "book/reimpressao.h"
+#include "book/dadoslojaemissao.h"
 #include "book/emissoes.h"
 #include "book/interfaceensaio.h"
 #include "book/livroloja.h"
@@ -27,9 +28,11 @@ ResultadoReimpressao Recusa(MotivoReimpressao motivo, const QString &texto)
     return r;
 }
 
+// "impressão do livro 001 do período ... (folhas 1 a 30)": the sentences put
+// the article ("a", "da", "A") before it.
 QString Impressao(const EmissaoLivro &e)
 {
-    return QStringLiteral("a impressão do livro %1 do período %2 (%3)")
+    return QStringLiteral("impressão do livro %1 do período %2 (%3)")
         .arg(e.codigoLivro, TextoPeriodo(e.periodoInicial, e.periodoFinal), TextoFolhas(e.folhaInicial, e.folhaFinal));
 }
 
@@ -74,18 +77,20 @@ ResultadoReimpressao ReimprimeEmissao(TDM &dm, TRM &rm, InterfaceUsuario &ui, co
     const EmissaoLivro &e = *achada;
     if (e.numeroFinal <= 0)
         return Recusa(MotivoReimpressao::SemLinhas,
-                      QStringLiteral("%1 foi registrada sem linhas: não há o que imprimir de novo.")
-                          .arg(Impressao(e).replace(0, 1, QStringLiteral("A"))));
+                      QStringLiteral("A %1 foi registrada sem linhas: não há o que imprimir de novo.")
+                          .arg(Impressao(e)));
     ResultadoReimpressao r;
     r.primeira = pedido.primeira > 0 ? pedido.primeira : e.folhaInicial;
     r.ultima = pedido.ultima > 0 ? pedido.ultima : e.folhaFinal;
     if (r.primeira < e.folhaInicial || r.ultima > e.folhaFinal || r.ultima < r.primeira)
         return Recusa(MotivoReimpressao::FolhasForaDaEmissao,
-                      QStringLiteral("As folhas %1 a %2 não são todas de %3. Nada foi impresso.")
+                      QStringLiteral("As folhas %1 a %2 não são todas da %3. Nada foi impresso.")
                           .arg(r.primeira)
                           .arg(r.ultima)
                           .arg(Impressao(e)));
     const std::optional<QStringList> gravados = ResumosDaEmissao(dm, e);
+    // The header prints the store's data as the printout printed them.
+    const std::optional<QByteArray> dadosLoja = DadosDaLojaDaEmissao(dm, e);
 
     // The lines are made again as the printout made them, and undone: nobody
     // else may write the book meanwhile.
@@ -107,6 +112,9 @@ ResultadoReimpressao ReimprimeEmissao(TDM &dm, TRM &rm, InterfaceUsuario &ui, co
             rm.rvpj1.Close();
             rm.rvpj1.valores = {{QStringLiteral("FolhaInicial"), e.folhaInicial}};
             try {
+                std::optional<DadosDaLojaNoRelatorio> cabecalho;
+                if (dadosLoja)
+                    cabecalho.emplace(dm, rm, *dadosLoja);
                 relatorio = rm.rvpj1.prepara(QStringLiteral("rpt_LivroRMG"));
             } catch (...) {
                 rm.rvpj1.valores.clear();
@@ -119,7 +127,7 @@ ResultadoReimpressao ReimprimeEmissao(TDM &dm, TRM &rm, InterfaceUsuario &ui, co
     trava.libera();
     if (!montou)
         return Recusa(MotivoReimpressao::ClientesNaoAchados,
-                      QStringLiteral("As linhas de %1 não puderam ser montadas de novo: a consulta de clientes falhou "
+                      QStringLiteral("As linhas da %1 não puderam ser montadas de novo: a consulta de clientes falhou "
                                      "(veja ErrosLivro.txt). Nada foi impresso.")
                           .arg(Impressao(e)));
     if (!relatorio)
@@ -139,12 +147,24 @@ ResultadoReimpressao ReimprimeEmissao(TDM &dm, TRM &rm, InterfaceUsuario &ui, co
     // Pages the data no longer gives cannot be printed again at all.
     const int ultimaPagina = std::min(r.ultima - e.folhaInicial + 1, int(novos.size()));
     if (!r.folhasDiferentes.isEmpty()) {
+        // With the store's data as printed, what differs are the period's
+        // orders; a printout recorded without them cannot tell which.
+        const QStringList lojaMudou = dadosLoja ? ColunasDiferentes(*dadosLoja, DadosDaLojaAtuais(dm)) : QStringList();
+        const QString causa =
+            dadosLoja ? QStringLiteral("os pedidos do período mudaram desde a impressão")
+                            + (lojaMudou.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral("; os dados da loja também mudaram (%1), mas a segunda via os "
+                                                    "traz como foram impressos")
+                                         .arg(lojaMudou.join(QStringLiteral(", "))))
+                      : QStringLiteral("os pedidos do período ou os dados da loja no cabeçalho mudaram desde a impressão "
+                                       "(esta impressão foi registrada sem os dados da loja)");
         const QString texto =
-            QStringLiteral("A segunda via de %1 não sai igual à original: %2 os pedidos do período mudaram desde a "
-                           "impressão.")
+            QStringLiteral("A segunda via da %1 não sai igual à original: %2 %3.")
                 .arg(Impressao(e),
                      r.folhasDiferentes.size() == 1 ? QStringLiteral("a folha %1 difere;").arg(r.folhasDiferentes.first())
-                                                    : QStringLiteral("as folhas %1 diferem;").arg(ListaFolhas(r.folhasDiferentes)));
+                                                    : QStringLiteral("as folhas %1 diferem;").arg(ListaFolhas(r.folhasDiferentes)),
+                     causa);
         if (ultimaPagina < r.primeira - e.folhaInicial + 1) {
             r.motivo = MotivoReimpressao::Diferente;
             r.texto = texto + CR + QStringLiteral("Os dados de hoje não chegam a essas folhas. Nada foi impresso.");
@@ -156,9 +176,9 @@ ResultadoReimpressao ReimprimeEmissao(TDM &dm, TRM &rm, InterfaceUsuario &ui, co
             return r;
         }
     } else if (r.semComparacao) {
-        ui.mostraMensagem(QStringLiteral("%1 foi registrada antes de as folhas serem conferidas: a segunda via sai sem "
+        ui.mostraMensagem(QStringLiteral("A %1 foi registrada antes de as folhas serem conferidas: a segunda via sai sem "
                                          "comparação com a original.")
-                              .arg(Impressao(e).replace(0, 1, QStringLiteral("A"))));
+                              .arg(Impressao(e)));
     }
     r.ultima = std::min(r.ultima, e.folhaInicial + ultimaPagina - 1);
     rm.rvpj1.apresenta(*relatorio, r.primeira - e.folhaInicial + 1, r.ultima - e.folhaInicial + 1);

@@ -1,11 +1,11 @@
 #include "cli/comandos.h"
 #include "book/comandosrelatorio.h"
 #include "book/emissoes.h"
+#include "book/gravacaolivro.h"
 #include "book/livroloja.h"
 #include "book/numeracaolivro.h"
 #include "book/preparacaolivro.h"
 #include "book/situacaolivro.h"
-#include "book/travapreparacao.h"
 #include "book/marcapreparacao.h"
 #include "book/regraslivro.h"
 #include "book/reimpressao.h"
@@ -256,13 +256,44 @@ int Relatorio(const Argumentos &args, void (*comando)(TDM &, TRM &))
     return Resultado(s);
 }
 
+// A book code given with an option: its length and characters, before
+// anything is read (exit 2 otherwise, naming the limit).
+bool LeCodigoLivro(const Argumentos &args, const QString &opcao)
+{
+    if (!args.tem(opcao))
+        return true;
+    if (const ResultadoGravacaoLivro r = ConfereCodigoLivro(args.valor(opcao)); r.recusada()) {
+        std::fprintf(stderr, "livro: %s: %s\n", opcao.toUtf8().constData(), r.texto.toUtf8().constData());
+        return false;
+    }
+    return true;
+}
+
+// The exit status of a refused save of the book's settings: 1 for the
+// book's own state (folhas already printed), 3 for what is stored or held
+// elsewhere (another store's book, a preparation, no book code).
+int SaidaDaGravacao(MotivoGravacaoLivro motivo)
+{
+    switch (motivo) {
+    case MotivoGravacaoLivro::FolhaJaImpressa:
+    case MotivoGravacaoLivro::FolhaNaoGravada:
+        return SaidaComFalhas;
+    case MotivoGravacaoLivro::CodigoLongo:
+    case MotivoGravacaoLivro::CodigoIlegivel:
+    case MotivoGravacaoLivro::FolhaForaDaFaixa:
+        return SaidaUso;
+    default:
+        return SaidaFalha;
+    }
+}
+
 int Configurar(const Argumentos &args)
 {
     const QString livro = QStringLiteral("--livro");
     const QString ultima = QStringLiteral("--ultima-formula");
     const QString proxima = QStringLiteral("--proxima-folha");
     int ultimaFormula = 0, proximaFolha = 0;
-    if (!LeFolha(args, proxima, proximaFolha))
+    if (!LeFolha(args, proxima, proximaFolha) || !LeCodigoLivro(args, livro))
         return SaidaUso;
     // The next number (the last plus one) must be a number a book may give.
     if (args.tem(ultima)
@@ -275,53 +306,65 @@ int Configurar(const Argumentos &args)
     if (const int r = s.abre(args); r != SaidaOk)
         return r;
     ClientDataSet &dg = s.dm->DadosGer;
-    const auto abreLinhaDaLoja = [&] {
-        dg.Close();
-        s.dm->SQLDS_DadosGer.CommandText = QStringLiteral("Select ") + CamposDadosGer
-                                           + QStringLiteral(" from DADOSGER where CGC = '") + EscapaSql(CnpjLoja)
-                                           + QStringLiteral("'");
-        dg.Open();
-    };
-    const bool muda = args.tem(livro) || args.tem(ultima) || args.tem(proxima);
-    std::optional<DetentorTrava> preparando;
+    ResultadoGravacaoLivro gravacao;
     const bool feito = ExecutaComando(s.ui, [&] {
-        // The book does not change under a running preparation.
-        if (muda && (preparando = PreparacaoEmAndamento(*s.dm)))
-            return;
-        abreLinhaDaLoja();
+        if (args.tem(livro)) {
+            // Another store's book: refused as it enters, before anything is
+            // opened for writing (the save decides it again under the lock).
+            gravacao = ConfereCodigoLivro(*s.dm, args.valor(livro));
+            if (gravacao.recusada())
+                return;
+        }
+        PedidoGravacaoLivro pedido;
+        if (args.tem(proxima))
+            pedido.proximaFolha = proximaFolha;
         if (args.tem(livro) || args.tem(ultima)) {
-            // As the configuration panel: the row is edited (or started with the
-            // store's CNPJ), saved, and rows without a book code are removed.
+            // As the configuration panel: the store's row is edited (or started
+            // with the store's CNPJ) and saved by the book's one save.
+            dg.Close();
+            s.dm->SQLDS_DadosGer.CommandText = QStringLiteral("Select ") + CamposDadosGer
+                                               + QStringLiteral(" from DADOSGER where CGC = '") + EscapaSql(CnpjLoja)
+                                               + QStringLiteral("'");
+            dg.Open();
             dg.Edit();
             if (args.tem(livro))
-                dg.FieldByName(QStringLiteral("CODIGOLIVRO")).setAsString(args.valor(livro));
+                dg.FieldByName(QStringLiteral("CODIGOLIVRO")).setAsString(TiraEspacos(args.valor(livro)));
             if (args.tem(ultima))
                 dg.FieldByName(QStringLiteral("NUMEROINICIAL")).setAsInteger(ultimaFormula + 1);
-            dg.Post();
-            dg.Close();
-            s.dm->sqlcon1.executa(QStringLiteral("DELETE FROM DADOSGER WHERE CODIGOLIVRO IS NULL"));
-            abreLinhaDaLoja();
         }
-        dg.Close();
+        if (args.tem(livro) || args.tem(ultima) || args.tem(proxima)) {
+            gravacao = GravaLivroDaLoja(*s.dm, pedido);
+            dg.Close(); // a refused row is not kept
+            if (gravacao.recusada())
+                return;
+        }
         const LivroDaLoja l = LeLivroDaLoja(*s.dm);
-        std::printf("Loja: %s\nLivro: %s\n", FormataCnpj(CnpjLoja).toUtf8().constData(), l.codigo.toUtf8().constData());
+        std::printf("Loja: %s\n", FormataCnpj(CnpjLoja).toUtf8().constData());
         if (l.numeroInvalido || l.folhasInvalidas)
             s.ui.mostraMensagem(QStringLiteral("Os dados do livro gravados nesta loja estão fora da faixa (Nº Últ. Fórm. "
                                                "ou quantidade de folhas): corrija-os em ARQUIVO/CONFIGURAÇÃO DO LIVRO."));
-        if (l.codigo.isEmpty())
+        if (l.codigo.isEmpty()) {
+            std::printf("Livro: nenhum (a loja não tem livro configurado: informe-o com --livro CODIGO)\n");
             return;
+        }
+        std::printf("Livro: %s\n", l.codigo.toUtf8().constData());
         std::printf("Próximo número: %lld\n", ProximoNumeroDoLivro(*s.dm, l, l.codigo));
-        if (args.tem(proxima))
-            if (const ResultadoProximaFolha r = DefineProximaFolha(*s.dm, l.codigo, proximaFolha); r.recusada())
-                s.ui.mostraMensagem(r.texto);
         std::printf("Próxima folha: %d\n", ProximaFolha(*s.dm, l.codigo));
     });
-    if (preparando) {
-        s.ui.mostraMensagem(kMsgOutraEstacaoPreparando + preparando->texto()
-                            + QStringLiteral(": o livro não foi alterado. Aguarde o término e tente novamente."));
+    if (!feito)
         return SaidaFalha;
+    if (gravacao.recusada() || gravacao.motivo == MotivoGravacaoLivro::FolhaNaoGravada) {
+        QString texto = gravacao.texto;
+        if (gravacao.motivo == MotivoGravacaoLivro::Preparando)
+            texto += QStringLiteral(": o livro não foi alterado. Aguarde o término e tente novamente.");
+        else if (gravacao.motivo == MotivoGravacaoLivro::LivroEmBranco || gravacao.motivo == MotivoGravacaoLivro::SemCodigoParaFolha)
+            texto = QStringLiteral("A loja não tem código de livro: informe-o com --livro CODIGO. O livro não foi alterado.");
+        else if (gravacao.recusada() && !texto.contains(QStringLiteral("Nada foi alterado")))
+            texto += QStringLiteral(" O livro não foi alterado.");
+        s.ui.mostraMensagem(texto);
+        return SaidaDaGravacao(gravacao.motivo);
     }
-    return feito ? Resultado(s) : SaidaFalha;
+    return Resultado(s);
 }
 
 // The book check: the whole volume, and the store's lines and the period's
@@ -355,6 +398,8 @@ int Verificar(const Argumentos &args)
 // The record of the store's book printouts, as a table.
 int Emissoes(const Argumentos &args)
 {
+    if (!LeCodigoLivro(args, QStringLiteral("--livro")))
+        return SaidaUso;
     Sessao s;
     if (const int r = s.abre(args); r != SaidaOk)
         return r;
@@ -374,7 +419,8 @@ int Reimprimir(const Argumentos &args)
 {
     int folha = 0, primeira = 0, ultima = 0;
     if (!LeFolha(args, QStringLiteral("--folha"), folha) || !LeFolha(args, QStringLiteral("--folha-inicial"), primeira)
-        || !LeFolha(args, QStringLiteral("--folha-final"), ultima) || !ExigePdf(args))
+        || !LeFolha(args, QStringLiteral("--folha-final"), ultima) || !ExigePdf(args)
+        || !LeCodigoLivro(args, QStringLiteral("--livro")))
         return SaidaUso;
     if ((folha > 0) == (primeira > 0) || (ultima > 0 && primeira == 0)) {
         std::fputs("livro: informe --folha N (a impressão que tem a folha N) ou --folha-inicial A [--folha-final B].\n",

@@ -450,6 +450,17 @@ CREATE TABLE RMG_FOLHASEMISSAO (
   CONSTRAINT PK_RMG_FOLHASEMISSAO PRIMARY KEY (LOJA, CODLIVRO, FOLHAINICIAL)
 );
 
+-- The store's data a printout printed in its header (its DADOSGER row, every
+-- column, as JSON; NULL when the store had no row), under the printout's first
+-- folha: a second copy prints the header as it was.
+CREATE TABLE RMG_DADOSEMISSAO (
+  LOJA VARCHAR(14) NOT NULL,
+  CODLIVRO VARCHAR(3) NOT NULL,
+  FOLHAINICIAL INTEGER NOT NULL,
+  DADOS BLOB SUB_TYPE BINARY,
+  CONSTRAINT PK_RMG_DADOSEMISSAO PRIMARY KEY (LOJA, CODLIVRO, FOLHAINICIAL)
+);
+
 -- The next folha of a book, set by the pharmacist, per store and book code.
 CREATE TABLE RMG_LIVROS (
   LOJA VARCHAR(14) NOT NULL,

@@ -87,7 +87,7 @@ TEST_F(ConfigLivro, LojaSemLinhaGanhaUmaComSeuCnpj)
 TEST_F(ConfigLivro, LinhaExistenteEditadaSemTocarAOutraLoja)
 {
     linha(kLoja, QStringLiteral("A"), QStringLiteral("Firma"));
-    linha(kOutraLoja, QStringLiteral("A"), QStringLiteral("Firma")); // the same values but the CNPJ
+    linha(kOutraLoja, QStringLiteral("B"), QStringLiteral("Firma")); // the same values but the CNPJ and its own book
     abre();
     EXPECT_EQ(DM->DadosGer.State(), EstadoDataSet::Edicao);
     EXPECT_EQ(j.DBEdit31->text(), QStringLiteral("Firma"));
@@ -100,7 +100,7 @@ TEST_F(ConfigLivro, LinhaExistenteEditadaSemTocarAOutraLoja)
     EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("A|100|300|Drogaria D'Ávila")});
     EXPECT_EQ(t.ambiente.valor(QStringLiteral("select MESDESPACHO from DADOSGER where CGC = '%1'").arg(kLoja)),
               QStringLiteral("março"));
-    EXPECT_EQ(dados(kOutraLoja), QStringList{QStringLiteral("A|100|50|Firma")});
+    EXPECT_EQ(dados(kOutraLoja), QStringList{QStringLiteral("B|100|50|Firma")});
 }
 
 // The exit's clean-up removes the store's rows that hold nothing, and no row
@@ -694,4 +694,67 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoLimite{"NumeroFracionario", false, "12.5", false},
                       CasoLimite{"NumeroMaximo", false, "2147483646", true}),
     [](const ::testing::TestParamInfo<CasoLimite> &i) { return std::string(i.param.nome); });
+} // namespace
+
+namespace {
+// A book belongs to one store: a code another store's book has is refused
+// where it is typed, naming that store, and the typing stays; "Sair" does
+// not save it, a second "Sair" leaves without saving. The other store's row
+// is never touched.
+TEST_F(ConfigLivro, CodigoDeOutraLojaRecusadoAoDigitar)
+{
+    linha(kLoja, QStringLiteral("A"), QStringLiteral("Firma"));
+    linha(kOutraLoja, QStringLiteral("001"), QStringLiteral("Outra Firma"));
+    abre();
+    digita(j.DBEdit31, QStringLiteral("Firma Nova"));
+    digita(j.DBEdit48, QStringLiteral("001"));
+    sai(j.DBEdit48);
+    ASSERT_EQ(t.ui.textos().size(), 1);
+    EXPECT_TRUE(t.ui.textos()[0].contains(QStringLiteral("O livro 001 é o livro da loja 99.888.777/0001-66")))
+        << t.ui.textos()[0].toStdString();
+    EXPECT_EQ(JanelaTeste::foco(), QStringLiteral("DBEdit48"));
+    EXPECT_EQ(j.DBEdit48->text(), QStringLiteral("001"));
+
+    QTest::keyClick(j.BitBtn36, Qt::Key_Space); // "Sair" from the keyboard: the field is not left first
+    ASSERT_EQ(t.ui.textos().size(), 2);
+    EXPECT_TRUE(t.ui.textos()[1].contains(QStringLiteral("99.888.777/0001-66"))) << t.ui.textos()[1].toStdString();
+    EXPECT_TRUE(j.PainelConfigLivro->isVisible());
+    EXPECT_EQ(j.DBEdit31->text(), QStringLiteral("Firma Nova"));
+    EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("A|100|50|Firma")});
+
+    QTest::keyClick(j.BitBtn36, Qt::Key_Space);
+    EXPECT_FALSE(j.PainelConfigLivro->isVisible());
+    EXPECT_EQ(t.ui.textos().last(), QStringLiteral("Os valores digitados não foram gravados."));
+    EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("A|100|50|Firma")});
+    EXPECT_EQ(dados(kOutraLoja), QStringList{QStringLiteral("001|100|50|Outra Firma")});
+}
+
+// "Termo de Abertura" saves the panel's row as "Sair" does: refused while
+// another station prepares, the term not printed and the typing kept; once
+// the preparation ends, saved and printed.
+TEST_F(ConfigLivro, TermoDeAberturaDuranteUmaPreparacaoNaoGrava)
+{
+    linha(kLoja, QStringLiteral("A"), QStringLiteral("Firma"));
+    t.ambiente.instalaProjetoRelatorios();
+    TDM outraEstacao(t.ui);
+    outraEstacao.DataModuleCreate();
+    abre();
+    digita(j.DBEdit31, QStringLiteral("Firma Nova"));
+    {
+        TravaPreparacao trava(outraEstacao);
+        ASSERT_FALSE(trava.toma());
+        j.ermoAbertura1->trigger();
+        ASSERT_EQ(t.ui.textos().size(), 1) << t.ui.textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(t.ui.textos()[0].startsWith(QStringLiteral("Outra estação está preparando um livro neste momento")));
+        EXPECT_TRUE(t.ui.textos()[0].contains(QStringLiteral("o termo não foi impresso")));
+        EXPECT_TRUE(t.ui.relatorios.isEmpty());
+        EXPECT_TRUE(j.PainelConfigLivro->isVisible());
+        EXPECT_EQ(j.DBEdit31->text(), QStringLiteral("Firma Nova"));
+        EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("A|100|50|Firma")});
+    }
+    j.ermoAbertura1->trigger();
+    EXPECT_EQ(t.ui.relatorios.size(), 1) << t.ui.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("A|100|50|Firma Nova")});
+    EXPECT_TRUE(j.PainelConfigLivro->isVisible());
+}
 } // namespace

@@ -22,6 +22,7 @@ QStringList Estado(const AmbienteTeste &amb)
           "select * from COMPEDID order by ESTACAO, NPEDIDO, NFORMULA, COMPONENTE",
           "select * from LIVROSC order by LOJA, CODLIVRO, NUMERO", "select * from RMG_EMISSOES order by ID",
           "select * from RMG_FOLHASEMISSAO order by FOLHAINICIAL", "select * from RMG_LIVROS",
+          "select LOJA, CODLIVRO, FOLHAINICIAL, cast(DADOS as blob sub_type text) from RMG_DADOSEMISSAO",
           "select * from DADOSGER"})
         estado << QString::fromLatin1(sql) << amb.linhas(QString::fromLatin1(sql));
     return estado;
@@ -99,6 +100,37 @@ TEST_F(Reimpressao, PedidoAlteradoNomeiaAFolhaENaoImprimeSemConfirmacao)
     ASSERT_EQ(ui.relatorios.size(), 3);
     EXPECT_TRUE(ui.relatorios[2].texto.contains(QStringLiteral("Outro Nome")));
     EXPECT_EQ(Estado(amb), antes);
+}
+
+// The store's data changed after the printout (its name, city, CNPJ): the
+// second copy's header is the one printed, so the copy is the first again.
+// An order changed as well: the message blames the orders, names the
+// store's columns that changed, and reads "da impressão".
+TEST_F(Reimpressao, DadosDaLojaMudadosSaemComoForamImpressos)
+{
+    amb.executa(QStringLiteral("update DADOSGER set FARMACIA = 'Farmácia Nova', CIDADE = 'Contagem'"));
+    ResultadoReimpressao r = reimprime(1);
+    ASSERT_TRUE(r.concluida()) << r.texto.toStdString();
+    ASSERT_EQ(ui.relatorios.size(), 2);
+    EXPECT_EQ(Paginas(ui.relatorios[1].texto), original);
+    EXPECT_FALSE(ui.relatorios[1].texto.contains(QStringLiteral("Farmácia Nova")));
+    EXPECT_TRUE(ui.mensagens.isEmpty()) << ui.textos().join(QLatin1Char('|')).toStdString();
+
+    amb.executa(QStringLiteral("update PEDIDOS set PACIENTE = 'Outro Nome' where NPEDIDO = 1"));
+    r = reimprime(1);
+    EXPECT_EQ(r.motivo, MotivoReimpressao::Diferente);
+    EXPECT_LT(r.folhasDiferentes.size(), original.size()) << "only the folha with the order differs";
+    EXPECT_TRUE(r.texto.startsWith(QStringLiteral("A segunda via da impressão do livro A01"))) << r.texto.toStdString();
+    EXPECT_TRUE(r.texto.contains(QStringLiteral("os pedidos do período mudaram"))) << r.texto.toStdString();
+    EXPECT_TRUE(r.texto.contains(QStringLiteral("os dados da loja também mudaram (FARMACIA, CIDADE)"))) << r.texto.toStdString();
+
+    // A printout recorded before the store's data were cannot tell which changed.
+    amb.executa(QStringLiteral("delete from RMG_DADOSEMISSAO"));
+    r = reimprime(1);
+    EXPECT_EQ(r.motivo, MotivoReimpressao::Diferente);
+    EXPECT_EQ(r.folhasDiferentes.size(), original.size()) << "today's header on every folha";
+    EXPECT_TRUE(r.texto.contains(QStringLiteral("os pedidos do período ou os dados da loja no cabeçalho mudaram")))
+        << r.texto.toStdString();
 }
 
 TEST_F(Reimpressao, RegistroSemResumosImprimeSemComparar)

@@ -67,18 +67,21 @@ qint64 ArquivoAbertoEm(qint64 pid, const QString &pasta)
     return tamanho;
 }
 
-// The other program: isql holding an order with an update it does not commit.
-bool TravaPedido(QProcess &outro, const QString &banco, int npedido)
+// The other program: isql holding rows with an update it does not commit.
+bool TravaComIsql(QProcess &outro, const QString &banco, const QString &update)
 {
     outro.setProcessChannelMode(QProcess::MergedChannels);
     outro.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
                                            QStringLiteral("-password"), QStringLiteral("quartzine"), banco});
     if (!outro.waitForStarted(30000))
         return false;
-    outro.write(QStringLiteral("update PEDIDOS set NOME = NOME where NPEDIDO = %1;\nselect 'travado' from RDB$DATABASE;\n")
-                    .arg(npedido)
-                    .toLatin1());
+    outro.write((update + QStringLiteral(";\nselect 'travado' from RDB$DATABASE;\n")).toLatin1());
     return Espera([&] { outro.waitForReadyRead(50); return outro.peek(4096).contains("travado"); }, 30000);
+}
+
+bool TravaPedido(QProcess &outro, const QString &banco, int npedido)
+{
+    return TravaComIsql(outro, banco, QStringLiteral("update PEDIDOS set NOME = NOME where NPEDIDO = %1").arg(npedido));
 }
 
 struct Execucao {
@@ -387,7 +390,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoUso{"usuario_desconhecido", {"mostrar", "--pdf", "x.pdf", "--usuario", "bia"}, 3, "Usuário bia não autorizado"},
         CasoUso{"verificar_data_invalida", {"verificar", "--fim", "32/03/2024", "--usuario", "ana"}, 2, "data inválida"},
         CasoUso{"verificar_periodo_invertido", {"verificar", "--inicio", "31/03/2024", "--fim", "01/03/2024", "--usuario", "ana"}, 2, "--inicio depois de --fim"},
-        CasoUso{"verificar_usuario_desconhecido", {"verificar", "--usuario", "bia"}, 3, "Usuário bia não autorizado"}),
+        CasoUso{"verificar_usuario_desconhecido", {"verificar", "--usuario", "bia"}, 3, "Usuário bia não autorizado"},
+        // A book code is checked as it enters: the column's 3 characters and the database's character set.
+        CasoUso{"configurar_livro_longo", {"configurar", "--livro", "ABCD", "--usuario", "ana"}, 2, "tem até 3 caracteres"},
+        CasoUso{"configurar_livro_fora_do_win1252", {"configurar", "--livro", "Ω1", "--usuario", "ana"}, 2, "que o banco de dados não guarda"},
+        CasoUso{"emissoes_livro_longo", {"emissoes", "--livro", "0001", "--usuario", "ana"}, 2, "--livro: O código do livro tem até 3 caracteres"},
+        CasoUso{"reimprimir_livro_longo", {"reimprimir", "--livro", "0001", "--folha", "1", "--pdf", "x.pdf", "--usuario", "ana"}, 2, "tem até 3 caracteres"}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(Livro, SenhaErradaSai3)
@@ -888,6 +896,13 @@ TEST_F(Livro, FolhasDoLivroPelaLinhaDeComando)
     e = livro(QStringList{QStringLiteral("configurar"), QStringLiteral("--proxima-folha"), QStringLiteral("1")} + ana);
     EXPECT_EQ(e.saida, 1);
     EXPECT_TRUE(e.err.contains(QStringLiteral("deve ser 2 ou maior"))) << s(e.err);
+    // Everything is checked before anything is written: the number given
+    // with a refused folha is not saved either.
+    e = livro(QStringList{QStringLiteral("configurar"), QStringLiteral("--ultima-formula"), QStringLiteral("499"),
+                          QStringLiteral("--proxima-folha"), QStringLiteral("1")} + ana);
+    EXPECT_EQ(e.saida, 1);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("Nada foi alterado"))) << s(e.err);
+    EXPECT_EQ(amb.valor(QStringLiteral("select NUMEROINICIAL from DADOSGER")), QStringLiteral("100"));
     e = livro(QStringList{QStringLiteral("configurar"), QStringLiteral("--proxima-folha"), QStringLiteral("7")} + ana);
     EXPECT_EQ(e.saida, 0) << s(e.err);
     EXPECT_TRUE(e.out.contains(QStringLiteral("Próxima folha: 7"))) << s(e.out);
@@ -961,3 +976,92 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("31/03/2024"), QStringLiteral("--pdf"), QStringLiteral("x.pdf"),
                    QStringLiteral("--recomecar-folha"), QStringLiteral("2147483647")}}),
     [](const auto &info) { return std::string(info.param.nome); });
+
+namespace {
+const QString kOutraLoja = QStringLiteral("99888777000166");
+
+// `configurar` saves the store's own row and removes only the store's empty
+// row: another store's row without a book code (its name, city and CNPJ)
+// and another store's empty row stay.
+TEST_F(Livro, ConfigurarAoLadoDeOutraLoja)
+{
+    amb.executa(QStringList{
+        QStringLiteral("insert into DADOSGER (CGC, FIRMA, CIDADE) values ('%1', 'Filial Centro', 'Contagem')").arg(kOutraLoja),
+        QStringLiteral("insert into DADOSGER (CGC) values ('55666777000155')")});
+    const Execucao e = livro({QStringLiteral("configurar"), QStringLiteral("--livro"), QStringLiteral("002"),
+                              QStringLiteral("--usuario"), QStringLiteral("ana")});
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    EXPECT_EQ(amb.linhas(QStringLiteral("select CGC, CODIGOLIVRO, FIRMA, CIDADE from DADOSGER order by CGC")),
+              (QStringList{kCnpj + QStringLiteral("|002|Boa Saúde Ltda|Belo Horizonte"),
+                           QStringLiteral("55666777000155|||"),
+                           kOutraLoja + QStringLiteral("||Filial Centro|Contagem")}));
+}
+
+// A book belongs to one store: another store's code is refused (exit 3),
+// naming that store, and nothing changes. A store without a book code says
+// so: its next folha cannot be set (exit 3), and the listing tells it.
+TEST_F(Livro, CodigoDeOutraLojaELojaSemLivro)
+{
+    amb.executa(QStringLiteral("insert into DADOSGER (CGC, CODIGOLIVRO, FIRMA) values ('%1', '005', 'Filial')").arg(kOutraLoja));
+    const QStringList ana{QStringLiteral("--usuario"), QStringLiteral("ana")};
+    const QString sql = QStringLiteral("select CGC, CODIGOLIVRO, NUMEROINICIAL from DADOSGER order by CGC");
+    const QStringList antes = amb.linhas(sql);
+    Execucao e = livro(QStringList{QStringLiteral("configurar"), QStringLiteral("--livro"), QStringLiteral("005"),
+                                   QStringLiteral("--ultima-formula"), QStringLiteral("7")} + ana);
+    EXPECT_EQ(e.saida, 3) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("O livro 005 é o livro da loja 99.888.777/0001-66"))) << s(e.err);
+    EXPECT_EQ(amb.linhas(sql), antes);
+
+    amb.executa(QStringLiteral("update DADOSGER set CODIGOLIVRO = NULL where CGC = '%1'").arg(kCnpj));
+    e = livro(QStringList{QStringLiteral("configurar"), QStringLiteral("--proxima-folha"), QStringLiteral("5")} + ana);
+    EXPECT_EQ(e.saida, 3) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("A loja não tem código de livro"))) << s(e.err);
+    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from RMG_LIVROS")), QStringLiteral("0"));
+    e = livro(QStringList{QStringLiteral("configurar")} + ana);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Livro: nenhum"))) << s(e.out);
+}
+
+// The save holds the preparation lock while its write waits for a row
+// another program holds: a preparation started meanwhile is refused, naming
+// the saving station, and the save lands once the row is free.
+TEST_F(Livro, ConfigurarPresoAtrasDeUmBloqueioSeguraAPreparacao)
+{
+    QString banco;
+    const auto servidor = servidorNoIni(banco);
+    ASSERT_TRUE(servidor->ativo()) << s(servidor->erro());
+    QProcess outro;
+    ASSERT_TRUE(TravaComIsql(outro, banco, QStringLiteral("update DADOSGER set FIRMA = FIRMA")));
+    QProcess configurar;
+    inicia(configurar, {QStringLiteral("configurar"), QStringLiteral("--livro"), QStringLiteral("002"),
+                        QStringLiteral("--usuario"), QStringLiteral("ana")});
+    configurar.closeWriteChannel();
+    ConexaoFirebird estacao(QStringLiteral("estacao"));
+    DefineParametrosPadrao(estacao);
+    estacao.defineParametro(QStringLiteral("RoleName"), QString());
+    estacao.defineParametro(QStringLiteral("Database"), banco);
+    // The save holds the lock: taking it conflicts.
+    ASSERT_TRUE(Espera(
+        [&] {
+            try {
+                estacao.executaRetendo(QStringLiteral("update RMG_TRAVA set ID = ID where ID = 1"));
+                estacao.liberaRetida();
+                return false;
+            } catch (const EErro &) {
+                estacao.liberaRetida();
+                return true;
+            }
+        },
+        20000));
+    const Execucao p = preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
+    EXPECT_EQ(p.saida, 3) << s(p.err);
+    EXPECT_TRUE(p.err.contains(QStringLiteral("Outra estação está preparando um livro neste momento (estação 01, usuário ANA")))
+        << s(p.err);
+    outro.write("rollback;\n");
+    ASSERT_TRUE(configurar.waitForFinished(60000));
+    EXPECT_EQ(configurar.exitCode(), 0) << s(QString::fromUtf8(configurar.readAllStandardError()));
+    outro.write("quit;\n");
+    outro.waitForFinished(10000);
+    EXPECT_EQ(s(estacao.consulta(QStringLiteral("select CODIGOLIVRO from DADOSGER")).linhas.value(0).value(0).toString()), "002");
+    EXPECT_EQ(s(estacao.consulta(QStringLiteral("select count(*) from PEDIFORM where CODLIVRO > 0")).linhas.value(0).value(0).toString()), "0");
+}
+} // namespace
