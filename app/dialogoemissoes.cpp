@@ -6,11 +6,63 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+// The user interface of a second copy asked from the dialog: its progress is
+// drawn in the dialog, everything else goes to the window's.
+class InterfaceDialogo : public InterfaceUsuario {
+public:
+    InterfaceDialogo(InterfaceUsuario &ui, QLabel *titulo, QProgressBar *barra) : m_ui(ui), m_titulo(titulo), m_barra(barra) {}
+    ~InterfaceDialogo() override { progressoOculta(); }
+    void mostraMensagem(const QString &texto) override { m_ui.mostraMensagem(texto); }
+    void mostraErro(const QString &texto) override { m_ui.mostraErro(texto); }
+    void mostraAviso(const QString &titulo, const QString &texto) override { m_ui.mostraAviso(titulo, texto); }
+    void mostraTabela(const QString &titulo, const QString &tabela) override { m_ui.mostraTabela(titulo, tabela); }
+    void mostraResumo(const QString &texto) override { m_ui.mostraResumo(texto); }
+    void processaMensagensPendentes() override { m_ui.processaMensagensPendentes(); }
+    void progressoMostra(const QString &titulo, int maximo) override
+    {
+        m_titulo->setText(titulo);
+        m_barra->setRange(0, std::max(maximo, 0));
+        m_barra->setValue(0);
+        m_titulo->setVisible(true);
+        m_barra->setVisible(true);
+        m_ui.processaMensagensPendentes();
+    }
+    void progressoPosicao(int posicao) override { m_barra->setValue(posicao); }
+    void progressoPedido(const QString &) override {}
+    void progressoOcultaPedido() override {}
+    void progressoOculta() override
+    {
+        m_titulo->setVisible(false);
+        m_barra->setVisible(false);
+    }
+    void apresentaRelatorio(const QString &titulo, const std::function<void(QPagedPaintDevice &)> &desenha) override
+    {
+        m_ui.apresentaRelatorio(titulo, desenha);
+    }
+    std::optional<int> pedeNumero(const QString &titulo, const QString &texto, int sugerido) override
+    {
+        return m_ui.pedeNumero(titulo, texto, sugerido);
+    }
+    bool confirma(const QString &titulo, const QString &texto) override { return m_ui.confirma(titulo, texto); }
+    void configuraImpressora() override { m_ui.configuraImpressora(); }
+    void statusRelatorio(int pagina) override { m_ui.statusRelatorio(pagina); }
+    void statusRelatorioFim() override { m_ui.statusRelatorioFim(); }
+    void verificaInterrupcao() override { m_ui.verificaInterrupcao(); }
+
+private:
+    InterfaceUsuario &m_ui;
+    QLabel *m_titulo;
+    QProgressBar *m_barra;
+};
+} // namespace
 
 DialogoEmissoes::DialogoEmissoes(TDM &dm, TRM &rm, InterfaceUsuario &ui, QWidget *pai)
     : QDialog(pai), m_dm(dm), m_rm(rm), m_ui(ui), m_emissoes(EmissoesDaLoja(dm))
@@ -49,12 +101,20 @@ DialogoEmissoes::DialogoEmissoes(TDM &dm, TRM &rm, InterfaceUsuario &ui, QWidget
     folhas->addWidget(folhaFinal);
     folhas->addStretch();
     folhas->addWidget(segundaVia);
+    tituloProgresso = new QLabel(this);
+    tituloProgresso->setObjectName(QStringLiteral("TituloProgressoSegundaVia"));
+    progresso = new QProgressBar(this);
+    progresso->setObjectName(QStringLiteral("ProgressoSegundaVia"));
+    tituloProgresso->setVisible(false);
+    progresso->setVisible(false);
     auto *fechar = new QDialogButtonBox(QDialogButtonBox::Close, this);
     auto *layout = new QVBoxLayout(this);
     if (m_emissoes.isEmpty())
         layout->addWidget(new QLabel(QStringLiteral("Nenhuma impressão do livro registrada."), this));
     layout->addWidget(tabela);
     layout->addLayout(folhas);
+    layout->addWidget(tituloProgresso);
+    layout->addWidget(progresso);
     layout->addWidget(fechar);
     connect(fechar, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(tabela, &QTableWidget::itemSelectionChanged, this, [this] { escolhida(); });
@@ -92,9 +152,10 @@ void DialogoEmissoes::imprimeSegundaVia()
     if (linha < 0 || linha >= m_emissoes.size())
         return;
     const EmissaoLivro &e = m_emissoes[linha];
+    InterfaceDialogo ui(m_ui, tituloProgresso, progresso);
     ExecutaComando(m_ui, [&] {
         const ResultadoReimpressao r = ReimprimeEmissao(
-            m_dm, m_rm, m_ui, {e.codigoLivro, e.folhaInicial, folhaInicial->value(), folhaFinal->value()});
+            m_dm, m_rm, ui, {e.codigoLivro, e.folhaInicial, folhaInicial->value(), folhaFinal->value()});
         if (!r.concluida())
             m_ui.mostraMensagem(r.texto);
     });

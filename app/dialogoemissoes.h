@@ -5,6 +5,8 @@
 #include "book/emissoes.h"
 #include <QDialog>
 
+class QLabel;
+class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
@@ -19,6 +21,10 @@ public:
     QTableWidget *tabela = nullptr;
     QSpinBox *folhaInicial = nullptr, *folhaFinal = nullptr;
     QPushButton *segundaVia = nullptr;
+    // The second copy's progress, in the dialog itself: the window's
+    // progress panel lies behind it.
+    QLabel *tituloProgresso = nullptr;
+    QProgressBar *progresso = nullptr;
 
     // The second copy of the chosen printout's folhas (the button).
     void imprimeSegundaVia();

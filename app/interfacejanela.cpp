@@ -195,7 +195,9 @@ void InterfaceJanela::apresentaRelatorio(const QString &titulo,
         return;
     PreviaRelatorio previa(impressora(), *this, titulo, desenha, m_janela);
     if (RM && DM)
-        previa.defineNomeArquivo(NomeArquivoRelatorio(*DM, RM->rvpj1.relatorioEmExecucao()));
+        previa.defineNomeArquivo(!RM->rvpj1.nomeArquivo.isEmpty()
+                                     ? RM->rvpj1.nomeArquivo
+                                     : NomeArquivoRelatorio(*DM, RM->rvpj1.relatorioEmExecucao()));
     previa.exec();
 }
 

@@ -547,8 +547,8 @@ void TFormLivros::saiDoPainelConfig(const QString &aviso)
     m_livroEmBrancoAvisado = false;
     DM->DadosGer.Close();
     PainelConfigLivro->setVisible(false);
-    if (botaoCancelar == BitBtn36)
-        botaoCancelar = nullptr;
+    if (botaoCancelar == BitBtn36) // Esc goes back to the period panel, when it is open below
+        botaoCancelar = PainelPeriodo5->isVisible() ? BotCancelaDesfazer : nullptr;
     if (!aviso.isEmpty())
         ui().mostraMensagem(aviso);
 }

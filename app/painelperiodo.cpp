@@ -94,6 +94,13 @@ void TFormLivros::PrepararLivroLimparNmFrmulas1Click()
 
 void TFormLivros::Preparar1Click()
 {
+    // The period panel lies inside the main panel, which the configuration
+    // panel covers: typing would go into hidden fields, and the book's
+    // settings being edited are not the saved ones the preparation reads.
+    if (PainelConfigLivro->isVisible()) {
+        ui().mostraMensagem(QStringLiteral("Feche a Configuração do Livro (botão \"Sair\") antes de preparar o livro."));
+        return;
+    }
     ClientDataSet &periodo = DM2->Periodo;
     periodo.FieldByName(QStringLiteral("DATAINICIAL")).EditMask = MascaraData();
     periodo.FieldByName(QStringLiteral("DATAFINAL")).EditMask = MascaraData();

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -440,10 +441,10 @@ void PreviaRelatorio::salvaPdfComo()
 
 bool ConfiguraImpressoraSistema(QPrinter &impressora, QWidget *pai)
 {
-    QPrintDialog dialogo(&impressora, pai);
+    // The set-up only: nothing is printed from it (printing, with the
+    // choice of printer and copies, is the preview's print dialog).
+    QPageSetupDialog dialogo(&impressora, pai);
     dialogo.setWindowTitle(QStringLiteral("Configurar Impressora"));
-    dialogo.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
-    dialogo.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
     centraNaTela(&dialogo);
     return dialogo.exec() == QDialog::Accepted;
 }

@@ -14,8 +14,10 @@
 #include "data/firebird.h"
 #include "data/udm.h"
 #include "reports/desenhorelatorio.h"
+#include "reports/nomearquivo.h"
 #include "reports/urm.h"
 #include <QCryptographicHash>
+#include <QScopeGuard>
 
 namespace {
 const QString CR = QStringLiteral("\r");
@@ -181,6 +183,9 @@ ResultadoReimpressao ReimprimeEmissao(TDM &dm, TRM &rm, InterfaceUsuario &ui, co
                               .arg(Impressao(e)));
     }
     r.ultima = std::min(r.ultima, e.folhaInicial + ultimaPagina - 1);
+    // Saved to a file, it is named apart from the first printout.
+    rm.rvpj1.nomeArquivo = NomeArquivoImpressao(e.codigoLivro, e.periodoInicial, e.periodoFinal, r.primeira, r.ultima, true);
+    const auto limpa = qScopeGuard([&rm] { rm.rvpj1.nomeArquivo.clear(); });
     rm.rvpj1.apresenta(*relatorio, r.primeira - e.folhaInicial + 1, r.ultima - e.folhaInicial + 1);
     return r;
 }

@@ -1,6 +1,7 @@
 #include "reports/nomearquivo.h"
 #include "config/erros.h"
 #include "config/globais.h"
+#include "data/tabelasproprias.h"
 #include "data/udm.h"
 
 #include <QDate>
@@ -26,6 +27,16 @@ QString Periodo(const QDate &inicio, const QDate &fim)
     return inicio.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("_a_") + fim.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+// The period a printout was asked for: a whole month as the month.
+QString PeriodoPedido(const QDate &inicio, const QDate &fim)
+{
+    if (inicio.isValid() && fim.isValid() && inicio.day() == 1 && fim == inicio.addMonths(1).addDays(-1))
+        return inicio.toString(QStringLiteral("yyyy-MM"));
+    if (inicio.isValid() && fim.isValid())
+        return inicio.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("_a_") + fim.toString(QStringLiteral("yyyy-MM-dd"));
+    return QString();
+}
+
 // The book code, or both ends when the lines come from more than one book.
 QString Codigos(const QVariant &menor, const QVariant &maior)
 {
@@ -33,6 +44,31 @@ QString Codigos(const QVariant &menor, const QVariant &maior)
     return a == b || b.isEmpty() ? a : a + QLatin1Char('_') + b;
 }
 }
+
+namespace {
+// The recorded printout whose book and numbers the store's lines are, as
+// named by NomeArquivoImpressao; empty when none is (or cannot be read).
+QString NomeDaImpressaoDasLinhas(TDM &dm, const QVariant &codigo)
+{
+    if (!codigo.isValid())
+        return QString();
+    try {
+        GaranteTabelasProprias(dm.sqlcon1);
+        const ResultadoConsulta e = dm.sqlcon1.consulta(
+            QStringLiteral("select first 1 PERIODOINICIAL, PERIODOFINAL, FOLHAINICIAL, FOLHAFINAL from RMG_EMISSOES "
+                           "where LOJA = ? and CODLIVRO = ? and NUMEROINICIAL = (select min(NUMERO) from LIVROSC where "
+                           "LOJA = ?) and NUMEROFINAL = (select max(NUMERO) from LIVROSC where LOJA = ?) order by ID desc"),
+            ValoresSql{CnpjLoja, codigo, CnpjLoja, CnpjLoja});
+        if (e.linhas.isEmpty())
+            return QString();
+        const QList<QVariant> &x = e.linhas.first();
+        return NomeArquivoImpressao(codigo.toString(), x.value(0).toDate(), x.value(1).toDate(), x.value(2).toInt(),
+                                    x.value(3).toInt());
+    } catch (const EErro &) {
+        return QString();
+    }
+}
+} // namespace
 
 QString NomeArquivoRelatorio(TDM &dm, const QString &relatorio)
 {
@@ -54,6 +90,10 @@ QString NomeArquivoRelatorio(TDM &dm, const QString &relatorio)
                 ValoresSql{loja});
             if (!r.linhas.isEmpty()) {
                 const QList<QVariant> &l = r.linhas.first();
+                // The lines of one recorded printout (its book and numbers): named as it.
+                if (nome == QLatin1String("Livro") && l.value(0).isValid() && l.value(0) == l.value(1))
+                    if (const QString impressao = NomeDaImpressaoDasLinhas(dm, l.value(0)); !impressao.isEmpty())
+                        return impressao;
                 partes << Codigos(l.value(0), l.value(1)) << Periodo(l.value(2).toDate(), l.value(3).toDate());
             }
         } else {
@@ -64,6 +104,20 @@ QString NomeArquivoRelatorio(TDM &dm, const QString &relatorio)
         }
     } catch (const EErro &) {
     }
+    partes.removeAll(QString());
+    return partes.join(QLatin1Char('-')) + QStringLiteral(".pdf");
+}
+
+QString NomeArquivoImpressao(const QString &codigo, const QDate &inicio, const QDate &fim, int primeiraFolha,
+                             int ultimaFolha, bool segundaVia)
+{
+    QStringList partes{QStringLiteral("Livro"), ParteDoNome(codigo), PeriodoPedido(inicio, fim)};
+    if (primeiraFolha > 0)
+        partes << (primeiraFolha == ultimaFolha || ultimaFolha <= 0
+                       ? QStringLiteral("folha-%1").arg(primeiraFolha)
+                       : QStringLiteral("folhas-%1_a_%2").arg(primeiraFolha).arg(ultimaFolha));
+    if (segundaVia)
+        partes << QStringLiteral("segunda-via");
     partes.removeAll(QString());
     return partes.join(QLatin1Char('-')) + QStringLiteral(".pdf");
 }

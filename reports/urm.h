@@ -96,6 +96,10 @@ public:
     // Values the layouts read by name ({FolhasUsadas}, {Folha} from
     // "FolhaInicial"), for the executions that follow until changed.
     QHash<QString, QVariant> valores;
+    // The file name the preview proposes for the report being shown, when
+    // its caller knows better than the book's lines (a second copy); empty:
+    // from the report and the lines (NomeArquivoRelatorio).
+    QString nomeArquivo;
 
 private:
     TRM &m_rm;

@@ -757,4 +757,22 @@ TEST_F(ConfigLivro, TermoDeAberturaDuranteUmaPreparacaoNaoGrava)
     EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("A|100|50|Firma Nova")});
     EXPECT_TRUE(j.PainelConfigLivro->isVisible());
 }
+
+// "Preparar Livro" with the configuration panel open: the period panel
+// would lie behind it. Refused, saying why; the configuration panel keeps
+// the focus and Esc still closes it.
+TEST_F(ConfigLivro, PrepararComAConfiguracaoAbertaERecusado)
+{
+    linha(kLoja, QStringLiteral("A"), QStringLiteral("Firma"));
+    abre();
+    digita(j.DBEdit31, QStringLiteral("Firma Nova"));
+    j.Preparar1->trigger();
+    ASSERT_EQ(t.ui.textos().size(), 1);
+    EXPECT_TRUE(t.ui.textos()[0].contains(QStringLiteral("Feche a Configuração do Livro"))) << t.ui.textos()[0].toStdString();
+    EXPECT_FALSE(j.PainelPeriodo5->isVisible());
+    EXPECT_EQ(j.botaoCancelar, j.BitBtn36);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(j.PainelConfigLivro->isVisible());
+    EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("A|100|50|Firma Nova")});
+}
 } // namespace

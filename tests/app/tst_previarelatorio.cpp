@@ -8,7 +8,9 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QSet>
 #include <QTimer>
 #include <QToolButton>
@@ -399,5 +401,24 @@ TEST_F(Previa, ImprimirEmArquivoComONomeDoLivroSoParaODono)
     EXPECT_EQ(QFileInfo(arquivo).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_TRUE(ui.mensagens.isEmpty()) << s(ui.textos().join(QLatin1Char('|')));
+}
+
+// "Configurar Impressora" (and the preview's printer set-up) sets the printer
+// up and prints nothing: the page set-up dialog, with no print button.
+TEST_F(Previa, ConfigurarImpressoraSoConfigura)
+{
+    QPrinter impressora;
+    bool configuracao = false, imprimir = true;
+    QuandoAbrir<QDialog>([&](QDialog *d) {
+        configuracao = qobject_cast<QPageSetupDialog *>(d) != nullptr;
+        imprimir = qobject_cast<QPrintDialog *>(d) != nullptr;
+        for (QPushButton *b : d->findChildren<QPushButton *>())
+            imprimir = imprimir || b->text().remove(QLatin1Char('&')).contains(QStringLiteral("Imprimir"))
+                       || b->text().remove(QLatin1Char('&')).contains(QStringLiteral("Print"));
+        d->reject();
+    });
+    EXPECT_FALSE(ConfiguraImpressoraSistema(impressora, nullptr));
+    EXPECT_TRUE(configuracao);
+    EXPECT_FALSE(imprimir);
 }
 }

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QMessageBox>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -112,10 +114,16 @@ TEST(EmissoesDoLivro, EscolheUmaImpressaoEDaASegundaVia)
         EXPECT_EQ(d->folhaInicial->value(), 1);
         EXPECT_EQ(d->folhaFinal->value(), 1);
         d->imprimeSegundaVia();
+        // Its progress was drawn in the dialog, in front, not in the
+        // window's panel behind the dialog; gone at the end.
+        EXPECT_EQ(d->tituloProgresso->text(), QStringLiteral("Montando a segunda via do livro"));
+        EXPECT_FALSE(d->progresso->isVisible());
         d->reject();
     });
+    const qsizetype titulos = t.ui.titulosProgresso.size();
     t.janela->EmissoesLivro1->trigger();
     EXPECT_TRUE(visto);
+    EXPECT_EQ(t.ui.titulosProgresso.size(), titulos);
     ASSERT_EQ(t.ui.relatorios.size(), 2);
     EXPECT_EQ(t.ui.relatorios[1].texto, t.ui.relatorios[0].texto);
 }

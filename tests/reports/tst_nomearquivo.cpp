@@ -82,3 +82,30 @@ TEST(NomeArquivoLojaComAspas, AchaOLivroEOTermo)
     EXPECT_EQ(NomeArquivoRelatorio(*m.dm, QStringLiteral("rpt_LivroRMG")), QStringLiteral("Livro-004-2026-11.pdf"));
     EXPECT_EQ(NomeArquivoRelatorio(*m.dm, QStringLiteral("rpt_TermoAbertura")), QStringLiteral("TermoAbertura-004.pdf"));
 }
+
+// Printouts told apart: the two halves of a month, the whole month, a second
+// copy of one folha. The lines of a recorded printout are named as it.
+TEST(NomeArquivoImpressao, PeriodoFolhasESegundaVia)
+{
+    EXPECT_EQ(NomeArquivoImpressao(QStringLiteral("001"), QDate(2026, 11, 1), QDate(2026, 11, 30), 1, 36),
+              QStringLiteral("Livro-001-2026-11-folhas-1_a_36.pdf"));
+    EXPECT_EQ(NomeArquivoImpressao(QStringLiteral("001"), QDate(2026, 11, 1), QDate(2026, 11, 15), 1, 20),
+              QStringLiteral("Livro-001-2026-11-01_a_2026-11-15-folhas-1_a_20.pdf"));
+    EXPECT_EQ(NomeArquivoImpressao(QStringLiteral("001"), QDate(2026, 11, 16), QDate(2026, 11, 30), 21, 36),
+              QStringLiteral("Livro-001-2026-11-16_a_2026-11-30-folhas-21_a_36.pdf"));
+    EXPECT_EQ(NomeArquivoImpressao(QStringLiteral("001"), QDate(2026, 11, 16), QDate(2026, 11, 30), 25, 25, true),
+              QStringLiteral("Livro-001-2026-11-16_a_2026-11-30-folha-25-segunda-via.pdf"));
+
+    ModulosTeste m;
+    CnpjLoja = kLoja;
+    m.ambiente.executa(
+        {QStringLiteral("INSERT INTO LIVROSC (LOJA, CODLIVRO, NUMERO, DATA) VALUES ('%1', '001', 157, '2026-11-16')").arg(kLoja),
+         QStringLiteral("INSERT INTO LIVROSC (LOJA, CODLIVRO, NUMERO, DATA) VALUES ('%1', '001', 287, '2026-11-29')").arg(kLoja)});
+    EXPECT_EQ(NomeArquivoRelatorio(*m.dm, QStringLiteral("rpt_LivroRMG")), QStringLiteral("Livro-001-2026-11.pdf"));
+    m.ambiente.executa(QStringLiteral(
+        "INSERT INTO RMG_EMISSOES (LOJA, CODLIVRO, PERIODOINICIAL, PERIODOFINAL, FOLHAINICIAL, FOLHAFINAL, NUMEROINICIAL, "
+        "NUMEROFINAL, PAGINAS, EMITIDO) VALUES ('%1', '001', '2026-11-16', '2026-11-30', 21, 36, 157, 287, 16, "
+        "'2026-12-01 10:00')").arg(kLoja));
+    EXPECT_EQ(NomeArquivoRelatorio(*m.dm, QStringLiteral("rpt_LivroRMG")),
+              QStringLiteral("Livro-001-2026-11-16_a_2026-11-30-folhas-21_a_36.pdf"));
+}
