@@ -128,20 +128,3 @@ void TravaPreparacao::libera()
     }
     m_dm.sqlcon1.liberaRetida();
 }
-
-std::optional<DetentorTrava> PreparacaoEmAndamento(TDM &dm)
-{
-    if (dm.sqlcon1.retendo())
-        return std::nullopt; // this connection's own preparation
-    GaranteTabelasProprias(dm.sqlcon1);
-    try {
-        dm.sqlcon1.executaRetendo(kTrava);
-        dm.sqlcon1.liberaRetida();
-        return std::nullopt;
-    } catch (const EErro &e) {
-        dm.sqlcon1.liberaRetida();
-        if (e.causa() == CausaErro::ConflitoDeAtualizacao)
-            return Detentor(dm, e);
-        throw;
-    }
-}

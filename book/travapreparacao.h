@@ -38,7 +38,3 @@ private:
     bool m_tomada = false;
     qint64 m_transacao = 0;
 };
-
-// Who is preparing a book now, if anyone (the lock is tried and let go at
-// once): what refuses a change of the book's configuration meanwhile.
-std::optional<DetentorTrava> PreparacaoEmAndamento(TDM &dm);

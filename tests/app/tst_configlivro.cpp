@@ -706,6 +706,15 @@ TEST_F(ConfigLivro, CodigoDeOutraLojaRecusadoAoDigitar)
     linha(kLoja, QStringLiteral("A"), QStringLiteral("Firma"));
     linha(kOutraLoja, QStringLiteral("001"), QStringLiteral("Outra Firma"));
     abre();
+    // A character the database cannot hold would be stored as another one.
+    digita(j.DBEdit48, QStringLiteral("Ω1"));
+    sai(j.DBEdit48);
+    ASSERT_EQ(t.ui.textos().size(), 1);
+    EXPECT_TRUE(t.ui.textos()[0].contains(QStringLiteral("um caractere que o banco de dados não guarda (U+03A9)")))
+        << t.ui.textos()[0].toStdString();
+    EXPECT_EQ(JanelaTeste::foco(), QStringLiteral("DBEdit48"));
+    t.ui.mensagens.clear();
+
     digita(j.DBEdit31, QStringLiteral("Firma Nova"));
     digita(j.DBEdit48, QStringLiteral("001"));
     sai(j.DBEdit48);

@@ -1059,6 +1059,7 @@ TEST_F(Livro, ConfigurarPresoAtrasDeUmBloqueioSeguraAPreparacao)
     EXPECT_EQ(s(detentor[0].value(0).toString().trimmed() + QLatin1Char('|') + detentor[0].value(1).toString().trimmed()), "01|ANA");
     EXPECT_EQ(s(estacao.consulta(QStringLiteral("select CODIGOLIVRO from DADOSGER")).linhas.value(0).value(0).toString()), "001");
     outro.write("rollback;\n");
+    ASSERT_TRUE(outro.waitForBytesWritten(10000));
     ASSERT_TRUE(configurar.waitForFinished(60000));
     EXPECT_EQ(configurar.exitCode(), 0) << s(QString::fromUtf8(configurar.readAllStandardError()));
     outro.write("quit;\n");
