@@ -529,13 +529,10 @@ void TFormLivros::BitBtn36Click()
             return;
         }
         m_configRecusada = true;
-        const bool folha = r.motivo == MotivoGravacaoLivro::FolhaJaImpressa
-                           || r.motivo == MotivoGravacaoLivro::FolhaForaDaFaixa
-                           || r.motivo == MotivoGravacaoLivro::SemCodigoParaFolha;
+        const bool folha =
+            r.motivo == MotivoGravacaoLivro::FolhaJaImpressa || r.motivo == MotivoGravacaoLivro::FolhaForaDaFaixa;
         ui().mostraMensagem(r.texto + QStringLiteral("\rOs valores digitados continuam no painel; nada foi gravado."));
-        (folha && r.motivo != MotivoGravacaoLivro::SemCodigoParaFolha ? static_cast<QWidget *>(EditProximaFolha)
-                                                                      : DBEdit48)
-            ->setFocus(Qt::OtherFocusReason);
+        (folha ? static_cast<QLineEdit *>(EditProximaFolha) : DBEdit48)->setFocus(Qt::OtherFocusReason);
         return;
     }
     saiDoPainelConfig(r.texto); // saved (the next folha may have been refused by the database: said)
