@@ -1039,19 +1039,21 @@ TEST_F(Livro, ConfigurarPresoAtrasDeUmBloqueioSeguraAPreparacao)
     DefineParametrosPadrao(estacao);
     estacao.defineParametro(QStringLiteral("RoleName"), QString());
     estacao.defineParametro(QStringLiteral("Database"), banco);
-    // The save holds the lock: taking it conflicts.
+    // The save has taken the lock and said who it is (watched without
+    // touching the lock, which the save takes without waiting)...
     ASSERT_TRUE(Espera(
         [&] {
-            try {
-                estacao.executaRetendo(QStringLiteral("update RMG_TRAVA set ID = ID where ID = 1"));
-                estacao.liberaRetida();
-                return false;
-            } catch (const EErro &) {
-                estacao.liberaRetida();
-                return true;
-            }
+            return estacao.consulta(QStringLiteral("select count(*) from RMG_DETENTOR")).linhas.value(0).value(0).toInt() == 1;
         },
-        20000));
+        30000));
+    // ...and holds it while its write waits: taking it conflicts.
+    try {
+        estacao.executaRetendo(QStringLiteral("update RMG_TRAVA set ID = ID where ID = 1"));
+        ADD_FAILURE() << "the lock was free while the save waited";
+    } catch (const EErro &e) {
+        EXPECT_EQ(e.causa(), CausaErro::ConflitoDeAtualizacao) << s(e.mensagem());
+    }
+    estacao.liberaRetida();
     // A preparation starting now is refused (it takes the same lock, without
     // waiting), and told who holds it: the saving station.
     const auto detentor = estacao.consulta(QStringLiteral("select ESTACAO, USUARIO from RMG_DETENTOR")).linhas;

@@ -45,7 +45,7 @@ QStringList tabelasDeclaradas()
 TEST(TabelasProprias, DeclaracoesSaoAsQueOMotorCriaDoScript)
 {
     AmbienteTeste amb; // its database made from the schema script
-    EXPECT_EQ(tabelasDeclaradas().size(), 6);
+    EXPECT_EQ(tabelasDeclaradas().size(), 7);
     EXPECT_EQ(tabelasDeclaradas(), tabelasDoBanco(amb));
     ASSERT_NE(TabelaPropriaChamada(QStringLiteral("rmg_emissoes")), nullptr);
     EXPECT_TRUE(TabelaPropriaChamada(QStringLiteral("RMG_EMISSOES"))->colunas.contains(QStringLiteral("FOLHAFINAL")));
