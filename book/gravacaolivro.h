@@ -42,7 +42,11 @@ struct ResultadoGravacaoLivro {
     bool dadosGravados = false;           // the store's row was written
     bool folhaGravada = false;            // the book's next folha was written
 
-    bool recusada() const { return motivo != MotivoGravacaoLivro::Gravada && motivo != MotivoGravacaoLivro::FolhaNaoGravada; }
+    // Nothing was written.
+    bool recusada() const
+    {
+        return motivo != MotivoGravacaoLivro::Gravada && motivo != MotivoGravacaoLivro::FolhaNaoGravada;
+    }
     bool gravada() const { return motivo == MotivoGravacaoLivro::Gravada; }
 };
 
