@@ -1,4 +1,5 @@
 #include "book/preparacaolivro.h"
+#include "book/conferenumeros.h"
 #include "book/interfaceensaio.h"
 #include "book/marcapreparacao.h"
 #include "book/montagem.h"
@@ -140,8 +141,17 @@ ResultadoPreparacao PreparacaoLivro::inicia(const PedidoPreparacao &pedido)
                          kMsgOutraEstacaoPreparando + outro->texto()
                              + QStringLiteral(": nada foi feito.\rUm livro é preparado de cada vez, em todas as lojas. "
                                               "Aguarde o término e tente novamente."));
-    // Held: nobody else numbers this book now. A run of the store that died
-    // midway left its period unfinished: another period is not started over it.
+    // Held: nobody else numbers this book now. What the book holds is in range
+    // and the period's numbers are free.
+    const ConferenciaNumeros numeros =
+        ConfereNumerosDoLivro(m_dm, m_livro, pedido.inicio, pedido.fim, pedido.renumerar, m_folhas);
+    if (!numeros.resultado.concluida()) {
+        m_trava.libera();
+        return numeros.resultado;
+    }
+    m_numeracao = numeros.numeracao;
+    // A run of the store that died midway left its period unfinished: another
+    // period is not started over it.
     if (const std::optional<MarcaPreparacao> marca = UltimaPreparacao(m_dm);
         marca && !marca->terminou() && (marca->inicio != pedido.inicio || marca->fim != pedido.fim)) {
         m_trava.libera();
@@ -260,7 +270,8 @@ void PreparacaoLivro::apagaDados() { ApagaDadosAntesDaPreparacao(m_dm); }
 MotivoPreparacao PreparacaoLivro::numera(InterfaceUsuario &ui)
 {
     return PreparaLivros(m_dm, ui, m_pedido.inicio, m_pedido.fim, m_pedido.renumerar,
-                         LivroEmPreparacao{m_livro.codigo, m_livro.numeroInicial, m_folhas.primeiroNumeroSubstituido},
+                         LivroEmPreparacao{m_livro.codigo, m_livro.numeroInicial, m_folhas.primeiroNumeroSubstituido,
+                                           m_numeracao.primeiro, m_numeracao.ocupados},
                          m_resumo);
 }
 

@@ -22,6 +22,7 @@
 #include "book/livroloja.h"
 #include "book/motivopreparacao.h"
 #include "book/regrafolhas.h"
+#include "book/regranumeracao.h"
 #include "book/resumopreparacao.h"
 #include "book/travapreparacao.h"
 #include <QDate>
@@ -89,6 +90,7 @@ private:
     TravaPreparacao m_trava;
     LivroDaLoja m_livro;
     DecisaoFolhas m_folhas;
+    DecisaoNumeracao m_numeracao; // the run's first number and what it skips, decided at the start
     EmissaoLivro m_emissao; // the printout being made: its first folha decided at the start
     std::unique_ptr<RelatorioPreparado> m_relatorio;
     ResumoPreparacao m_resumo;

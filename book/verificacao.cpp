@@ -1,5 +1,6 @@
 #include "book/verificacao.h"
 #include "book/emissoes.h"
+#include "book/formulasdoperiodo.h"
 #include "book/leituras.h"
 #include "book/marcapreparacao.h"
 #include "book/pedidosdoperiodo.h"
@@ -36,16 +37,7 @@ struct Linha {
     bool semPrescricao = false;
 };
 
-struct Formula {
-    QString pedido; // ESTACAO.NPEDIDO.NFORMULA
-    QString livro;
-    std::optional<int> numero; // CODLIVRO; nothing when NULL
-    QString laboratorio;
-    bool controlada = false;
-    QDate data;
-    QString ender1, ender2;
-    int componentes = 0;
-};
+using Formula = FormulaDoPeriodo;
 
 // A formula carrying a number of the book, anywhere in time.
 struct NumeroDado {
@@ -110,40 +102,6 @@ QString Numeros(qint64 primeiro, qint64 ultimo)
 {
     return primeiro == ultimo ? QStringLiteral("o número %1").arg(primeiro)
                               : QStringLiteral("os números %1 a %2").arg(primeiro).arg(ultimo);
-}
-
-// The formulas of the period's qualifying orders, as the run and the assembly walk them.
-QList<Formula> LeFormulasDoPeriodo(TDM &dm, const QDate &inicio, const QDate &fim)
-{
-    const QString mesmaFormula = QStringLiteral(
-        "from COMPEDID C where C.ESTACAO = F.ESTACAO and C.NPEDIDO = F.NPEDIDO and C.NFORMULA = F.NFORMULA "
-        "and C.COMPONENTE <> ''");
-    const ResultadoConsulta r = dm.sqlcon1.consulta(
-        QStringLiteral("select F.ESTACAO, F.NPEDIDO, F.NFORMULA, F.LIVRO, F.CODLIVRO, F.LABORATORIO, "
-                       "F.USASUBSTCONTR, P.DATAPEDIDO, P.ENDER1, P.ENDER2, (select count(*) ")
-        + mesmaFormula + QStringLiteral("), (select count(*) ") + mesmaFormula
-        + QStringLiteral(" and C.CONTROLADA starting with 'S') "
-                         "from (")
-        + SelecaoPedidosDoPeriodo(TextoDosPedidos::Montagem, inicio, fim)
-        + QStringLiteral(") P join PEDIFORM F on F.ESTACAO = P.ESTACAO and F.NPEDIDO = P.NPEDIDO "
-                         "order by P.DATAPEDIDO, F.ESTACAO, F.NPEDIDO, F.NFORMULA"));
-    QList<Formula> formulas;
-    for (const QList<QVariant> &c : r.linhas) {
-        Formula f;
-        f.pedido = Referencia(c[0], c[1], c[2]);
-        f.livro = Txt(c[3]);
-        if (c[4].isValid())
-            f.numero = c[4].toInt();
-        f.laboratorio = Txt(c[5]);
-        f.data = c[7].toDate();
-        f.ender1 = Txt(c[8]);
-        f.ender2 = Txt(c[9]);
-        f.componentes = int(c[10].toDouble());
-        // Controlled as the preparation marks it: the formula's mark or a component's.
-        f.controlada = Txt(c[6]) == QLatin1String("S") || c[11].toDouble() > 0;
-        formulas << f;
-    }
-    return formulas;
 }
 
 // The council number inside a line's CRM text: "CRM: 12345 - MG" or "12345".
@@ -378,8 +336,7 @@ void Verificacao::formulasSemLinha()
 void Verificacao::formulasSemNumero()
 {
     for (const Formula &f : formulas) {
-        if (f.numero || f.componentes == 0 || !LaboratorioDaLoja(f.laboratorio) || !ConteudoNumera(f.controlada)
-            || !PedidoParticipa(f.ender1, f.ender2))
+        if (!RecebeNumero(f, false))
             continue;
         anota(TipoProblemaLivro::FormulaSemNumero, 0, f.pedido, f.data,
               QStringLiteral("Fórmula do laboratório da loja ainda sem número no livro: prepare o livro do período."));
