@@ -2,11 +2,14 @@
 #include "book/emissoes.h"
 #include "book/formulasdoperiodo.h"
 #include "book/leituras.h"
+#include "book/livroloja.h"
+#include "book/numeracaolivro.h"
 #include "book/marcapreparacao.h"
 #include "book/pedidosdoperiodo.h"
 #include "book/regraslivro.h"
 #include "book/textoslivro.h"
 #include "config/globais.h"
+#include "config/limites.h"
 #include "config/regional.h"
 #include "config/textos.h"
 #include "config/variantelivro.h"
@@ -15,6 +18,7 @@
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <climits>
 #include <set>
 #include <vector>
 
@@ -82,9 +86,9 @@ QList<NumeroDado> LeNumerosDados(TDM &dm, const QString &codigo)
     const ResultadoConsulta r = dm.sqlcon1.consulta(
         QStringLiteral("select F.CODLIVRO, F.ESTACAO, F.NPEDIDO, F.NFORMULA, P.DATAPEDIDO from PEDIFORM F "
                        "left join PEDIDOS P on P.ESTACAO = F.ESTACAO and P.NPEDIDO = F.NPEDIDO "
-                       "where F.LIVRO = ? and F.CODLIVRO > 0 "
+                       "where F.LIVRO = ? and F.CODLIVRO between 1 and ? " // the others are out of range
                        "order by F.CODLIVRO, P.DATAPEDIDO, F.ESTACAO, F.NPEDIDO, F.NFORMULA"),
-        {codigo});
+        {codigo, kNumeroMaximo});
     QList<NumeroDado> dados;
     for (const QList<QVariant> &c : r.linhas)
         dados << NumeroDado{c[0].toLongLong(), Referencia(c[1], c[2], c[3]), c[4].toDate()};
@@ -126,7 +130,7 @@ QString Junta(const QStringList &partes)
 // The last preparation's period, else the lines'.
 std::optional<QPair<QDate, QDate>> PeriodoAVerificar(TDM &dm, const std::optional<MarcaPreparacao> &marca)
 {
-    if (marca && marca->inicio.isValid() && marca->fim.isValid())
+    if (marca && marca->defeito.isEmpty())
         return QPair<QDate, QDate>(marca->inicio, marca->fim);
     return PeriodoDasLinhas(dm);
 }
@@ -168,9 +172,18 @@ QList<ProblemaLivro> Verificacao::executa(std::optional<QDate> inicio, std::opti
     for (const Linha &l : linhas)
         chavesDasLinhas.insert(l.codigo + QLatin1Char('|') + QString::number(l.numero) + QLatin1Char('|') + l.pedido);
     const std::optional<MarcaPreparacao> marca = UltimaPreparacao(dm);
-    if (marca && !marca->terminou())
+    if (marca && !marca->defeito.isEmpty())
+        anota(TipoProblemaLivro::MarcaDefeituosa, 0, QString(), marca->iniciada.date(),
+              TextoMarcaDefeituosa(*marca)
+                  + QStringLiteral(" Nenhum período pode ser preparado: limpe a marca (a janela oferece limpá-la ao "
+                                   "preparar; na linha de comando, livro limpar-marca)."));
+    else if (marca && !marca->terminou())
         anota(TipoProblemaLivro::PreparacaoInacabada, 0, QString(), marca->iniciada.date(),
               TextoLivroIncompleto(*marca));
+    if (const QString defeitos = LeLivroDaLoja(dm).defeitos(); !defeitos.isEmpty())
+        for (const QString &d : defeitos.split(QLatin1Char('\r')))
+            anota(TipoProblemaLivro::ValorForaDaFaixa, 0, QString(), QDate(),
+                  d + QStringLiteral(" Corrija-o na tela ARQUIVO/CONFIGURAÇÃO DO LIVRO."));
     if (const auto periodo = PeriodoAVerificar(dm, marca); periodo) {
         if (!inicio)
             inicio = periodo->first;
@@ -390,6 +403,16 @@ void Verificacao::volume(bool numeros)
 
 void Verificacao::volume(const QString &livro, const QList<EmissaoLivro> &emissoes, bool numeros)
 {
+    if (const ProximaFolhaGravada proxima = LeProximaFolhaDefinida(dm, livro); !proxima.defeito.isEmpty())
+        anota(TipoProblemaLivro::ValorForaDaFaixa, 0, QString(), QDate(),
+              QStringLiteral("Livro %1: %2 (RMG_LIVROS). Defina a próxima folha em ARQUIVO/CONFIGURAÇÃO DO LIVRO "
+                             "(\"Próx. Folha\") ou com livro configurar --proxima-folha N.")
+                  .arg(livro, proxima.defeito));
+    for (const NumeroDeFormula &f : NumerosForaDaFaixa(dm, livro))
+        anota(TipoProblemaLivro::ValorForaDaFaixa, int(std::clamp<qint64>(f.numero, INT_MIN, INT_MAX)), f.pedido,
+              f.data,
+              QStringLiteral("Livro %1: %2, fora da faixa. ").arg(livro, TextoNumeroForaDaFaixa(f))
+                  + kMsgCorrijaNumeroForaDaFaixa);
     QList<EmissaoLivro> impressas;
     for (const EmissaoLivro &e : emissoes) {
         if (!e.defeito.isEmpty())
@@ -482,6 +505,8 @@ QString NomeProblema(TipoProblemaLivro tipo)
     case TipoProblemaLivro::NumeroForaDasImpressoes: return QStringLiteral("Número fora das impressões");
     case TipoProblemaLivro::ImpressaoSemLinhas: return QStringLiteral("Impressão sem linhas");
     case TipoProblemaLivro::RegistroDefeituoso: return QStringLiteral("Registro defeituoso");
+    case TipoProblemaLivro::ValorForaDaFaixa: return QStringLiteral("Valor fora da faixa");
+    case TipoProblemaLivro::MarcaDefeituosa: return QStringLiteral("Marca defeituosa");
     }
     return QString();
 }
