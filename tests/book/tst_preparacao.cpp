@@ -457,8 +457,8 @@ TEST_F(PreparacaoTeste, FormulaNumeradaSemComponentesMantemALinha)
     EXPECT_TRUE(problemas[0].descricao.contains(QStringLiteral("02.1006.1"))) << problemas[0].descricao.toStdString();
 }
 
-// The numbers stop at the largest the book can hold: the run ends with a
-// message instead of going on with negative numbers.
+// The numbers stop at the largest the book can hold: a period that would
+// pass it is refused before anything is written, with a message.
 TEST_F(PreparacaoTeste, NumeracaoNaoPassaDoMaiorInteiro)
 {
     cenario.loja(kLoja, QStringLiteral("A01"), 2147483646);
