@@ -56,8 +56,10 @@ EmissaoLivro LeEmissao(const QList<QVariant> &c)
     e.estacao = TiraEspacos(c[13].toString());
     if (e.folhaInicial > 0 && e.folhaFinal > 0 && e.folhaFinal < e.folhaInicial)
         defeito << QStringLiteral("a folha final (%1) é anterior à inicial (%2)").arg(e.folhaFinal).arg(e.folhaInicial);
-    // 0 to 0: a printout recorded without lines (it holds no number).
-    if (!(c[8].isValid() && c[9].isValid() && e.numeroInicial == 0 && e.numeroFinal == 0)) {
+    // 0 to 0 (or nothing, a record older than its numbers): a printout that
+    // holds no number.
+    const auto semNumero = [](const QVariant &v) { return !v.isValid() || v.toLongLong() == 0; };
+    if (!(semNumero(c[8]) && semNumero(c[9]) && (c[8].isValid() == c[9].isValid()))) {
         const auto inicial = NaFaixa(c[8], QStringLiteral("o número inicial"), 1, kNumeroMaximo, defeito);
         const auto final_ = NaFaixa(c[9], QStringLiteral("o número final"), 1, kNumeroMaximo, defeito);
         if (inicial && final_ && *final_ < *inicial)
