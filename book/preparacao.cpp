@@ -96,13 +96,15 @@ MotivoPreparacao Preparacao::executa(const QDate &inicio, const QDate &fim, bool
     if (renumerar && !limpaNumeros())
         return MotivoPreparacao::LimpezaRecusada;
     // After the clear: the numbers it freed may be given again, the others not.
-    const qint64 maior = MaiorNumeroDoLivro(dm, codigoLivro);
-    numero = livro.primeiroNumero > 0
-                 ? livro.primeiroNumero
-                 : PrimeiroNumeroDaPreparacao(livro.numeroInicial, maior, renumerar, livro.primeiroNumeroSubstituido);
     ocupados = livro.ocupados;
-    if (!LivroNumeraFormulas()) // item lines add one before each number
-        numero = std::max(livro.numeroInicial, maior);
+    if (LivroNumeraFormulas() && livro.primeiroNumero > 0) {
+        numero = livro.primeiroNumero; // as the start decided it over the whole book
+    } else {
+        const qint64 maior = MaiorNumeroDoLivro(dm, codigoLivro);
+        numero = PrimeiroNumeroDaPreparacao(livro.numeroInicial, maior, renumerar, livro.primeiroNumeroSubstituido);
+        if (!LivroNumeraFormulas()) // item lines add one before each number
+            numero = std::max(livro.numeroInicial, maior);
+    }
     resumo.codigoLivro = codigoLivro;
     resumo.conteudoLivro = DescricaoConteudoLivro();
     resumo.farmaciaDeMinas = !LivroNumeraFormulas();

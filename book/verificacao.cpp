@@ -349,10 +349,23 @@ void Verificacao::formulasSemLinha()
 void Verificacao::formulasSemNumero()
 {
     for (const Formula &f : formulas) {
-        if (!RecebeNumero(f, false))
+        if (RecebeNumero(f, false)) {
+            anota(TipoProblemaLivro::FormulaSemNumero, 0, f.pedido, f.data,
+                  QStringLiteral("Fórmula do laboratório da loja ainda sem número no livro: prepare o livro do "
+                                 "período."));
             continue;
-        anota(TipoProblemaLivro::FormulaSemNumero, 0, f.pedido, f.data,
-              QStringLiteral("Fórmula do laboratório da loja ainda sem número no livro: prepare o livro do período."));
+        }
+        // The store's laboratory in other capitals: a renumbering clears its
+        // number, but the preparation numbers the laboratory only as written.
+        Formula comoDaLoja = f;
+        comoDaLoja.laboratorio = LaboratorioPadrao;
+        if (f.laboratorio != LaboratorioPadrao && MaiusculasAZ(f.laboratorio) == MaiusculasAZ(LaboratorioPadrao)
+            && RecebeNumero(comoDaLoja, false))
+            anota(TipoProblemaLivro::FormulaSemNumero, 0, f.pedido, f.data,
+                  QStringLiteral("Fórmula do laboratório \"%1\", o da loja (\"%2\") escrito de outra forma, sem "
+                                 "número: a renumeração limpa o seu número e a preparação não a numera. Corrija o "
+                                 "laboratório da fórmula e prepare o livro do período.")
+                      .arg(f.laboratorio, LaboratorioPadrao));
     }
 }
 

@@ -252,5 +252,11 @@ TEST_F(NumerosDoLivro, LimpezaDaRenumeracaoEmMaiusculas)
               QStringLiteral("-1"));
     EXPECT_EQ(amb.valor(QStringLiteral("select CODLIVRO from PEDIFORM where LABORATORIO = 'OUTRO'")),
               QStringLiteral("51"));
+    // The walk numbers the laboratory only as written: the check names the formula left without a number.
+    const QList<ProblemaLivro> semNumero = problemas(TipoProblemaLivro::FormulaSemNumero);
+    ASSERT_EQ(semNumero.size(), 1);
+    EXPECT_EQ(semNumero.first().pedido, QStringLiteral("01.1.1"));
+    EXPECT_TRUE(semNumero.first().descricao.contains(QStringLiteral("\"lab1\", o da loja (\"LAB1\")")))
+        << s(semNumero.first().descricao);
 }
 } // namespace
