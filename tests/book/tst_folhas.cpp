@@ -6,6 +6,7 @@
 #include "book/emissoes.h"
 #include "book/preparacaolivro.h"
 #include "book/situacaolivro.h"
+#include "book/verificacao.h"
 #include "comum/cenariolivro.h"
 #include "config/erros.h"
 #include "config/globais.h"
@@ -537,6 +538,12 @@ TEST_F(Folhas, ProximaFolhaForaDaFaixaRecusada)
             << s(m);
         EXPECT_TRUE(m.contains(QStringLiteral("--proxima-folha"))) << s(m);
         EXPECT_EQ(tabelas(), antes);
+        // The book check names it too.
+        const QList<ProblemaLivro> problemas = VerificaLivro(*dm, kFev, FimDoMes(kFev));
+        EXPECT_TRUE(std::any_of(problemas.cbegin(), problemas.cend(), [&](const ProblemaLivro &p) {
+            return p.tipo == TipoProblemaLivro::ValorForaDaFaixa
+                   && p.descricao.contains(QStringLiteral("a próxima folha (%1)").arg(QLatin1String(valor)));
+        })) << valor;
     }
 }
 
