@@ -5,7 +5,6 @@
 #include "book/livroloja.h"
 #include "book/marcapreparacao.h"
 #include "book/numeracaolivro.h"
-#include "book/pedidosdoperiodo.h"
 #include "book/regrafolhas.h"
 #include "config/limites.h"
 #include "config/variantelivro.h"
@@ -31,16 +30,6 @@ QString Nomeia(const QStringList &itens, qsizetype total)
     if (total > itens.size())
         t += QStringLiteral("; e mais %1").arg(total - itens.size());
     return t;
-}
-
-// Formulas of the period's qualifying orders: at least as many as take a number.
-qint64 FormulasDoPeriodo(TDM &dm, const QDate &inicio, const QDate &fim)
-{
-    const ResultadoConsulta r = dm.sqlcon1.consulta(
-        QStringLiteral("select count(*) from PEDIFORM f join (")
-        + SelecaoPedidosDoPeriodo(TextoDosPedidos::Preparacao, inicio, fim)
-        + QStringLiteral(") p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO"));
-    return r.linhas.isEmpty() ? 0 : r.linhas.first().value(0).toLongLong();
 }
 
 // Exactly those the run will number, read only when the bound above is refused.
@@ -150,7 +139,7 @@ ConferenciaNumeros ConfereNumerosDoLivro(TDM &dm, const LivroDaLoja &livro, cons
     e.noPeriodo = numeros.noPeriodo;
     if (LivroNumeraFormulas()) {
         // Counted exactly only when the quick bound is in the way.
-        e.novos = FormulasDoPeriodo(dm, inicio, fim);
+        e.novos = ContaFormulasDoPeriodo(dm, inicio, fim);
         if (DecideNumeracao(e).recusada())
             e.novos = NovosDoPeriodo(dm, inicio, fim, renumerar);
     }

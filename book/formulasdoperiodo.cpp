@@ -46,6 +46,15 @@ QList<FormulaDoPeriodo> LeFormulasDoPeriodo(TDM &dm, const QDate &inicio, const 
     return formulas;
 }
 
+qint64 ContaFormulasDoPeriodo(TDM &dm, const QDate &inicio, const QDate &fim)
+{
+    const ResultadoConsulta r = dm.sqlcon1.consulta(
+        QStringLiteral("select count(*) from PEDIFORM f join (")
+        + SelecaoPedidosDoPeriodo(TextoDosPedidos::Preparacao, inicio, fim)
+        + QStringLiteral(") p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO"));
+    return r.linhas.isEmpty() ? 0 : r.linhas.first().value(0).toLongLong();
+}
+
 bool RecebeNumero(const FormulaDoPeriodo &f, bool renumerar)
 {
     return (!f.numero || (renumerar && f.limpa)) && f.componentes > 0 && LaboratorioDaLoja(f.laboratorio)

@@ -27,6 +27,10 @@ struct FormulaDoPeriodo {
 QList<FormulaDoPeriodo> LeFormulasDoPeriodo(TDM &dm, const QDate &inicio, const QDate &fim,
                                             const std::optional<QString> &laboratorioDaLimpeza = std::nullopt);
 
+// How many formulas the period's qualifying orders have: at least as many as
+// take a number or a line.
+qint64 ContaFormulasDoPeriodo(TDM &dm, const QDate &inicio, const QDate &fim);
+
 // Whether the preparation gives the formula a new number: it has none (or a
 // renumbering clears it), it has components, it is of the store's
 // laboratory, the book content takes it and its order has the address the

@@ -1,5 +1,6 @@
 #include "book/preparacaolivro.h"
 #include "book/conferenumeros.h"
+#include "book/formulasdoperiodo.h"
 #include "book/interfaceensaio.h"
 #include "book/marcapreparacao.h"
 #include "book/montagem.h"
@@ -202,11 +203,7 @@ ResultadoPreparacao PreparacaoLivro::confereEncaixe()
     // Each line takes at most kMaximoPaginasPorLinha pages: a period whose
     // formulas could not fill what is left (of the volume, or of the last
     // folha a book has) needs no rehearsal.
-    const ResultadoConsulta formulas = m_dm.sqlcon1.consulta(
-        QStringLiteral("select count(*) from PEDIFORM f join (")
-            + SelecaoPedidosDoPeriodo(TextoDosPedidos::Preparacao, m_pedido.inicio, m_pedido.fim)
-            + QStringLiteral(") p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO"));
-    const qint64 quantas = formulas.linhas.isEmpty() ? 0 : formulas.linhas.first().value(0).toLongLong();
+    const qint64 quantas = ContaFormulasDoPeriodo(m_dm, m_pedido.inicio, m_pedido.fim);
     const qint64 livres = qint64(LimiteDeFolhas(m_livro.folhas)) - m_emissao.folhaInicial + 1;
     if (quantas * kMaximoPaginasPorLinha + 1 <= livres)
         return {};
