@@ -24,6 +24,14 @@ QString RecusaGravacao(NaturezaNo n)
         .arg(DescreveNatureza(n));
 }
 
+// Why a new file may not take the name `destino` now (empty when it may);
+// `natureza` receives what is there.
+QString RecusaDoNome(const QString &destino, NaturezaNo &natureza)
+{
+    natureza = NaturezaDoNome(destino);
+    return Substituivel(natureza) ? QString() : RecusaGravacao(natureza);
+}
+
 QString RecusaLeitura(NaturezaNo n)
 {
     return QStringLiteral("há %1 com este nome: o programa só lê arquivos comuns, sem seguir links").arg(DescreveNatureza(n));
@@ -37,27 +45,11 @@ QString RecusaTamanho(qint64 limite)
 
 QString DescreveNatureza(NaturezaNo natureza)
 {
-    switch (natureza) {
-    case NaturezaNo::Ausente:
-        return QStringLiteral("nada");
-    case NaturezaNo::Comum:
-        return QStringLiteral("um arquivo comum");
-    case NaturezaNo::Link:
-        return QStringLiteral("um link simbólico");
-    case NaturezaNo::Fifo:
-        return QStringLiteral("um FIFO (pipe nomeado)");
-    case NaturezaNo::DispositivoCaractere:
-        return QStringLiteral("um dispositivo de caracteres");
-    case NaturezaNo::DispositivoBloco:
-        return QStringLiteral("um dispositivo de blocos");
-    case NaturezaNo::Socket:
-        return QStringLiteral("um socket");
-    case NaturezaNo::Pasta:
-        return QStringLiteral("uma pasta");
-    case NaturezaNo::Outra:
-        break;
-    }
-    return QStringLiteral("algo que não é um arquivo comum");
+    // In the order of NaturezaNo.
+    static const char *const descricoes[] = {
+        "nada",         "um arquivo comum", "um link simbólico", "um FIFO (pipe nomeado)", "um dispositivo de caracteres",
+        "um dispositivo de blocos", "um socket", "uma pasta", "algo que não é um arquivo comum"};
+    return QString::fromUtf8(descricoes[int(natureza)]);
 }
 
 QString ComCaminho(const QString &caminho, const QString &motivo)
@@ -99,6 +91,17 @@ QString GravaArquivo(const QString &caminho, const QByteArray &conteudo, AcessoA
     return novo.conclui();
 }
 
+bool ArquivoComumPresente(const QString &caminho) { return NaturezaDoNome(caminho) == NaturezaNo::Comum; }
+
+bool RemoveArquivo(const QString &caminho)
+{
+    // QFile::remove removes a link itself, never its target.
+    const NaturezaNo n = NaturezaDoNome(caminho);
+    return (n == NaturezaNo::Comum || n == NaturezaNo::Link) && QFile::remove(caminho);
+}
+
+ArquivoNovo::ArquivoNovo(QString destino, AcessoArquivo acesso) : m_destino(std::move(destino)), m_acesso(acesso) {}
+
 ArquivoNovo::~ArquivoNovo() { descarta(); }
 
 #ifndef Q_OS_WIN
@@ -107,20 +110,13 @@ ArquivoNovo::~ArquivoNovo() { descarta(); }
 namespace {
 NaturezaNo NaturezaDoModo(mode_t m)
 {
-    if (S_ISREG(m))
-        return NaturezaNo::Comum;
-    if (S_ISLNK(m))
-        return NaturezaNo::Link;
-    if (S_ISFIFO(m))
-        return NaturezaNo::Fifo;
-    if (S_ISCHR(m))
-        return NaturezaNo::DispositivoCaractere;
-    if (S_ISBLK(m))
-        return NaturezaNo::DispositivoBloco;
-    if (S_ISSOCK(m))
-        return NaturezaNo::Socket;
-    if (S_ISDIR(m))
-        return NaturezaNo::Pasta;
+    const std::pair<mode_t, NaturezaNo> tipos[] = {
+        {S_IFREG, NaturezaNo::Comum},  {S_IFLNK, NaturezaNo::Link},   {S_IFIFO, NaturezaNo::Fifo},
+        {S_IFCHR, NaturezaNo::DispositivoCaractere}, {S_IFBLK, NaturezaNo::DispositivoBloco},
+        {S_IFSOCK, NaturezaNo::Socket}, {S_IFDIR, NaturezaNo::Pasta}};
+    for (const auto &[tipo, natureza] : tipos)
+        if ((m & S_IFMT) == tipo)
+            return natureza;
     return NaturezaNo::Outra;
 }
 
@@ -417,22 +413,12 @@ QString AbreParaLeitura(QFile &arquivo, qint64 limite, bool *ausente)
     return QString();
 }
 
-bool ArquivoComumPresente(const QString &caminho) { return NaturezaDoNome(caminho) == NaturezaNo::Comum; }
-
-bool RemoveArquivo(const QString &caminho)
-{
-    const NaturezaNo n = NaturezaDoNome(caminho);
-    return (n == NaturezaNo::Comum || n == NaturezaNo::Link) && ::unlink(QFile::encodeName(caminho).constData()) == 0;
-}
-
-ArquivoNovo::ArquivoNovo(QString destino, AcessoArquivo acesso) : m_destino(std::move(destino)), m_acesso(acesso) {}
-
 QString ArquivoNovo::abre()
 {
     descarta();
-    const NaturezaNo natureza = NaturezaDoNome(m_destino);
-    if (!Substituivel(natureza))
-        return RecusaGravacao(natureza);
+    NaturezaNo natureza;
+    if (const QString recusa = RecusaDoNome(m_destino, natureza); !recusa.isEmpty())
+        return recusa;
     if (!CriaArquivoNovoPosix(QFile::encodeName(m_destino).constData(), ModoDe(m_acesso),
                               m_acesso == AcessoArquivo::Privado, m_novo))
         return TextoErro(errno);
@@ -467,9 +453,9 @@ void ArquivoNovo::descarta()
 
 QString AcrescentaAoArquivo(const QString &caminho, const QByteArray &texto, AcessoArquivo acesso, qint64 guarda)
 {
-    const NaturezaNo antes = NaturezaDoNome(caminho);
-    if (!Substituivel(antes))
-        return RecusaGravacao(antes);
+    NaturezaNo antes;
+    if (const QString recusa = RecusaDoNome(caminho, antes); !recusa.isEmpty())
+        return recusa;
     const QByteArray nome = QFile::encodeName(caminho);
     ArquivoNovoPosix novo;
     if (!CriaArquivoNovoPosix(nome.constData(), ModoDe(acesso), acesso == AcessoArquivo::Privado, novo))
@@ -522,22 +508,12 @@ QString AbreParaLeitura(QFile &arquivo, qint64 limite, bool *ausente)
     return QString();
 }
 
-bool ArquivoComumPresente(const QString &caminho) { return NaturezaDoNome(caminho) == NaturezaNo::Comum; }
-
-bool RemoveArquivo(const QString &caminho)
-{
-    const NaturezaNo n = NaturezaDoNome(caminho);
-    return (n == NaturezaNo::Comum || n == NaturezaNo::Link) && QFile::remove(caminho);
-}
-
-ArquivoNovo::ArquivoNovo(QString destino, AcessoArquivo acesso) : m_destino(std::move(destino)), m_acesso(acesso) {}
-
 QString ArquivoNovo::abre()
 {
     descarta();
-    const NaturezaNo natureza = NaturezaDoNome(m_destino);
-    if (!Substituivel(natureza))
-        return RecusaGravacao(natureza);
+    NaturezaNo natureza;
+    if (const QString recusa = RecusaDoNome(m_destino, natureza); !recusa.isEmpty())
+        return recusa;
     if (natureza == NaturezaNo::Link && !QFile::remove(m_destino))
         return QStringLiteral("há um link simbólico com este nome e não foi possível substituí-lo");
     m_arquivo = new QSaveFile(m_destino);
