@@ -90,7 +90,9 @@ public:
 private:
     bool leBloco()
     {
-        m_bloco = m_arquivo.read(64 * 1024);
+        // No more than the file may hold, should it grow while read.
+        m_bloco = m_arquivo.read(qMin<qint64>(64 * 1024, m_resta));
+        m_resta -= m_bloco.size();
         m_pos = 0;
         if (m_arquivo.error() != QFileDevice::NoError)
             throw EInOutError(QStringLiteral("Não foi possível ler o arquivo %1: %2")
@@ -103,6 +105,7 @@ private:
     const qsizetype m_guarda;
     QByteArray m_bloco;
     qsizetype m_pos = 0;
+    qint64 m_resta = kLimiteArquivoConfiguracao;
     bool m_saltaLf = false; // the last line ended in CR: a LF right after belongs to it
 };
 } // namespace
