@@ -237,7 +237,6 @@ void Montagem::gravaLinha(const QString &endereco, const QString &prescricao)
 }
 } // namespace
 
-
 bool MontaLivrosPorPeriodo(TDM &dm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim,
                            const QString &codigoLivro, ResumoPreparacao &resumo)
 {

@@ -10,7 +10,6 @@ class TDM;
 class InterfaceUsuario;
 struct ResumoPreparacao;
 
-
 // Writes the store's lines of the book `codigoLivro` for the period. `resumo`
 // receives the lines written and refused and the customer look-ups that found
 // no single customer or were refused. False when look-ups failed: their list
