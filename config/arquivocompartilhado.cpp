@@ -355,6 +355,17 @@ bool ConcluiArquivoNovoPosix(ArquivoNovoPosix &novo, NaturezaNo *natureza) noexc
         DescartaArquivoNovoPosix(novo);
         return false;
     }
+    // The new name still holds this file: in a folder without the sticky bit
+    // another account may have moved it away and put something else there,
+    // which is then neither renamed over the name nor removed.
+    struct stat doArquivo, doNome;
+    if (::fstat(novo.fd, &doArquivo) != 0 || ::lstat(novo.nome, &doNome) != 0 || doArquivo.st_ino != doNome.st_ino
+        || doArquivo.st_dev != doNome.st_dev) {
+        novo.nome[0] = '\0';
+        DescartaArquivoNovoPosix(novo);
+        errno = EEXIST;
+        return false;
+    }
     ::close(novo.fd);
     novo.fd = -1;
     // Looked at once more right before the rename, which would replace any node.
