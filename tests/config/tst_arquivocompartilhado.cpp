@@ -122,7 +122,7 @@ const CasoPlantio kPlantios[] = {
 class NoPlantado {
 public:
     NoPlantado(const CasoPlantio &caso, const QString &nome, const QString &outro, const QByteArray &conteudoOutro)
-        : m_caso(caso), m_nome(nome), m_outro(outro), m_conteudoOutro(conteudoOutro)
+        : m_nome(nome), m_outro(outro), m_conteudoOutro(conteudoOutro)
     {
         const QByteArray n = QFile::encodeName(nome), o = QFile::encodeName(outro);
         QDir().mkpath(QFileInfo(nome).path());
@@ -219,7 +219,6 @@ public:
     }
 
 private:
-    const CasoPlantio &m_caso;
     QString m_nome, m_outro;
     QByteArray m_conteudoOutro;
     bool m_temOutro = false;
