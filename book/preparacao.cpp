@@ -62,21 +62,14 @@ private:
     QString codigoLivro;
     qint64 numero = 0; // the running number; past the 32-bit range it stops the run
     QSet<qint64> numerosDoPeriodo; // already carried by formulas of the period in this book
+    QList<FaixaNumeros> ocupados;  // carried or held anywhere else in the book
 };
 
 // Clears the number of every formula of the period whose laboratory is the
-// store's laboratory, compared exactly as the walk compares it (a formula whose
-// laboratory differs only in letter case is not numbered again by the walk, so
-// it keeps its number). False when the database refuses.
+// store's laboratory, both in capitals. False when the database refuses.
 bool Preparacao::limpaNumeros()
 {
-    ClientDataSet &q = dm.SQLQuery1;
-    q.Close();
-    q.CommandText = QStringLiteral("Select LABORATORIO from TABLAB where LOJA = '") + EscapaSql(CnpjLoja)
-                    + QLatin1Char('\'');
-    q.Open();
-    const QString laboratorio = q.RecordCount() > 0 ? Corta(Texto(q, "LABORATORIO"), 30) : QString();
-    q.Close();
+    const QString laboratorio = LaboratorioDaLimpeza(dm);
     try {
         dm.sqlcon1.executa(
             QStringLiteral("Update PEDIFORM set LIVRO = null, CODLIVRO = null where "
@@ -84,7 +77,7 @@ bool Preparacao::limpaNumeros()
                            "where (PEDIFORM.ESTACAO = PEDIDOS.ESTACAO and  PEDIFORM.NPEDIDO = PEDIDOS.NPEDIDO ) and "
                            "(DATAPEDIDO between '")
             + dataInicial + QStringLiteral("' and '") + dataFinal + QStringLiteral("')) ")
-            + QStringLiteral("and PEDIFORM.laboratorio = '") + EscapaSql(laboratorio) + QLatin1Char('\''));
+            + QStringLiteral("and ") + CondicaoDaLimpeza(laboratorio));
     } catch (const EErro &e) {
         if (EncerraExecucao(e))
             throw; // not the statement's fault: the general error report says what happened
@@ -103,10 +96,15 @@ MotivoPreparacao Preparacao::executa(const QDate &inicio, const QDate &fim, bool
     if (renumerar && !limpaNumeros())
         return MotivoPreparacao::LimpezaRecusada;
     // After the clear: the numbers it freed may be given again, the others not.
-    const qint64 maior = MaiorNumeroDoLivro(dm, codigoLivro);
-    numero = PrimeiroNumeroDaPreparacao(livro.numeroInicial, maior, renumerar, livro.primeiroNumeroSubstituido);
-    if (!LivroNumeraFormulas()) // item lines add one before each number
-        numero = std::max(livro.numeroInicial, maior);
+    ocupados = livro.ocupados;
+    if (LivroNumeraFormulas() && livro.primeiroNumero > 0) {
+        numero = livro.primeiroNumero; // as the start decided it over the whole book
+    } else {
+        const qint64 maior = MaiorNumeroDoLivro(dm, codigoLivro);
+        numero = PrimeiroNumeroDaPreparacao(livro.numeroInicial, maior, renumerar, livro.primeiroNumeroSubstituido);
+        if (!LivroNumeraFormulas()) // item lines add one before each number
+            numero = std::max(livro.numeroInicial, maior);
+    }
     resumo.codigoLivro = codigoLivro;
     resumo.conteudoLivro = DescricaoConteudoLivro();
     resumo.farmaciaDeMinas = !LivroNumeraFormulas();
@@ -195,11 +193,13 @@ void Preparacao::numeradaPorOutro(const ValoresSql &chave)
         numerosDoPeriodo.insert(gravada.value(1).toLongLong());
 }
 
-// The next number of the book: the running number, past those the period already carries.
+// The next number of the book: the running number, past those the period
+// already carries and those held anywhere else in the book.
 qint64 Preparacao::proximoNumero()
 {
-    while (numerosDoPeriodo.contains(numero))
-        ++numero;
+    for (qint64 livre = ProximoLivre(ocupados, numero); livre != numero || numerosDoPeriodo.contains(numero);
+         livre = ProximoLivre(ocupados, numero))
+        numero = livre != numero ? livre : numero + 1;
     if (numero > kNumeroMaximo)
         throw NumeracaoEsgotada();
     return numero;

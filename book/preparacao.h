@@ -6,6 +6,7 @@
 // is PreparacaoLivro (book/preparacaolivro.h).
 #include "book/motivopreparacao.h"
 #include "book/pedidosdoperiodo.h" // ComandoPedidosDaPreparacao
+#include "book/regranumeracao.h"
 #include <QDate>
 #include <QString>
 
@@ -21,6 +22,11 @@ struct LivroEmPreparacao {
     QString codigo;
     qint64 numeroInicial = 0;
     qint64 primeiroNumeroSubstituido = 0;
+    // As the start of the preparation decided it over the whole book
+    // (book/regranumeracao.h): the first number (0: the run works it out)
+    // and the numbers never given, whoever holds them.
+    qint64 primeiroNumero = 0;
+    QList<FaixaNumeros> ocupados;
 };
 
 // `renumerar`: the period's formulas of the store's laboratory lose their

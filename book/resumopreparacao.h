@@ -28,6 +28,7 @@ struct ResumoPreparacao {
     int primeiraFolha = 0, ultimaFolha = 0; // of this printout; 0: not printed
     bool livroRecusado = false; // the lines are written, but the book was refused its folhas (full, earlier period)
     QString folhas; // the book's folhas used, of how many, and when it is due
+    QString proximaFolha; // which folha the next printout starts at, and why
 
     void numeroDado(qint64 numero);
     void linhaGravada(qint64 numero);
