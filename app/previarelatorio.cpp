@@ -1,5 +1,4 @@
 #include "app/previarelatorio.h"
-#include "config/arquivoprivado.h"
 #include "config/erros.h"
 #include "config/interfaceusuario.h"
 #include "reports/saidapdf.h"
@@ -23,6 +22,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -394,20 +394,23 @@ void PreviaRelatorio::imprime()
     m_impressora.setDocName(sistema().PrinterTitle);
     if (!aceito)
         return;
-    // The file holds patient data: readable by its owner only, from its
-    // creation on (the printing keeps the permissions of the file it rewrites).
-    const QString arquivo = m_impressora.outputFormat() == QPrinter::PdfFormat ? m_impressora.outputFileName() : QString();
-    if (!arquivo.isEmpty()) {
-        QFile privado(arquivo);
-        const QString motivo = AbreArquivoPrivado(privado, QIODevice::WriteOnly);
-        if (!motivo.isEmpty())
-            throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(arquivo), motivo));
+    // A print to a file is written by the program itself, as "Salvar PDF"
+    // writes: the toolkit would open the path after the program looked at it,
+    // through whatever another account put there meanwhile.
+    if (m_impressora.outputFormat() == QPrinter::PdfFormat && !m_impressora.outputFileName().isEmpty()) {
+        imprimeEmArquivo(m_impressora.outputFileName());
+        return;
     }
     m_imprimindo = true;
     m_previa->print();
     m_imprimindo = false;
-    if (!arquivo.isEmpty())
-        QFile::setPermissions(arquivo, kPermissoesPrivadas);
+}
+
+void PreviaRelatorio::imprimeEmArquivo(const QString &arquivo)
+{
+    m_imprimindo = true;
+    const auto fim = qScopeGuard([this] { m_imprimindo = false; });
+    salvaPdf(arquivo);
 }
 
 void PreviaRelatorio::salvaPdf(const QString &arquivo) { GravaPdf(arquivo, m_titulo, saidaPdf(), m_desenha); }

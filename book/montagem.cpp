@@ -2,51 +2,20 @@
 #include "book/consultascache.h"
 #include "book/errosexecucao.h"
 #include "book/leituras.h"
+#include "book/logerroslivro.h"
 #include "book/pedidosdoperiodo.h"
 #include "book/progresso.h"
 #include "book/resumopreparacao.h"
 #include "book/textoslivro.h"
-#include "config/arquivoprivado.h"
-#include "config/caminhos.h"
 #include "config/erros.h"
 #include "config/globais.h"
 #include "config/interfaceusuario.h"
 #include "config/textos.h"
 #include "data/udm.h"
 #include "reports/urm.h"
-#include <QDir>
-#include <QFile>
 
 namespace {
 const QString CR = QStringLiteral("\r");
-
-// The failed customer look-ups of one assembly: "c:\torvenia\ErrosLivro.txt",
-// created empty (Windows-1252, CR LF), and the list the warning box shows.
-class LogErros {
-public:
-    LogErros() : m_arquivo(CaminhoErrosLivro())
-    {
-        const QString motivo = AbreArquivoPrivado(m_arquivo, QIODevice::WriteOnly | QIODevice::Truncate);
-        if (!motivo.isEmpty())
-            throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(CaminhoErrosLivro()), motivo));
-    }
-    // One line per look-up, whatever the order's name holds (a CR or LF typed
-    // into it would split the line).
-    void registra(const QString &texto)
-    {
-        const QString linha = EscapaControles(texto);
-        m_linhas << linha;
-        if (m_arquivo.write(ParaWin1252(linha + QStringLiteral("\r\n"))) < 0 || !m_arquivo.flush())
-            throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(CaminhoErrosLivro()),
-                                                          m_arquivo.errorString()));
-    }
-    const QStringList &linhas() const { return m_linhas; }
-    void fecha() { m_arquivo.close(); }
-
-private:
-    QFile m_arquivo;
-    QStringList m_linhas;
-};
 
 class Montagem {
 public:
@@ -66,7 +35,7 @@ private:
     InterfaceUsuario &ui;
     GuardaProgresso progresso;
     ResumoPreparacao &resumo;
-    LogErros log;
+    LogErrosLivro log;
     ConsultasDaMontagem consultas;
     QString codigoLivro;
     int totalPedidos = 0, contador = 0;
@@ -267,8 +236,6 @@ void Montagem::gravaLinha(const QString &endereco, const QString &prescricao)
     }
 }
 } // namespace
-
-QString CaminhoErrosLivro() { return CaminhoLocal(QStringLiteral("c:\\torvenia\\ErrosLivro.txt")); }
 
 bool MontaLivrosPorPeriodo(TDM &dm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim,
                            const QString &codigoLivro, ResumoPreparacao &resumo)

@@ -2,15 +2,13 @@
 // The period book assembly: one book line per booked formula of the period's
 // orders, with its composed prescription text and the customer's address (or,
 // when customer look-ups failed, the list of failures instead of the book).
+#include "book/logerroslivro.h"
 #include <QDate>
 #include <QString>
 
 class TDM;
 class InterfaceUsuario;
 struct ResumoPreparacao;
-
-// The assembly's error log of failed customer look-ups, "c:\torvenia\ErrosLivro.txt" mapped locally.
-QString CaminhoErrosLivro();
 
 // Writes the store's lines of the book `codigoLivro` for the period. `resumo`
 // receives the lines written and refused and the customer look-ups that found

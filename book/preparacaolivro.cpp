@@ -9,8 +9,6 @@
 #include "book/reimpressao.h"
 #include "book/situacaolivro.h"
 #include "book/verificacao.h"
-#include "config/arquivoprivado.h"
-#include "config/arquivosemlink.h"
 #include "config/configuracao.h"
 #include "config/variantelivro.h"
 #include "config/limites.h"
@@ -39,23 +37,6 @@ ResultadoPreparacao Resultado(MotivoPreparacao motivo, const QString &texto = QS
     r.motivo = motivo;
     r.texto = texto;
     return r;
-}
-
-// The assembly rewrites the error log: a log that cannot be created would stop
-// it after the numbers and marks are committed and the lines deleted. Tried
-// as the assembly opens it: a link at the name is replaced, never followed.
-void ExigeLogCriavel()
-{
-    const QString caminho = CaminhoErrosLivro();
-    const QFileInfo antes(caminho);
-    const bool existia = antes.isFile() && !antes.isSymLink();
-    QFile log(caminho);
-    const QString motivo = AbreSemSeguirLink(log, QIODevice::WriteOnly | QIODevice::Append, kPermissoesPrivadas);
-    if (!motivo.isEmpty())
-        throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(caminho), motivo));
-    log.close();
-    if (!existia)
-        QFile::remove(caminho);
 }
 
 QString MensagemLivroCheio(const LivroDaLoja &livro, int primeira, int paginas, const EncaixeFolhas &encaixe)
@@ -136,7 +117,9 @@ ResultadoPreparacao PreparacaoLivro::inicia(const PedidoPreparacao &pedido)
     if (ResultadoPreparacao r = folhasDoPeriodo(); !r.concluida())
         return r;
     if (!LivroFarmaciaDeMinas())
-        ExigeLogCriavel();
+        // The assembly rewrites the error log: a log that cannot be written
+        // would stop it after the numbers and marks are committed.
+        ExigeLogErrosLivroGravavel();
 
     if (const std::optional<DetentorTrava> outro = m_trava.toma())
         return Resultado(MotivoPreparacao::OutraEstacao,

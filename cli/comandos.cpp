@@ -14,6 +14,7 @@
 #include "book/verificacao.h"
 #include "cli/interfaceterminal.h"
 #include "cli/interrupcao.h"
+#include "config/arquivocompartilhado.h"
 #include "config/configuracao.h"
 #include "config/erros.h"
 #include "config/globais.h"
@@ -171,8 +172,16 @@ bool LeFolha(const Argumentos &args, const QString &opcao, int &folha)
 
 bool ExigePdf(const Argumentos &args)
 {
-    if (args.valor(QStringLiteral("--pdf")).isEmpty()) {
+    const QString pdf = args.valor(QStringLiteral("--pdf"));
+    if (pdf.isEmpty()) {
         std::fputs("livro: informe o arquivo com --pdf ARQUIVO.\n", stderr);
+        return false;
+    }
+    // Checked as it is typed: a name that can take no PDF (a FIFO, a device,
+    // a folder, a folder that takes no new file) refuses the command before
+    // anything is prepared or recorded.
+    if (const QString motivo = VerificaGravacao(pdf); !motivo.isEmpty()) {
+        std::fprintf(stderr, "livro: --pdf %s\n", ComCaminho(pdf, motivo).toUtf8().constData());
         return false;
     }
     return true;

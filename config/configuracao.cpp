@@ -1,4 +1,5 @@
 #include "config/configuracao.h"
+#include "config/arquivocompartilhado.h"
 #include "config/erros.h"
 #include "config/globais.h"
 #include "config/interfaceusuario.h"
@@ -6,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 
 #ifdef Q_OS_WIN
@@ -45,7 +45,8 @@ QString *destinoDe(const QString &nome)
 // (editors that save "UTF-8 with signature" put one before the first label).
 class LeitorDeLinhas {
 public:
-    LeitorDeLinhas(QFile &arquivo, qsizetype guarda) : m_arquivo(arquivo), m_guarda(guarda)
+    LeitorDeLinhas(QFile &arquivo, const QString &caminho, qsizetype guarda)
+        : m_arquivo(arquivo), m_caminho(caminho), m_guarda(guarda)
     {
         leBloco();
         if (m_bloco.startsWith("\xEF\xBB\xBF"))
@@ -89,18 +90,22 @@ public:
 private:
     bool leBloco()
     {
-        m_bloco = m_arquivo.read(64 * 1024);
+        // No more than the file may hold, should it grow while read.
+        m_bloco = m_arquivo.read(qMin<qint64>(64 * 1024, m_resta));
+        m_resta -= m_bloco.size();
         m_pos = 0;
         if (m_arquivo.error() != QFileDevice::NoError)
             throw EInOutError(QStringLiteral("Não foi possível ler o arquivo %1: %2")
-                                  .arg(QDir::toNativeSeparators(m_arquivo.fileName()), m_arquivo.errorString()));
+                                  .arg(QDir::toNativeSeparators(m_caminho), m_arquivo.errorString()));
         return !m_bloco.isEmpty();
     }
 
     QFile &m_arquivo;
+    const QString m_caminho;
     const qsizetype m_guarda;
     QByteArray m_bloco;
     qsizetype m_pos = 0;
+    qint64 m_resta = kLimiteArquivoConfiguracao;
     bool m_saltaLf = false; // the last line ended in CR: a LF right after belongs to it
 };
 } // namespace
@@ -158,24 +163,27 @@ bool LeArquivoConfiguracao(InterfaceUsuario &ui, const QString &diretorioProgram
 {
     DiretorioPrograma = QDir::toNativeSeparators(QDir::cleanPath(diretorioPrograma)) + QDir::separator();
     const QString caminho = DiretorioPrograma + QStringLiteral("TORVENIA.INI");
-    if (!QFileInfo::exists(caminho)) {
+    // Opened without waiting and only as a regular file: a FIFO or a device
+    // by that name would hold the start forever.
+    QFile arquivo(caminho);
+    bool ausente = false;
+    const QString motivo = AbreParaLeitura(arquivo, kLimiteArquivoConfiguracao, &ausente);
+    if (ausente) {
         ui.mostraMensagem(QStringLiteral(
             "Arquivo TORVENIA.INI não encontrado. Execute o programa Crisolar.exe para criá-lo."));
         return false;
     }
     ProgramaFarmaciaDeMinas = QStringLiteral("N");
-
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
+    if (!motivo.isEmpty())
         throw EInOutError(QStringLiteral("Não foi possível ler o arquivo %1: %2")
-                              .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
+                              .arg(QDir::toNativeSeparators(caminho), motivo));
 
     QHash<QString, const RotuloConfiguracao *> porRotulo;
     for (const RotuloConfiguracao &r : RotulosConfiguracao())
         porRotulo.insert(RotuloCompleto(r.nome), &r);
 
     // Columns 1 to 109: the label, column 49 and the value.
-    LeitorDeLinhas leitor(arquivo, 109);
+    LeitorDeLinhas leitor(arquivo, caminho, 109);
     QByteArray bytes;
     qsizetype rotulosLidos = 0;
     for (qsizetype n = 0; leitor.proxima(bytes); ++n) {

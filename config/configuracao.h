@@ -31,9 +31,13 @@ bool ConfiguracaoPresente(const QString &nome);
 // file. CR LF, LF or CR alone end a line; a UTF-8 byte-order mark at the
 // start is skipped; only the columns a setting uses are kept of each line, so
 // a huge line or millions of lines are read in little memory. A file that
-// cannot be read raises EInOutError; a colour that does not convert raises
+// cannot be read raises EInOutError, and so does a name that is not a
+// regular file (a link, a FIFO, a device, a folder: never waited on) or a file
+// larger than kLimiteArquivoConfiguracao; a colour that does not convert raises
 // EConvertError naming the file and the line (reading stops at that line).
 bool LeArquivoConfiguracao(InterfaceUsuario &ui, const QString &diretorioPrograma);
+// The family's file has some 15 KB; far more is not a settings file.
+constexpr qint64 kLimiteArquivoConfiguracao = 128 * 1024 * 1024;
 // The same for the running executable's folder.
 bool LeArquivoConfiguracao(InterfaceUsuario &ui);
 

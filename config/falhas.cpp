@@ -1,6 +1,5 @@
 #include "config/falhas.h"
-#include "config/arquivoprivado.h"
-#include "config/arquivosemlink.h"
+#include "config/arquivocompartilhado.h"
 #include "config/caminhos.h"
 #include "config/erros.h"
 #include "config/textos.h"
@@ -21,8 +20,9 @@
 namespace {
 
 // Everything the signal handler needs is prepared at installation: inside
-// the handler only async-signal-safe calls are made (open, write, close,
-// fchmod, lstat, unlink, backtrace_symbols_fd, raise), no allocation and no locale.
+// the handler only async-signal-safe calls are made (open, read, write,
+// close, fstat, lstat, fchmod, fsync, linkat, rename, unlink,
+// backtrace_symbols_fd, raise), no allocation and no locale.
 char g_log[4096];
 char g_marca[4096];
 char g_programa[256];       // "Programa: livro 1.0", Windows-1252
@@ -107,33 +107,36 @@ void dataHora(char saida[20])
     saida[19] = '\0';
 }
 
-// Appends the report (what happened, then the stack) and leaves the mark.
+// Appends the report (what happened, then the stack) and leaves the mark,
+// each as a new file renamed over the name as every other write of them: a
+// FIFO, a device or a folder left at a name is refused at once, so the
+// process always goes on to end (and its database lock with it).
 void registra(const char *oQue)
 {
     char quando[20];
     dataHora(quando);
-    const int fd = AbreDescritorSemSeguirLink(g_log, O_WRONLY | O_APPEND | O_CREAT, 0600);
-    if (fd >= 0) {
-        // A log left readable by others (an earlier version, a copy) is
-        // narrowed as every other write of it narrows it.
-        ::fchmod(fd, 0600);
-        escreve(fd, "\r\n");
-        escreve(fd, quando);
-        escreve(fd, " Erro fatal: ");
-        escreve(fd, oQue);
-        escreve(fd, "\r\n");
-        escreve(fd, g_programa);
-        escreve(fd, "\r\nPilha de chamadas:\r\n");
-        void *quadros[64];
-        const int n = ::backtrace(quadros, 64);
-        ::backtrace_symbols_fd(quadros, n, fd);
-        ::close(fd);
+    ArquivoNovoPosix log;
+    if (CriaArquivoNovoPosix(g_log, 0600, true, log)) {
+        if (CopiaFinalPosix(g_log, log.fd, kGuardaLogErros, nullptr)) {
+            escreve(log.fd, "\r\n");
+            escreve(log.fd, quando);
+            escreve(log.fd, " Erro fatal: ");
+            escreve(log.fd, oQue);
+            escreve(log.fd, "\r\n");
+            escreve(log.fd, g_programa);
+            escreve(log.fd, "\r\nPilha de chamadas:\r\n");
+            void *quadros[64];
+            const int n = ::backtrace(quadros, 64);
+            ::backtrace_symbols_fd(quadros, n, log.fd);
+            ConcluiArquivoNovoPosix(log, nullptr);
+        } else {
+            DescartaArquivoNovoPosix(log);
+        }
     }
-    const int marca = AbreDescritorSemSeguirLink(g_marca, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (marca >= 0) {
-        ::fchmod(marca, 0600);
-        escreve(marca, quando);
-        ::close(marca);
+    ArquivoNovoPosix marca;
+    if (CriaArquivoNovoPosix(g_marca, 0600, true, marca)) {
+        escreve(marca.fd, quando);
+        ConcluiArquivoNovoPosix(marca, nullptr);
     }
 }
 
@@ -216,14 +219,20 @@ void InstalaRegistroDeFalhas(const QString &programa)
 
 QString AvisoDeFalhaAnterior()
 {
-    QFile marca(CaminhoMarcaDeFalha());
-    if (!marca.exists())
+    // Only a regular file at the name is the mark: anything else is neither
+    // read nor removed, and the start says what is there. A mark that cannot
+    // be read still tells of the error, without its date.
+    const QString caminho = CaminhoMarcaDeFalha();
+    QByteArray conteudo;
+    bool ausente = false;
+    const QString recusa = LeArquivo(caminho, 4096, conteudo, &ausente);
+    if (ausente)
         return QString();
-    QString quando;
-    if (marca.open(QIODevice::ReadOnly))
-        quando = DeWin1252(marca.read(64)).trimmed();
-    marca.close();
-    marca.remove();
+    if (!recusa.isEmpty() && NaturezaDoNome(caminho) != NaturezaNo::Comum)
+        return QStringLiteral("O arquivo %1, que marca um erro na execução anterior do programa, não foi lido: %2.")
+            .arg(QDir::toNativeSeparators(caminho), recusa);
+    RemoveArquivo(caminho);
+    const QString quando = DeWin1252(conteudo.left(64)).trimmed();
     const QString log = QDir::toNativeSeparators(CaminhoLogErros());
     return quando.isEmpty()
                ? QStringLiteral("A execução anterior do programa terminou com um erro. O relatório está em %1.").arg(log)

@@ -6,6 +6,12 @@
 // next start can say that the previous run ended in an error.
 #include <QString>
 
+// The error log is rewritten whole with each record, by RegistraErro and by
+// these recorders (a new file renamed over the name,
+// config/arquivocompartilhado.h): it keeps its last 2 MB, the oldest lines
+// giving way.
+constexpr qint64 kGuardaLogErros = 2 * 1024 * 1024;
+
 // "1.0" and so on.
 QString VersaoPrograma();
 

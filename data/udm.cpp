@@ -1,4 +1,5 @@
 #include "data/udm.h"
+#include "config/arquivocompartilhado.h"
 #include "config/caminhos.h"
 #include "config/erros.h"
 #include "config/globais.h"
@@ -24,12 +25,16 @@ Resolvedor porChave(const QString &tabela)
 QString BibliotecaClienteConfigurada()
 {
     const QString local = CaminhoLocal(QStringLiteral("c:\\torvenia\\CaminhoGDS.txt"));
-    if (!QFileInfo::exists(local))
+    QByteArray conteudo;
+    bool ausente = false;
+    const QString motivo = LeArquivo(local, 64 * 1024, conteudo, &ausente);
+    if (ausente)
         return QStringLiteral("gds32.dll");
-    QFile f(local);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("%1: %2").arg(local, f.errorString()));
-    QByteArray linha = f.readLine();
+    if (!motivo.isEmpty())
+        throw EInOutError(ComCaminho(local, motivo));
+    QByteArray linha = conteudo.left(conteudo.indexOf('\n') + 1);
+    if (linha.isEmpty())
+        linha = conteudo;
     while (linha.endsWith('\n') || linha.endsWith('\r'))
         linha.chop(1);
     QString pasta = Corta(DeWin1252(linha), 100);

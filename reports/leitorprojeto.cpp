@@ -1,4 +1,5 @@
 #include "reports/leitorprojeto.h"
+#include "config/arquivocompartilhado.h"
 #include "config/erros.h"
 #include "reports/desenhorelatorio.h"
 #include <QDir>
@@ -359,10 +360,11 @@ QList<TrechoTexto> InterpretaTexto(const QString &texto)
 
 ProjetoRelatorios LeProjetoRelatorios(const QString &arquivo)
 {
+    // Only a regular file, opened without waiting (it lies in the shared root).
     QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EReportError(QStringLiteral("Unable to open report project file %1")
-                               .arg(QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath())));
+    if (const QString motivo = AbreParaLeitura(f, 64 * 1024 * 1024); !motivo.isEmpty())
+        throw EReportError(QStringLiteral("Unable to open report project file %1 (%2)")
+                               .arg(QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath()), motivo));
     Leitor leitor(arquivo, &f);
     return leitor.le();
 }

@@ -1,16 +1,13 @@
 #include "reports/saidapdf.h"
-#include "config/arquivoprivado.h"
-#include "config/arquivosemlink.h"
+#include "config/arquivocompartilhado.h"
 #include "config/erros.h"
 #include "reports/urm.h"
-#include <QDir>
-#include <QFileInfo>
 #include <QPdfWriter>
 
 namespace {
 [[noreturn]] void FalhaGravacao(const QString &arquivo, const QString &motivo)
 {
-    throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath()), motivo));
+    throw EInOutError(ComCaminho(arquivo, motivo));
 }
 }
 
@@ -19,8 +16,8 @@ void GravaPdf(const QString &arquivo, const QString &titulo, const SaidaPdf &con
 {
     // The pages go to a new file beside the name (never through a link left
     // there) that replaces the name once complete.
-    ArquivoSubstituto destino(arquivo);
-    const QString recusa = destino.abre(kPermissoesPrivadas);
+    ArquivoNovo destino(arquivo, AcessoArquivo::Privado);
+    const QString recusa = destino.abre();
     if (!recusa.isEmpty())
         FalhaGravacao(arquivo, recusa);
     {

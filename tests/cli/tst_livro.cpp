@@ -425,6 +425,22 @@ INSTANTIATE_TEST_SUITE_P(
         CasoUso{"reimprimir_livro_longo", {"reimprimir", "--livro", "0001", "--folha", "1", "--pdf", "x.pdf", "--usuario", "ana"}, 2, "tem até 3 caracteres"}),
     [](const auto &info) { return std::string(info.param.nome); });
 
+// A --pdf name that can take no PDF (here a FIFO another account left, which
+// would hold the program) is refused as it is typed: exit 2, the name and what
+// is there said, nothing prepared, the FIFO left as it was.
+TEST_F(Livro, PdfQueNaoPodeSerGravadoSai2SemPreparar)
+{
+    const QString fifo = pdf(QStringLiteral("livro.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    const Execucao e = preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
+    EXPECT_EQ(e.saida, 2) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QDir::toNativeSeparators(fifo) + QStringLiteral(": há um FIFO (pipe nomeado)"))) << s(e.err);
+    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from RMG_PREPARACAO")), QStringLiteral("0"));
+    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from LIVROSC")), QStringLiteral("0"));
+    struct stat st {};
+    EXPECT_TRUE(::lstat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+}
+
 TEST_F(Livro, SenhaErradaSai3)
 {
     const Execucao e = livro({QStringLiteral("mostrar"), QStringLiteral("--pdf"), pdf(QStringLiteral("x.pdf")),

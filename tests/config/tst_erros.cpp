@@ -2,7 +2,7 @@
 // fatal signal and an error that escapes everything recorded with version,
 // date, what happened and a stack trace, and the next start told once.
 #include "comum/ambiente.h"
-#include "config/arquivoprivado.h"
+#include "config/arquivocompartilhado.h"
 #include "config/erros.h"
 #include "config/falhas.h"
 #include "config/textos.h"
