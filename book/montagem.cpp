@@ -24,8 +24,11 @@ const QString CR = QStringLiteral("\r");
 // created empty (Windows-1252, CR LF), and the list the warning box shows.
 class LogErros {
 public:
-    LogErros() : m_arquivo(CaminhoErrosLivro())
+    // `soLista`: a preview's, that writes no file.
+    explicit LogErros(bool soLista) : m_arquivo(CaminhoErrosLivro()), m_soLista(soLista)
     {
+        if (soLista)
+            return;
         const QString motivo = AbreArquivoPrivado(m_arquivo, QIODevice::WriteOnly | QIODevice::Truncate);
         if (!motivo.isEmpty())
             throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(CaminhoErrosLivro()), motivo));
@@ -36,22 +39,30 @@ public:
     {
         const QString linha = EscapaControles(texto);
         m_linhas << linha;
+        if (m_soLista)
+            return;
         if (m_arquivo.write(ParaWin1252(linha + QStringLiteral("\r\n"))) < 0 || !m_arquivo.flush())
             throw EInOutError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(CaminhoErrosLivro()),
                                                           m_arquivo.errorString()));
     }
     const QStringList &linhas() const { return m_linhas; }
-    void fecha() { m_arquivo.close(); }
+    void fecha()
+    {
+        if (!m_soLista)
+            m_arquivo.close();
+    }
 
 private:
     QFile m_arquivo;
+    bool m_soLista;
     QStringList m_linhas;
 };
 
 class Montagem {
 public:
-    Montagem(TDM &dm, InterfaceUsuario &ui, ResumoPreparacao &resumo)
-        : dm(dm), ui(ui), progresso(ui), resumo(resumo), consultas(dm)
+    Montagem(TDM &dm, InterfaceUsuario &ui, ResumoPreparacao &resumo, const ApoioDaMontagem &apoio)
+        : dm(dm), ui(ui), progresso(ui), resumo(resumo), apoio(apoio), log(dm.EmPrevia()), proprias(dm),
+          consultas(apoio.consultas ? *apoio.consultas : proprias)
     {
     }
     bool executa(const QDate &inicio, const QDate &fim, const QString &codigo);
@@ -66,8 +77,10 @@ private:
     InterfaceUsuario &ui;
     GuardaProgresso progresso;
     ResumoPreparacao &resumo;
+    const ApoioDaMontagem &apoio;
     LogErros log;
-    ConsultasDaMontagem consultas;
+    ConsultasDaMontagem proprias;
+    ConsultasDaMontagem &consultas;
     QString codigoLivro;
     int totalPedidos = 0, contador = 0;
 };
@@ -77,7 +90,6 @@ void Montagem::selecionaPedidos(const QDate &inicio, const QDate &fim)
     dm.cdsPedidos.Close();
     dm.cdsPediform.Close();
     dm.cdsCompedid.Close();
-    LeLaboratorioDaLoja(dm);
 
     dm.sqldsPedidos.CommandText = ComandoPedidosDoPeriodo(TextoDosPedidos::Montagem, inicio, fim);
     // Opening the orders selects the first order's formulas and components,
@@ -95,13 +107,16 @@ bool Montagem::executa(const QDate &inicio, const QDate &fim, const QString &cod
     SelecionaDadosGerDaLoja(dm);
 
     // Only this store's lines: another store may be assembling its own book.
-    dm.sqlcon1.executa(QStringLiteral("DELETE FROM LIVROSC where LOJA = '") + EscapaSql(CnpjLoja)
-                       + QLatin1Char('\''));
+    // A preparation deleted them before its run; a preview deletes nothing.
+    if (!apoio.linhasApagadas && !dm.EmPrevia())
+        dm.sqlcon1.executa(QStringLiteral("DELETE FROM LIVROSC where LOJA = '") + EscapaSql(CnpjLoja)
+                           + QLatin1Char('\''));
+    // The store has no lines now: the cached copy starts empty, unread.
     dm.LivroSC.Close();
-    dm.SQLDS_livroSC.CommandText = QStringLiteral("Select ") + CamposLivroSC
-                                   + QStringLiteral(" from LIVROSC where LOJA = '") + EscapaSql(CnpjLoja)
-                                   + QLatin1Char('\'');
-    dm.LivroSC.Open();
+    dm.LivroSC.AbreComLinhasGuardadas(QStringLiteral("Select ") + CamposLivroSC
+                                          + QStringLiteral(" from LIVROSC where LOJA = '") + EscapaSql(CnpjLoja)
+                                          + QLatin1Char('\''),
+                                      {}, {});
 
     ClientDataSet &pedidos = dm.cdsPedidos;
     ClientDataSet &formulas = dm.cdsPediform;
@@ -124,6 +139,8 @@ bool Montagem::executa(const QDate &inicio, const QDate &fim, const QString &cod
     formulas.Close();
     pedidos.Close();
     dm.cdsCompedid.Close();
+    if (apoio.linhas)
+        *apoio.linhas = dm.LivroSC.LinhasGuardadasGravadas();
     dm.LivroSC.Close();
     resumo.consultasRecusadas = int(log.linhas().size());
     bool mostraLivro = true;
@@ -271,8 +288,8 @@ void Montagem::gravaLinha(const QString &endereco, const QString &prescricao)
 QString CaminhoErrosLivro() { return CaminhoLocal(QStringLiteral("c:\\torvenia\\ErrosLivro.txt")); }
 
 bool MontaLivrosPorPeriodo(TDM &dm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim,
-                           const QString &codigoLivro, ResumoPreparacao &resumo)
+                           const QString &codigoLivro, ResumoPreparacao &resumo, const ApoioDaMontagem &apoio)
 {
-    Montagem m(dm, ui, resumo); // creates the log file first: without it nothing is touched
+    Montagem m(dm, ui, resumo, apoio); // creates the log file first: without it nothing is touched
     return m.executa(inicio, fim, codigoLivro);
 }

@@ -6,14 +6,24 @@
 #include "data/udm.h"
 #include <algorithm>
 
-qint64 MaiorNumeroDoLivro(TDM &dm, const QString &codigo)
+namespace {
+qint64 Maior(TDM &dm, const QString &codigo, const LimpezaDoPeriodo *limpeza)
 {
     GaranteTabelasProprias(dm.sqlcon1);
     const QString livro = codigo.trimmed();
+    ValoresSql valores{CnpjLoja, livro, livro};
+    QString formulas = QStringLiteral("(select max(CODLIVRO) from PEDIFORM where LIVRO = ?)");
+    if (limpeza) {
+        formulas = QStringLiteral(
+            "(select max(f.CODLIVRO) from PEDIFORM f where f.LIVRO = ? and not (f.LABORATORIO is not null and "
+            "f.LABORATORIO = ? and exists (select 1 from PEDIDOS p where p.ESTACAO = f.ESTACAO and p.NPEDIDO = "
+            "f.NPEDIDO and p.DATAPEDIDO between ? and ?)))");
+        valores << limpeza->laboratorio << limpeza->inicio << limpeza->fim;
+    }
     const ResultadoConsulta r = dm.sqlcon1.consulta(
-        QStringLiteral("select (select max(NUMEROFINAL) from RMG_EMISSOES where LOJA = ? and CODLIVRO = ?), "
-                       "(select max(CODLIVRO) from PEDIFORM where LIVRO = ?) from RDB$DATABASE"),
-        {CnpjLoja, livro, livro});
+        QStringLiteral("select (select max(NUMEROFINAL) from RMG_EMISSOES where LOJA = ? and CODLIVRO = ?), ")
+            + formulas + QStringLiteral(" from RDB$DATABASE"),
+        valores);
     qint64 maior = 0;
     if (!r.linhas.isEmpty())
         for (const QVariant &v : r.linhas.first()) {
@@ -24,6 +34,14 @@ qint64 MaiorNumeroDoLivro(TDM &dm, const QString &codigo)
                 maior = std::max(maior, n);
         }
     return maior;
+}
+} // namespace
+
+qint64 MaiorNumeroDoLivro(TDM &dm, const QString &codigo) { return Maior(dm, codigo, nullptr); }
+
+qint64 MaiorNumeroDoLivro(TDM &dm, const QString &codigo, const LimpezaDoPeriodo &limpeza)
+{
+    return Maior(dm, codigo, &limpeza);
 }
 
 qint64 ProximoNumeroDoLivro(TDM &dm, const LivroDaLoja &livro, const QString &codigo)

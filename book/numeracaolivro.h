@@ -4,6 +4,7 @@
 // formulas carrying its code, unless the first number typed for a new book
 // (the store's DADOSGER.NUMEROINICIAL) is higher. The run never writes
 // NUMEROINICIAL.
+#include <QDate>
 #include <QString>
 #include <QtGlobal>
 
@@ -14,6 +15,14 @@ struct LivroDaLoja;
 // store's printouts of that book (RMG_EMISSOES) and max(CODLIVRO) of the
 // formulas carrying the code (PEDIFORM.LIVRO); 0 when none.
 qint64 MaiorNumeroDoLivro(TDM &dm, const QString &codigo);
+
+// A renumbering's clear of the period's formulas of one laboratory, not made
+// (a preview): the highest number as it would be once made.
+struct LimpezaDoPeriodo {
+    QDate inicio, fim;
+    QString laboratorio;
+};
+qint64 MaiorNumeroDoLivro(TDM &dm, const QString &codigo, const LimpezaDoPeriodo &limpeza);
 
 // The rule: `numeroInicial` (the first number typed for the book; 0 or less:
 // none) where it is higher, else the one after `maiorDado`.

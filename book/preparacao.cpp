@@ -1,4 +1,5 @@
 #include "book/preparacao.h"
+#include "book/consultascache.h"
 #include "book/errosexecucao.h"
 #include "book/leituras.h"
 #include "book/numeracaolivro.h"
@@ -14,6 +15,8 @@
 #include "config/variantelivro.h"
 #include "data/udm.h"
 #include <QSet>
+#include <algorithm>
+#include <optional>
 #include <limits>
 
 namespace {
@@ -40,15 +43,18 @@ public:
     {
     }
 
-    MotivoPreparacao executa(const QDate &inicio, const QDate &fim, bool renumerar, const LivroEmPreparacao &livro);
+    MotivoPreparacao executa(const QDate &inicio, const QDate &fim, bool renumerar, const LivroEmPreparacao &livro,
+                             QList<QByteArray> *linhas);
 
 private:
-    bool limpaNumeros();
+    bool limpaNumeros(const QString &laboratorio);
+    void tomaLimpeza();
     void leNumerosDoPeriodo();
     void percorrePedidos();
     void numeraFormulas();
     int marcaComponentes();
     qint64 proximoNumero();
+    std::optional<QList<QVariant>> atualizaFormula(const QString &sql, const ValoresSql &valores);
     void numeradaPorOutro(const ValoresSql &chave);
     void fechaPedidos();
     void escreveItens();
@@ -60,6 +66,9 @@ private:
     ResumoPreparacao &resumo;
     QString dataInicial, dataFinal; // as the statements take them
     QString codigoLivro;
+    QString laboratorioDaLoja;
+    std::optional<QString> limpo; // the laboratory a renumbering cleared (compared as the database compares)
+    bool previa = false;
     qint64 numero = 0; // the running number; past the 32-bit range it stops the run
     QSet<qint64> numerosDoPeriodo; // already carried by formulas of the period in this book
 };
@@ -67,16 +76,13 @@ private:
 // Clears the number of every formula of the period whose laboratory is the
 // store's laboratory, compared exactly as the walk compares it (a formula whose
 // laboratory differs only in letter case is not numbered again by the walk, so
-// it keeps its number). False when the database refuses.
-bool Preparacao::limpaNumeros()
+// it keeps its number). False when the database refuses. A preview only
+// remembers what the clear would take.
+bool Preparacao::limpaNumeros(const QString &laboratorio)
 {
-    ClientDataSet &q = dm.SQLQuery1;
-    q.Close();
-    q.CommandText = QStringLiteral("Select LABORATORIO from TABLAB where LOJA = '") + EscapaSql(CnpjLoja)
-                    + QLatin1Char('\'');
-    q.Open();
-    const QString laboratorio = q.RecordCount() > 0 ? Corta(Texto(q, "LABORATORIO"), 30) : QString();
-    q.Close();
+    limpo = ChaveIgualdadeSql(laboratorio);
+    if (previa)
+        return true;
     try {
         dm.sqlcon1.executa(
             QStringLiteral("Update PEDIFORM set LIVRO = null, CODLIVRO = null where "
@@ -94,16 +100,38 @@ bool Preparacao::limpaNumeros()
     return true;
 }
 
+// The clear taken into the current order's formulas as the walk serves them:
+// the period may have been read before the clear ran (or, in a preview,
+// instead of it).
+void Preparacao::tomaLimpeza()
+{
+    ClientDataSet &formulas = dm.cdsPediform;
+    if (!limpo || !formulas.Active())
+        return;
+    for (formulas.First(); !formulas.Eof(); formulas.Next()) {
+        const Campo &lab = formulas.FieldByName(QStringLiteral("LABORATORIO"));
+        if (lab.IsNull() || ChaveIgualdadeSql(lab.AsString()) != *limpo)
+            continue;
+        if (formulas.FieldByName(QStringLiteral("LIVRO")).IsNull() && formulas.FieldByName(QStringLiteral("CODLIVRO")).IsNull())
+            continue;
+        formulas.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), QVariant()}, {QStringLiteral("CODLIVRO"), QVariant()}});
+    }
+    formulas.First();
+}
+
 MotivoPreparacao Preparacao::executa(const QDate &inicio, const QDate &fim, bool renumerar,
-                                     const LivroEmPreparacao &livro)
+                                     const LivroEmPreparacao &livro, QList<QByteArray> *linhas)
 {
     codigoLivro = livro.codigo;
+    laboratorioDaLoja = livro.laboratorio.daLoja();
+    previa = dm.EmPrevia();
     dataInicial = DataSql(inicio);
     dataFinal = DataSql(fim);
-    if (renumerar && !limpaNumeros())
+    if (renumerar && !limpaNumeros(livro.laboratorio.aLimpar()))
         return MotivoPreparacao::LimpezaRecusada;
     // After the clear: the numbers it freed may be given again, the others not.
-    const qint64 maior = MaiorNumeroDoLivro(dm, codigoLivro);
+    const qint64 maior = previa && limpo ? MaiorNumeroDoLivro(dm, codigoLivro, LimpezaDoPeriodo{inicio, fim, livro.laboratorio.aLimpar()})
+                                         : MaiorNumeroDoLivro(dm, codigoLivro);
     numero = PrimeiroNumeroDaPreparacao(livro.numeroInicial, maior, renumerar, livro.primeiroNumeroSubstituido);
     if (!LivroNumeraFormulas()) // item lines add one before each number
         numero = std::max(livro.numeroInicial, maior);
@@ -127,12 +155,13 @@ MotivoPreparacao Preparacao::executa(const QDate &inicio, const QDate &fim, bool
     pedidos.First();
     progresso.mostra(QStringLiteral("Preparando Livro"), pedidos.RecordCount());
 
+    // The store's lines were deleted before the run (not yet, in a preview):
+    // its cached copy starts empty.
     dm.LivroSC.Close();
-    dm.SQLDS_livroSC.CommandText = QStringLiteral("Select ") + CamposLivroSC
-                                   + QStringLiteral(" from LIVROSC where LOJA = '") + EscapaSql(CnpjLoja)
-                                   + QLatin1Char('\'');
-    dm.LivroSC.Open();
-    dm.LivroSC.EmptyDataSet(); // the cached copy only; the lines were deleted by the period panel
+    dm.LivroSC.AbreComLinhasGuardadas(QStringLiteral("Select ") + CamposLivroSC
+                                          + QStringLiteral(" from LIVROSC where LOJA = '") + EscapaSql(CnpjLoja)
+                                          + QLatin1Char('\''),
+                                      {}, {});
 
     if (!resumo.farmaciaDeMinas)
         leNumerosDoPeriodo();
@@ -150,8 +179,11 @@ MotivoPreparacao Preparacao::executa(const QDate &inicio, const QDate &fim, bool
     ui.processaMensagensPendentes();
     fechaPedidos();
     dm.DadosGer.Close();
-    if (resumo.farmaciaDeMinas)
+    if (resumo.farmaciaDeMinas) {
+        if (linhas)
+            *linhas = dm.LivroSC.LinhasGuardadasGravadas();
         dm.LivroSC.Close();
+    }
     return MotivoPreparacao::Concluida;
 }
 
@@ -174,7 +206,11 @@ void Preparacao::leNumerosDoPeriodo()
         QStringLiteral("select f.CODLIVRO from PEDIFORM f join PEDIDOS p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = "
                        "f.NPEDIDO where p.DATAPEDIDO between '")
         + dataInicial + QStringLiteral("' and '") + dataFinal + QStringLiteral("' and f.LIVRO = '")
-        + EscapaSql(codigoLivro) + QStringLiteral("' and f.CODLIVRO is not null"));
+        + EscapaSql(codigoLivro) + QStringLiteral("' and f.CODLIVRO is not null")
+        // A preview's clear did not run: the numbers it would free are not kept.
+        + (previa && limpo ? QStringLiteral(" and not (f.LABORATORIO is not null and f.LABORATORIO = '")
+                                 + EscapaSql(*limpo) + QStringLiteral("')")
+                           : QString()));
     for (const QList<QVariant> &linha : r.linhas)
         numerosDoPeriodo.insert(linha[0].toLongLong());
 }
@@ -193,6 +229,25 @@ void Preparacao::numeradaPorOutro(const ValoresSql &chave)
     dm.cdsPediform.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), gravada.value(0)}, {QStringLiteral("CODLIVRO"), gravada.value(1)}});
     if (gravada.value(0).toString() == codigoLivro && gravada.value(1).isValid())
         numerosDoPeriodo.insert(gravada.value(1).toLongLong());
+}
+
+// A direct UPDATE of the current formula, bringing the row back as the
+// database then holds it; nothing when it found no row, or in a preview (not
+// sent). A refusal raises the database's error.
+std::optional<QList<QVariant>> Preparacao::atualizaFormula(const QString &sql, const ValoresSql &valores)
+{
+    if (previa)
+        return std::nullopt;
+    QList<ComandoAplicacao> comandos(1);
+    ComandoAplicacao &c = comandos.first();
+    c.sql = sql + QStringLiteral(" RETURNING ") + dm.cdsPediform.ListaRetorno();
+    c.valores = valores;
+    dm.sqlcon1.aplica(comandos);
+    if (!c.aceito)
+        throw EFirebirdError(c.erro, c.causa);
+    if (std::none_of(c.retorno.cbegin(), c.retorno.cend(), [](const QVariant &v) { return !v.isNull(); }))
+        return std::nullopt;
+    return c.retorno;
 }
 
 // The next number of the book: the running number, past those the period already carries.
@@ -216,6 +271,8 @@ void Preparacao::percorrePedidos()
                            + QStringLiteral("   Pedido: ") + Texto(pedidos, "ESTACAO") + QLatin1Char('.')
                            + Texto(dm.cdsPediform, "NPEDIDO"));
         ui.processaMensagensPendentes();
+        if (!Texto(pedidos, "ESTACAO").isEmpty())
+            tomaLimpeza();
         const bool participa = PedidoParticipa(Texto(pedidos, "ENDER1"), Texto(pedidos, "ENDER2"));
         if (!participa)
             ++resumo.pedidosSemEndereco;
@@ -245,9 +302,7 @@ void Preparacao::numeraFormulas()
     const QString npedido = Texto(pedidos, "NPEDIDO");
     while (formulas.Active() && !formulas.Eof() && Texto(formulas, "ESTACAO") == estacao
            && Texto(formulas, "NPEDIDO") == npedido) {
-        LeLaboratorioDaLoja(dm);
-
-        if (LaboratorioDaLoja(Texto(formulas, "LABORATORIO"))) {
+        if (LaboratorioDaLoja(Texto(formulas, "LABORATORIO"), laboratorioDaLoja)) {
             Marca(pedidos, "JANOLIVRO");
             // A formula left without components has no book line: it takes no
             // number (nor a clear) until a later run finds its components.
@@ -260,23 +315,32 @@ void Preparacao::numeraFormulas()
             const ValoresSql chave{Texto(formulas, "ESTACAO"), Texto(formulas, "NPEDIDO"), Texto(formulas, "NFORMULA")};
             if (!temComponentes) {
             } else if (!numerada) {
-                dm.sqlcon1.executa(QStringLiteral("UPDATE PEDIFORM SET LIVRO = '' , CODLIVRO = 0 WHERE ESTACAO = ? and "
-                                                  "Npedido = ? and NFormula = ? ;"),
-                                   chave);
-                formulas.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), QStringLiteral("")}, {QStringLiteral("CODLIVRO"), 0}});
+                // The row as the statement leaves it (another program's
+                // trigger included): the assembly reads it.
+                if (const std::optional<QList<QVariant>> linha = atualizaFormula(
+                        QStringLiteral("UPDATE PEDIFORM SET LIVRO = '' , CODLIVRO = 0 WHERE ESTACAO = ? and "
+                                       "Npedido = ? and NFormula = ?"),
+                        chave))
+                    formulas.TomaRetornoNaLinhaAtual(*linha);
+                else
+                    formulas.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), QStringLiteral("")}, {QStringLiteral("CODLIVRO"), 0}});
             } else if (TiraEspacos(Texto(formulas, "CODLIVRO")).isEmpty()) {
                 // Only a formula without a number gets one; 0 counts as a number.
                 // The statement checks it again: a formula numbered meanwhile
                 // by another program keeps its number, and this one is not used.
                 const qint64 n = proximoNumero();
-                if (dm.sqlcon1.executa(QStringLiteral("UPDATE PEDIFORM SET LIVRO = ? , CODLIVRO = ? WHERE ESTACAO = ? "
-                                                      "and Npedido = ? and NFormula = ? and CODLIVRO is null ;"),
-                                       ValoresSql{codigoLivro, QString::number(n)} + chave)
-                    > 0) {
+                const std::optional<QList<QVariant>> linha = atualizaFormula(
+                    QStringLiteral("UPDATE PEDIFORM SET LIVRO = ? , CODLIVRO = ? WHERE ESTACAO = ? "
+                                   "and Npedido = ? and NFormula = ? and CODLIVRO is null"),
+                    ValoresSql{codigoLivro, QString::number(n)} + chave);
+                if (linha || previa) {
                     resumo.numeroDado(n);
                     numero = n + 1;
                     // The row as the statement left it: the assembly reads the number from it.
-                    formulas.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), codigoLivro}, {QStringLiteral("CODLIVRO"), int(n)}});
+                    if (linha)
+                        formulas.TomaRetornoNaLinhaAtual(*linha);
+                    else
+                        formulas.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), codigoLivro}, {QStringLiteral("CODLIVRO"), int(n)}});
                 } else {
                     numeradaPorOutro(chave);
                 }
@@ -391,10 +455,10 @@ void Preparacao::escreveItem()
 } // namespace
 
 MotivoPreparacao PreparaLivros(TDM &dm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim, bool renumerar,
-                               const LivroEmPreparacao &livro, ResumoPreparacao &resumo)
+                               const LivroEmPreparacao &livro, ResumoPreparacao &resumo, QList<QByteArray> *linhas)
 {
     Preparacao p(dm, ui, resumo);
-    return p.executa(inicio, fim, renumerar, livro);
+    return p.executa(inicio, fim, renumerar, livro, linhas);
 }
 
 void ApagaDadosAntesDaPreparacao(TDM &dm)

@@ -5,20 +5,23 @@
 //                    records, folhas), then the database-wide lock and the
 //                    store's unfinished preparation;
 //   2. confereEncaixe with a folha limit the period could reach, the run and
-//                    the assembly rehearsed in a transaction that is undone:
-//                    a book that would be full is refused before any write;
+//                    the assembly previewed from the period read once, with
+//                    no write: their lines laid out, a book that would be
+//                    full refused; the layout kept for the lines written;
 //   3. guardaPeriodo the period in the station's PERIODO row;
 //   4. marca         the store's mark, unfinished;
 //   5. apagaDados    the confirmation's deletes;
 //   6. numera        the run (formulas numbered and marked, or item lines);
 //   7. monta         the assembly (the book's lines);
-//   8. dispoeFolhas  the report laid out, its folhas decided and checked;
+//   8. dispoeFolhas  the report laid out (the preview's layout when the lines
+//                    written are those it laid out), its folhas checked;
 //   9. registra      the printout recorded, with the next folha, at once;
 //  10. encerra       the mark finished, the book checked, the lock let go;
 //  11. apresenta     the summary made, the report shown, then the summary.
 // A refusal (steps 1 and 2) changes nothing; a failure before step 5 leaves
 // no unfinished mark.
 #include "book/emissoes.h"
+#include "book/leituras.h"
 #include "book/livroloja.h"
 #include "book/motivopreparacao.h"
 #include "book/regrafolhas.h"
@@ -33,6 +36,9 @@ class TDM2;
 class TRM;
 class InterfaceUsuario;
 class RelatorioPreparado;
+class ConsultasDaMontagem;
+class RetencaoDoPeriodo;
+struct ResumoPreparacao;
 
 // What the preparation asks of the one who started it. The window asks the
 // pharmacist; `livro` answers from its options.
@@ -70,9 +76,9 @@ private:
     void guardaPeriodo();
     void marca();
     void apagaDados();
-    MotivoPreparacao numera(InterfaceUsuario &ui);
-    ResultadoPreparacao monta(InterfaceUsuario &ui);
-    ResultadoPreparacao dispoeFolhas(InterfaceUsuario &ui);
+    MotivoPreparacao numera(InterfaceUsuario &ui, ResumoPreparacao &resumo, QList<QByteArray> &linhas);
+    ResultadoPreparacao monta(InterfaceUsuario &ui, ResumoPreparacao &resumo, QList<QByteArray> &linhas);
+    ResultadoPreparacao dispoeFolhas(const QList<QByteArray> *linhas);
     void registra();
     void encerra();
     void apresenta(const ResultadoPreparacao &resultado);
@@ -88,6 +94,10 @@ private:
     PedidoPreparacao m_pedido;
     TravaPreparacao m_trava;
     LivroDaLoja m_livro;
+    LaboratorioLido m_laboratorio;
+    std::unique_ptr<RetencaoDoPeriodo> m_leitura; // the period, read once for the preview, the run and the assembly
+    std::unique_ptr<ConsultasDaMontagem> m_consultas;
+    QList<QByteArray> m_linhasDispostas; // the lines m_relatorio laid out, when they came from a preview
     DecisaoFolhas m_folhas;
     EmissaoLivro m_emissao; // the printout being made: its first folha decided at the start
     std::unique_ptr<RelatorioPreparado> m_relatorio;

@@ -199,6 +199,7 @@ private:
     QList<Linha> linhas;
     QSet<QString> chavesDasLinhas; // "code|number|reference" of every line
     QList<Formula> formulas;
+    QString laboratorioDaLoja;
     QMap<int, QList<const Formula *>> numeradas; // the period's formulas with a number of this book
     QList<ProblemaLivro> problemas;
 };
@@ -224,7 +225,7 @@ QList<ProblemaLivro> Verificacao::executa(std::optional<QDate> inicio, std::opti
     const bool numeraFormulas = !semCodigo && LivroNumeraFormulas();
     const bool verificaFormulas = numeraFormulas && inicio && fim;
     if (verificaFormulas) {
-        LeLaboratorioDaLoja(dm);
+        laboratorioDaLoja = LeLaboratorioDaLoja(dm).daLoja();
         formulas = LeFormulasDoPeriodo(dm, *inicio, *fim);
         for (const Formula &f : formulas)
             if (f.livro == codigo && f.numero && *f.numero > 0)
@@ -378,7 +379,7 @@ void Verificacao::formulasSemLinha()
 void Verificacao::formulasSemNumero()
 {
     for (const Formula &f : formulas) {
-        if (f.numero || f.componentes == 0 || !LaboratorioDaLoja(f.laboratorio) || !ConteudoNumera(f.controlada)
+        if (f.numero || f.componentes == 0 || !LaboratorioDaLoja(f.laboratorio, laboratorioDaLoja) || !ConteudoNumera(f.controlada)
             || !PedidoParticipa(f.ender1, f.ender2))
             continue;
         anota(TipoProblemaLivro::FormulaSemNumero, 0, f.pedido, f.data,

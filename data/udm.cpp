@@ -101,15 +101,15 @@ TDM::TDM(InterfaceUsuario &ui)
 
     cdsPedidos.AfterScroll = [this](ClientDataSet &ds) { cdsPedidosAfterScroll(ds); };
     cdsPedidos.BeforeClose = [this](ClientDataSet &ds) { cdsPedidosBeforeClose(ds); };
-    cdsPedidos.AfterPost = &TDM::GravaERele;
+    cdsPedidos.AfterPost = [this](ClientDataSet &ds) { GravaOuAceita(ds); };
     cdsPediform.AfterScroll = [this](ClientDataSet &ds) { cdsPediformAfterScroll(ds); };
     cdsPediform.BeforeClose = [this](ClientDataSet &ds) { cdsPediformBeforeClose(ds); };
-    cdsPediform.AfterPost = &TDM::GravaERele;
-    cdsCompedid.AfterPost = &TDM::GravaERele;
+    cdsPediform.AfterPost = [this](ClientDataSet &ds) { GravaOuAceita(ds); };
+    cdsCompedid.AfterPost = [this](ClientDataSet &ds) { GravaOuAceita(ds); };
     DadosGer.AfterInsert = [this](ClientDataSet &ds) { DadosGerAfterInsert(ds); };
     DadosGer.AfterPost = &TDM::GravaERele;
     LivroSC.AfterInsert = [this](ClientDataSet &ds) { LivroSCAfterInsert(ds); };
-    LivroSC.AfterPost = &TDM::GravaERele;
+    LivroSC.AfterPost = [this](ClientDataSet &ds) { GravaOuAceita(ds); };
     LivroSC.OnPostError = [this](ClientDataSet &ds, const EErro &e) { LivroSCPostError(ds, e); };
 }
 
@@ -163,6 +163,13 @@ void TDM::ServeDetalhesDoPeriodo(const QDate &inicio, const QDate &fim, bool ite
     m_servidos->memoria.livre = memoria;
 }
 
+void TDM::ServeDetalhesDaPreparacao(const QDate &inicio, const QDate &fim, bool itens)
+{
+    RetemDetalhesDoPeriodo();
+    ServeDetalhesDoPeriodo(inicio, fim, itens);
+    m_servidos->semComponentesVazios = true;
+}
+
 void TDM::EsqueceDetalhesDoPeriodo()
 {
     m_retendo = false;
@@ -183,7 +190,10 @@ TDM::DetalhesServidos *TDM::detalhesServidos(const QDate &data)
                                                    s->inicio, s->fim, cdsPediform, s->memoria);
     s->componentes = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("COMPEDID"), CamposCompedid,
                                                       pedido + QStringList{QStringLiteral("NFORMULA")}, s->inicio,
-                                                      s->fim, cdsCompedid, s->memoria);
+                                                      s->fim, cdsCompedid, s->memoria,
+                                                      s->semComponentesVazios
+                                                          ? QStringLiteral("d.COMPONENTE is not NULL and d.COMPONENTE <> ''")
+                                                          : QString());
     if (s->comItens)
         s->itens = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("ITENS"), CamposItens, pedido, s->inicio,
                                                     s->fim, cdsItens, s->memoria);
@@ -196,13 +206,16 @@ void TDM::devolve(ClientDataSet &ds, LinhasDoPeriodo *linhas, ValoresSql &chave)
         return;
     const ValoresSql servida = chave;
     chave.clear();
-    if (ds.Active() && ds.AlteradaDesdeAbertura())
+    if (!ds.Active() || !ds.AlteradaDesdeAbertura())
+        return;
+    if (m_previa)
+        linhas->substituiNaPrevia(servida, ds.LinhasGuardadasGravadas());
+    else
         linhas->substitui(servida, ds.LinhasGuardadasGravadas());
 }
 
 void TDM::cdsPedidosBeforeClose(ClientDataSet &ds)
 {
-    rodada = {};
     cdsPediform.Close();
     cdsItens.Close();
     if (!m_retendo) {
@@ -218,11 +231,16 @@ void TDM::AbrePedidosDoPeriodo()
     cdsPedidos.Close();
     if (m_retendo && m_servidos && m_servidos->pedidos) {
         cdsPedidos.AbreComLinhasGuardadas(cdsPedidos.CommandText, {}, *m_servidos->pedidos);
+        m_servidos->guardaPedidos = !m_previa;
         return;
     }
     cdsPedidos.Open();
-    if (m_retendo && m_servidos)
-        m_servidos->guardaPedidos = true;
+    if (m_retendo && m_servidos) {
+        // A preview keeps them as read, for the walk that writes.
+        if (m_previa)
+            m_servidos->pedidos = cdsPedidos.LinhasGuardadasGravadas();
+        m_servidos->guardaPedidos = !m_previa;
+    }
 }
 
 void TDM::cdsPediformAfterScroll(ClientDataSet &ds)
@@ -263,6 +281,24 @@ void TDM::DadosGerAfterInsert(ClientDataSet &ds) { ds.FieldByName(QStringLiteral
 void TDM::LivroSCAfterInsert(ClientDataSet &ds) { ds.FieldByName(QStringLiteral("LOJA")).setAsString(CnpjLoja); }
 
 void TDM::LivroSCPostError(ClientDataSet &, const EErro &erro) { m_ui.mostraMensagem(erro.mensagem()); }
+
+void TDM::GravaOuAceita(ClientDataSet &ds)
+{
+    if (m_previa)
+        ds.AceitaSemGravar();
+    else
+        GravaERele(ds);
+}
+
+void TDM::EncerraPrevia()
+{
+    m_previa = false;
+    if (!m_servidos)
+        return;
+    for (LinhasDoPeriodo *l : {m_servidos->formulas.get(), m_servidos->componentes.get(), m_servidos->itens.get()})
+        if (l)
+            l->descartaPrevia();
+}
 
 void TDM::GravaERele(ClientDataSet &ds)
 {

@@ -59,6 +59,9 @@ public:
     // cdsPedidosAfterPost, cdsPediformAfterPost, cdsCompedidAfterPost,
     // DadosGerAfterPost, LivroSCAfterPost: the same write-back.
     static void GravaERele(ClientDataSet &ds);
+    // The hooks' write-back: GravaERele, or during a preview the change taken
+    // into the rows without a write.
+    void GravaOuAceita(ClientDataSet &ds);
 
     // Until the orders close, the hooks take the formulas of each order and
     // the components of each formula (and the items of each order when
@@ -71,6 +74,10 @@ public:
     // `memoria`: what the rows may take in memory before they go to a file.
     void ServeDetalhesDoPeriodo(const QDate &inicio, const QDate &fim, bool itens,
                                 qint64 memoria = MemoriaDoPeriodo::kPadrao);
+    // The same for a preparation, held: the component rows that name no
+    // component are left out, as the preparation deletes them before its run
+    // walks (a preview reads the period before that delete).
+    void ServeDetalhesDaPreparacao(const QDate &inicio, const QDate &fim, bool itens);
     // While held, the details served outlive the close of the orders: a later
     // walk of the same period (the assembly after the run) is served from the
     // same reading, with what the earlier walk wrote, and reads nothing again.
@@ -87,19 +94,22 @@ public:
     void EsqueceDetalhesDoPeriodo();
     bool RetendoDetalhesDoPeriodo() const { return m_retendo; }
 
-    // Look-ups a run answers once while the period's orders stay open; they
-    // are forgotten when the orders close (the next run reads again).
-    struct ConsultasDaRodada {
-        bool laboratorioLido = false;
-        QString loja;        // CnpjLoja when it was read
-        bool temLaboratorio = false;
-        QString laboratorio; // TABLAB.LABORATORIO of the store's first row
-    } rodada;
+    // A preview of a held period: the walks post and write as always, but
+    // nothing reaches the database. A post is taken into the dataset's rows
+    // (GravaOuAceita), what a walk changes is served to the next walk of the
+    // preview only, and the orders are kept as they were read. When the
+    // preview ends, the period's rows are again those read: the walks that
+    // write are served what the database gave.
+    void IniciaPrevia() { m_previa = true; }
+    void EncerraPrevia();
+    bool EmPrevia() const { return m_previa; }
+
 
 private:
     struct DetalhesServidos {
         QDate inicio, fim; // the period
         bool comItens = false;
+        bool semComponentesVazios = false;
         ValoresSql pedido;  // the order whose formulas were served last
         ValoresSql formula; // the formula whose components were served last
         MemoriaDoPeriodo memoria; // (before the rows: it outlives them)
@@ -115,7 +125,20 @@ private:
     void devolve(ClientDataSet &ds, LinhasDoPeriodo *linhas, ValoresSql &chave);
     std::unique_ptr<DetalhesServidos> m_servidos;
     bool m_retendo = false;
+    bool m_previa = false;
     InterfaceUsuario &m_ui;
+};
+
+// A preview for as long as it lives (book/preparacaolivro.cpp).
+class PreviaDoPeriodo {
+public:
+    explicit PreviaDoPeriodo(TDM &dm) : m_dm(dm) { m_dm.IniciaPrevia(); }
+    ~PreviaDoPeriodo() { m_dm.EncerraPrevia(); }
+    PreviaDoPeriodo(const PreviaDoPeriodo &) = delete;
+    PreviaDoPeriodo &operator=(const PreviaDoPeriodo &) = delete;
+
+private:
+    TDM &m_dm;
 };
 
 // The client library named by "c:\torvenia\CaminhoGDS.txt" (first line, first
