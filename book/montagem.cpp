@@ -103,11 +103,12 @@ bool Montagem::executa(const QDate &inicio, const QDate &fim, const QString &cod
 {
     selecionaPedidos(inicio, fim);
     codigoLivro = Corta(codigo, 3);
-    // The general data is left at the store's row (the closing term reads it).
+    // The book's header is the store's: the general data is pointed at its row
+    // (closed, for the report to open).
     SelecionaDadosGerDaLoja(dm);
 
-    // Only this store's lines: another store may be assembling its own book.
-    // A preparation deleted them before its run; a preview deletes nothing.
+    // Only this store's lines: the other stores' books keep theirs. A
+    // preparation deleted them before its run; a preview deletes nothing.
     if (!apoio.linhasApagadas && !dm.EmPrevia())
         dm.sqlcon1.executa(QStringLiteral("DELETE FROM LIVROSC where LOJA = '") + EscapaSql(CnpjLoja)
                            + QLatin1Char('\''));

@@ -376,6 +376,7 @@ int Preparacao::marcaComponentes()
             // here (the refused change is not sent again with every component).
             if (EncerraExecucao(e))
                 throw;
+            ++resumo.marcasRecusadas;
             const QString est = Texto(componentes, "ESTACAO");
             const QString ped = Texto(componentes, "NPEDIDO");
             ui.mostraMensagem(QStringLiteral("Não foi possível salvar os dados!") + CR

@@ -368,8 +368,10 @@ void PreparacaoLivro::apresenta(const ResultadoPreparacao &resultado)
     const QString resumo = m_resumo.texto();
     if (!resultado.texto.isEmpty())
         m_ui.mostraMensagem(resultado.texto);
-    if (m_relatorio)
-        m_rm.rvpj1.apresenta(*m_relatorio);
+    if (m_relatorio) {
+        m_rm.rvpj1.apresenta(*m_relatorio, 1, 0, m_pedido.arquivoPdf);
+        m_resumo.arquivoGravado = m_pedido.arquivoPdf;
+    }
     m_relatorio.reset();
     m_ui.mostraResumo(resumo);
 }

@@ -17,7 +17,8 @@
 //                    written are those it laid out), its folhas checked;
 //   9. registra      the printout recorded, with the next folha, at once;
 //  10. encerra       the mark finished, the book checked, the lock let go;
-//  11. apresenta     the summary made, the report shown, then the summary.
+//  11. apresenta     the summary made, the report shown or written to its
+//                    file, then the summary.
 // A refusal (steps 1 and 2) changes nothing; a failure before step 5 leaves
 // no unfinished mark.
 #include "book/emissoes.h"
@@ -58,6 +59,10 @@ struct PedidoPreparacao {
     QDate inicio, fim;
     bool renumerar = false;
     int folhaDeRecomeco = 0; // > 0: the folhas start again at this folha
+    // Where the book goes: empty, shown to the user (the window's preview,
+    // from which it may be printed or saved); a file name, written there as a
+    // PDF (`livro preparar --pdf`).
+    QString arquivoPdf;
 };
 
 class PreparacaoLivro {

@@ -528,3 +528,55 @@ INSTANTIATE_TEST_SUITE_P(
                                                QStringLiteral("RMG_DETENTOR")}}),
     [](const auto &info) { return std::string(info.param.nome); });
 } // namespace
+
+// Another program's trigger changes, on the numbering's UPDATE, a column the
+// line prints: the line written and the book printed carry what the trigger
+// wrote. With a folha limit that the period could reach (the lines worked out
+// before the first write, laid out again as written) and without one.
+class GatilhoNaNumeracao : public Folhas, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GatilhoNaNumeracao, ChegaALinhaEAoLivroImpresso)
+{
+    mes(kJan, 3);
+    amb.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = %1")
+                    .arg(GetParam() ? QString::number(GetParam()) : QStringLiteral("null")));
+    amb.executa(QStringLiteral("create trigger RMG_TESTE_GATILHO for PEDIFORM before update as begin "
+                               "if (new.CODLIVRO is not null and old.CODLIVRO is null) then "
+                               "new.POSOLOGIA = 'Do gatilho'; end"));
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from LIVROSC where PRESCRICOES containing "
+                                       "'Posologia: Do gatilho'")),
+              QStringLiteral("3"));
+    EXPECT_EQ(ui.relatorios.last().texto.count(QStringLiteral("Do gatilho")), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limite, GatilhoNaNumeracao, ::testing::Values(0, 50),
+                         [](const ::testing::TestParamInfo<int> &i) {
+                             return std::string(i.param ? "ComLimiteDeFolhas" : "SemLimite");
+                         });
+
+// Renumbering the last printed month gives its formulas the numbers of the
+// printout it replaces, from that printout's first number: not the book's
+// next number (past the replaced printout's last), nor a first number typed
+// for the book meanwhile. The month that stays keeps its numbers.
+TEST_F(Folhas, RenumerarOUltimoMesComecaNoPrimeiroNumeroDaImpressaoSubstituida)
+{
+    cenario.laboratorio(kLoja, QStringLiteral("Lab"));
+    for (const QDate &inicio : {kJan, kFev})
+        for (int i = 0; i < 3; ++i)
+            cenario.pedido(QStringLiteral("01"), ++m_pedido, inicio.addDays(i))
+                .formula(1, {{QStringLiteral("LABORATORIO"), QStringLiteral("Lab")}})
+                .componente(QStringLiteral("Fluoxetina"), 20, QStringLiteral("mg"));
+    cenario.grava();
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    ASSERT_EQ(prepara(kFev, FimDoMes(kFev)), QString());
+    const QString numeros = QStringLiteral("select list(f.CODLIVRO, ',') from (select f.CODLIVRO from PEDIFORM f join PEDIDOS "
+                                           "p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO where p.DATAPEDIDO %1 "
+                                           "order by f.CODLIVRO) f");
+    ASSERT_EQ(amb.valor(numeros.arg(QStringLiteral(">= '2024-02-01'"))), QStringLiteral("4,5,6"));
+    amb.executa(QStringLiteral("update DADOSGER set NUMEROINICIAL = 100"));
+    ultimo = BaseLivro::prepara(PedidoPreparacao{kFev, FimDoMes(kFev), true, 0});
+    ASSERT_TRUE(ultimo.concluida()) << s(ultimo.texto);
+    EXPECT_EQ(amb.valor(numeros.arg(QStringLiteral(">= '2024-02-01'"))), QStringLiteral("4,5,6"));
+    EXPECT_EQ(amb.valor(numeros.arg(QStringLiteral("< '2024-02-01'"))), QStringLiteral("1,2,3"));
+}
