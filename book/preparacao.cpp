@@ -145,7 +145,9 @@ MotivoPreparacao Preparacao::executa(const QDate &inicio, const QDate &fim, bool
     // The walk\'s formulas, components (and items) from one selection each.
     dm.ServeDetalhesDoPeriodo(inicio, fim, resumo.farmaciaDeMinas);
     dm.AbrePedidosDoPeriodo();
-    if (pedidos.RecordCount() == 0) {
+    // A preparation decided at its start that the period has orders; the run
+    // on its own decides here.
+    if (pedidos.RecordCount() == 0 && !livro.pedidosConferidos) {
         ui.mostraAviso(kTituloSemPedidos, kMsgSemPedidos);
         ui.mostraMensagem(dm.sqldsPedidos.CommandText);
         fechaPedidos();
@@ -303,7 +305,8 @@ void Preparacao::numeraFormulas()
     while (formulas.Active() && !formulas.Eof() && Texto(formulas, "ESTACAO") == estacao
            && Texto(formulas, "NPEDIDO") == npedido) {
         if (LaboratorioDaLoja(Texto(formulas, "LABORATORIO"), laboratorioDaLoja)) {
-            Marca(pedidos, "JANOLIVRO");
+            if (!previa) // a preview takes only what the lines read
+                Marca(pedidos, "JANOLIVRO");
             // A formula left without components has no book line: it takes no
             // number (nor a clear) until a later run finds its components.
             const bool temComponentes = marcaComponentes() > 0;
@@ -365,7 +368,17 @@ int Preparacao::marcaComponentes()
     while (componentes.Active() && !componentes.Eof() && Texto(componentes, "ESTACAO") == estacao
            && Texto(componentes, "NPEDIDO") == npedido && Texto(componentes, "NFORMULA") == nformula) {
         ++quantos;
-        if (Texto(componentes, "CONTROLADA").startsWith(QLatin1Char('S'))) {
+        const bool controlada = Texto(componentes, "CONTROLADA").startsWith(QLatin1Char('S'));
+        if (previa) {
+            // The lines read the formula's mark only: the order's and the
+            // components' marks are not worked out.
+            if (controlada && Texto(formulas, "USASUBSTCONTR") != QLatin1String("S"))
+                formulas.AtualizaLinhaAtual({{QStringLiteral("USASUBSTCONTR"), QStringLiteral("S")}});
+            componentes.Next();
+            ui.processaMensagensPendentes();
+            continue;
+        }
+        if (controlada) {
             Marca(dm.cdsPedidos, "USASUBSTCONTR");
             Marca(formulas, "USASUBSTCONTR");
         }

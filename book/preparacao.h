@@ -23,6 +23,7 @@ struct LivroEmPreparacao {
     qint64 numeroInicial = 0;
     qint64 primeiroNumeroSubstituido = 0;
     LaboratorioLido laboratorio; // the store's, read once by the preparation
+    bool pedidosConferidos = false; // the preparation found the period's orders at its start
 };
 
 // `renumerar`: the period's formulas of the store's laboratory lose their

@@ -263,7 +263,7 @@ MotivoPreparacao PreparacaoLivro::numera(InterfaceUsuario &ui, ResumoPreparacao 
 {
     return PreparaLivros(m_dm, ui, m_pedido.inicio, m_pedido.fim, m_pedido.renumerar,
                          LivroEmPreparacao{m_livro.codigo, m_livro.numeroInicial, m_folhas.primeiroNumeroSubstituido,
-                                           m_laboratorio},
+                                           m_laboratorio, true},
                          resumo, &linhas);
 }
 
@@ -426,7 +426,8 @@ ResultadoPreparacao PreparacaoLivro::executa(const PedidoPreparacao &pedido)
         // The preview's layout holds when the lines written are those it laid
         // out; otherwise (another program changed the period meanwhile, or a
         // trigger a written row) the lines are laid out again as written.
-        if (!m_relatorio || gravadas != m_linhasDispostas) {
+        m_resumo.dispostoNaPrevia = m_relatorio && gravadas == m_linhasDispostas;
+        if (!m_resumo.dispostoNaPrevia) {
             m_relatorio.reset();
             r = dispoeFolhas(nullptr);
         }

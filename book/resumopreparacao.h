@@ -27,6 +27,7 @@ struct ResumoPreparacao {
     int problemas = -1; // found by the book's check after the run; -1: not checked
 
     int primeiraFolha = 0, ultimaFolha = 0; // of this printout; 0: not printed
+    bool dispostoNaPrevia = false; // the book printed is the layout of the lines worked out before the first write
     bool livroRecusado = false; // the lines are written, but the book was refused its folhas (full, earlier period)
     QString folhas; // the book's folhas used, of how many, and when it is due
     QString arquivoGravado; // the PDF file the book was written to; empty: shown, or not written

@@ -406,10 +406,8 @@ Livro TurnoDoLivro(const QString &modelo, const QDate &inicio, const QDate &fim,
         r.paginas = ui.paginas;
         r.motivo = resultado.concluida() ? QStringLiteral("impresso") : resultado.texto.left(120);
     }
-    if (escritas.isEmpty()) {
-        auto a = Conecta(modelo), d = Conecta(raiz);
-        escritas = EscritasDaRodada(*a, *d);
-    }
+    if (escritas.isEmpty()) // the writes of the first run that wrote
+        escritas = EscritasDaRodada(*Conecta(modelo), *Conecta(raiz));
     r.escritas = int(escritas.size());
     r.linhas = Conecta(raiz)->consulta(QStringLiteral("select count(*) from LIVROSC")).linhas[0][0].toInt();
     QFile::remove(raiz + QStringLiteral("/dados/torvenia.bd"));
@@ -428,15 +426,15 @@ Livro TurnoDoLivro(const QString &modelo, const QDate &inicio, const QDate &fim,
     return r;
 }
 
-// RMG_BENCH_FORMULAS_FOLHAS: formulas generated for the year (6,000 by
-// default: a month of about 500 that fits a 200-folha book); RMG_BENCH_VEZES:
+// RMG_BENCH_FORMULAS_FOLHAS: formulas generated in the month (3,500 by
+// default: about 2,500 lines, that fit a 200-folha book); RMG_BENCH_VEZES:
 // turns, 3 by default, best of them for each figure.
 void MedeLivroComFolhas()
 {
     GlobaisDaDemo();
     const int formulasAno = qEnvironmentVariableIntValue("RMG_BENCH_FORMULAS_FOLHAS") > 0
                                 ? qEnvironmentVariableIntValue("RMG_BENCH_FORMULAS_FOLHAS")
-                                : 6000;
+                                : 3500;
     const int vezes = qEnvironmentVariableIntValue("RMG_BENCH_VEZES") > 0 ? qEnvironmentVariableIntValue("RMG_BENCH_VEZES") : 3;
     const QDate mes(2026, 11, 1);
     const QString modelo = RaizTemporaria();
