@@ -194,10 +194,11 @@ ResultadoPreparacao PreparacaoLivro::confereEncaixe()
         return {};
     // Each line takes at most kMaximoPaginasPorLinha pages: a period whose
     // formulas could not fill what is left needs no preview.
+    // The book's lines are the formulas', or the items' in the state programme's book.
     const ResultadoConsulta formulas = m_dm.sqlcon1.consulta(
-        QStringLiteral("select count(*) from PEDIFORM f join (")
-            + SelecaoPedidosDoPeriodo(TextoDosPedidos::Preparacao, m_pedido.inicio, m_pedido.fim)
-            + QStringLiteral(") p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO"));
+        QStringLiteral("select count(*) from ") + (LivroFarmaciaDeMinas() ? QStringLiteral("ITENS") : QStringLiteral("PEDIFORM"))
+        + QStringLiteral(" f join (") + SelecaoPedidosDoPeriodo(TextoDosPedidos::Preparacao, m_pedido.inicio, m_pedido.fim)
+        + QStringLiteral(") p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO"));
     const qint64 quantas = formulas.linhas.isEmpty() ? 0 : formulas.linhas.first().value(0).toLongLong();
     const qint64 livres = qint64(m_livro.folhas) - m_emissao.folhaInicial + 1;
     if (quantas * kMaximoPaginasPorLinha + 1 <= livres)

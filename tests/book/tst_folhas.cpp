@@ -647,3 +647,23 @@ TEST_P(PreviaDoLivro, LinhasDaPreviaSaoAsGravadas)
 INSTANTIATE_TEST_SUITE_P(Numeros, PreviaDoLivro, ::testing::Bool(), [](const ::testing::TestParamInfo<bool> &i) {
     return std::string(i.param ? "Renumerando" : "Mantendo");
 });
+
+// The state programme's book, a line per item: with a folha limit its items
+// could reach, the item lines are worked out before the first write and are
+// the ones printed.
+TEST_F(Folhas, PreviaDoLivroDoProgramaFarmaciaDeMinas)
+{
+    ProgramaFarmaciaDeMinas = QStringLiteral("S");
+    cenario.pedido(QStringLiteral("01"), 1, kJan.addDays(1))
+        .item(QStringLiteral("P1"), QStringLiteral("Dipirona 500mg"), 2, QStringLiteral("CX"))
+        .item(QStringLiteral("P2"), QStringLiteral("Vitamina C"), 4, QStringLiteral("FR"))
+        .pedido(QStringLiteral("01"), 2, kJan.addDays(2))
+        .item(QStringLiteral("P3"), QStringLiteral("Soro"), 1, QStringLiteral("UN"))
+        .grava();
+    amb.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = 50"));
+    ultimo = BaseLivro::prepara(PedidoPreparacao{kJan, FimDoMes(kJan), false, 0});
+    ASSERT_TRUE(ultimo.concluida()) << s(ultimo.texto);
+    EXPECT_TRUE(resumo.dispostoNaPrevia);
+    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from LIVROSC")), QStringLiteral("3"));
+    EXPECT_TRUE(ui.relatorios.last().texto.contains(QStringLiteral("Vitamina C")));
+}
