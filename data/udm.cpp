@@ -135,15 +135,15 @@ void TDM::cdsPedidosAfterScroll(ClientDataSet &ds)
                           + QStringLiteral(" from ITENS where ESTACAO = ? and NPEDIDO = ?");
     const QString formulas = QStringLiteral("Select ") + CamposPediform
                              + QStringLiteral(" from PEDIFORM where ESTACAO = ? and NPEDIDO = ?");
-    DetalhesServidos *servidos = detalhesServidos(ds.FieldByName(QStringLiteral("DATAPEDIDO")).AsDate());
-    if (servidos && servidos->itens)
-        cdsItens.AbreComLinhasGuardadas(itens, valores, servidos->itens->linhas(valores));
+    PeriodoServido *periodo = detalhesServidos(ds.FieldByName(QStringLiteral("DATAPEDIDO")).AsDate());
+    if (periodo && periodo->itens)
+        cdsItens.AbreComLinhasGuardadas(itens, valores, periodo->itens->linhas(valores));
     else
         cdsItens.SelecionaAoUsar(itens, valores);
     cdsPediform.Close();
-    if (servidos) {
-        servidos->pedido = valores;
-        cdsPediform.AbreComLinhasGuardadas(formulas, valores, servidos->formulas->linhas(valores));
+    if (periodo) {
+        periodo->pedido = valores;
+        cdsPediform.AbreComLinhasGuardadas(formulas, valores, periodo->formulas->linhas(valores));
         return;
     }
     sqldsPediform.DefineComando(formulas, valores);
@@ -152,33 +152,34 @@ void TDM::cdsPedidosAfterScroll(ClientDataSet &ds)
 
 void TDM::ServeDetalhesDoPeriodo(const QDate &inicio, const QDate &fim, bool itens, qint64 memoria)
 {
+    std::unique_ptr<PeriodoServido> &s = servidos();
     // A walk of the period already read (held): served from that reading.
-    if (m_retendo && m_servidos && m_servidos->inicio == inicio && m_servidos->fim == fim
-        && (m_servidos->comItens || !itens))
+    if (m_leitura && s && s->inicio == inicio && s->fim == fim && (s->comItens || !itens))
         return;
-    m_servidos = std::make_unique<DetalhesServidos>();
-    m_servidos->inicio = inicio;
-    m_servidos->fim = fim;
-    m_servidos->comItens = itens;
-    m_servidos->memoria.livre = memoria;
+    s = std::make_unique<PeriodoServido>();
+    s->inicio = inicio;
+    s->fim = fim;
+    s->comItens = itens;
+    s->memoria.livre = memoria;
 }
 
 void TDM::ServeDetalhesDaPreparacao(const QDate &inicio, const QDate &fim, bool itens)
 {
-    RetemDetalhesDoPeriodo();
+    if (!m_leitura)
+        throw EDatabaseError(QStringLiteral("The preparation's period is served only while it is held"));
     ServeDetalhesDoPeriodo(inicio, fim, itens);
-    m_servidos->semComponentesVazios = true;
+    servidos()->semComponentesVazios = true;
 }
 
 void TDM::EsqueceDetalhesDoPeriodo()
 {
-    m_retendo = false;
-    m_servidos.reset();
+    m_leitura = nullptr;
+    m_daCaminhada.reset();
 }
 
-TDM::DetalhesServidos *TDM::detalhesServidos(const QDate &data)
+PeriodoServido *TDM::detalhesServidos(const QDate &data)
 {
-    DetalhesServidos *s = m_servidos.get();
+    PeriodoServido *s = servidos().get();
     if (!s || !data.isValid() || data < s->inicio || data > s->fim)
         return nullptr;
     if (s->formulas)
@@ -208,7 +209,7 @@ void TDM::devolve(ClientDataSet &ds, LinhasDoPeriodo *linhas, ValoresSql &chave)
     chave.clear();
     if (!ds.Active() || !ds.AlteradaDesdeAbertura())
         return;
-    if (m_previa)
+    if (EmPrevia())
         linhas->substituiNaPrevia(servida, ds.LinhasGuardadasGravadas());
     else
         linhas->substitui(servida, ds.LinhasGuardadasGravadas());
@@ -218,35 +219,38 @@ void TDM::cdsPedidosBeforeClose(ClientDataSet &ds)
 {
     cdsPediform.Close();
     cdsItens.Close();
-    if (!m_retendo) {
-        m_servidos.reset();
-    } else if (m_servidos && m_servidos->guardaPedidos) {
-        m_servidos->pedidos = ds.LinhasGuardadasGravadas();
-        m_servidos->guardaPedidos = false;
+    PeriodoServido *s = servidos().get();
+    if (!m_leitura) {
+        m_daCaminhada.reset();
+    } else if (s && s->guardaPedidos) {
+        s->pedidos = ds.LinhasGuardadasGravadas();
+        s->guardaPedidos = false;
     }
 }
 
 void TDM::AbrePedidosDoPeriodo()
 {
     cdsPedidos.Close();
-    if (m_retendo && m_servidos && m_servidos->pedidos) {
-        cdsPedidos.AbreComLinhasGuardadas(cdsPedidos.CommandText, {}, *m_servidos->pedidos);
-        m_servidos->guardaPedidos = !m_previa;
+    PeriodoServido *s = m_leitura ? m_leitura->servido.get() : nullptr;
+    if (s && s->pedidos) {
+        cdsPedidos.AbreComLinhasGuardadas(cdsPedidos.CommandText, {}, *s->pedidos);
+        s->guardaPedidos = !EmPrevia();
         return;
     }
     cdsPedidos.Open();
-    if (m_retendo && m_servidos) {
+    if (s) {
         // A preview keeps them as read, for the walk that writes.
-        if (m_previa)
-            m_servidos->pedidos = cdsPedidos.LinhasGuardadasGravadas();
-        m_servidos->guardaPedidos = !m_previa;
+        if (EmPrevia())
+            s->pedidos = cdsPedidos.LinhasGuardadasGravadas();
+        s->guardaPedidos = !EmPrevia();
     }
 }
 
 void TDM::cdsPediformAfterScroll(ClientDataSet &ds)
 {
-    if (m_servidos)
-        devolve(cdsCompedid, m_servidos->componentes.get(), m_servidos->formula);
+    PeriodoServido *s = servidos().get();
+    if (s)
+        devolve(cdsCompedid, s->componentes.get(), s->formula);
     // A move on an empty formula selection has no formula: no statement with
     // empty numbers is sent, the components stay closed.
     if (ds.FieldByName(QStringLiteral("NPEDIDO")).IsNull() || ds.FieldByName(QStringLiteral("NFORMULA")).IsNull()) {
@@ -259,9 +263,9 @@ void TDM::cdsPediformAfterScroll(ClientDataSet &ds)
                              ds.FieldByName(QStringLiteral("NPEDIDO")).Value(),
                              ds.FieldByName(QStringLiteral("NFORMULA")).Value()};
     // A formula of the order served last: its components are in the period's rows.
-    if (m_servidos && m_servidos->componentes && m_servidos->pedido == valores.mid(0, 2)) {
-        m_servidos->formula = valores;
-        cdsCompedid.AbreComLinhasGuardadas(componentes, valores, m_servidos->componentes->linhas(valores));
+    if (s && s->componentes && s->pedido == valores.mid(0, 2)) {
+        s->formula = valores;
+        cdsCompedid.AbreComLinhasGuardadas(componentes, valores, s->componentes->linhas(valores));
     } else {
         cdsCompedid.SelecionaDetalhe(componentes, valores);
     }
@@ -269,9 +273,9 @@ void TDM::cdsPediformAfterScroll(ClientDataSet &ds)
 
 void TDM::cdsPediformBeforeClose(ClientDataSet &ds)
 {
-    if (m_servidos) {
-        devolve(cdsCompedid, m_servidos->componentes.get(), m_servidos->formula);
-        devolve(ds, m_servidos->formulas.get(), m_servidos->pedido);
+    if (PeriodoServido *s = servidos().get()) {
+        devolve(cdsCompedid, s->componentes.get(), s->formula);
+        devolve(ds, s->formulas.get(), s->pedido);
     }
     cdsCompedid.Close();
 }
@@ -284,20 +288,28 @@ void TDM::LivroSCPostError(ClientDataSet &, const EErro &erro) { m_ui.mostraMens
 
 void TDM::GravaOuAceita(ClientDataSet &ds)
 {
-    if (m_previa)
+    if (EmPrevia())
         ds.AceitaSemGravar();
     else
         GravaERele(ds);
 }
 
+void TDM::IniciaPrevia()
+{
+    if (!m_leitura)
+        throw EDatabaseError(QStringLiteral("A preview needs the period held"));
+    m_leitura->previa = true;
+}
+
 void TDM::EncerraPrevia()
 {
-    m_previa = false;
-    if (!m_servidos)
+    if (!m_leitura)
         return;
-    for (LinhasDoPeriodo *l : {m_servidos->formulas.get(), m_servidos->componentes.get(), m_servidos->itens.get()})
-        if (l)
-            l->descartaPrevia();
+    m_leitura->previa = false;
+    if (PeriodoServido *s = m_leitura->servido.get())
+        for (LinhasDoPeriodo *l : {s->formulas.get(), s->componentes.get(), s->itens.get()})
+            if (l)
+                l->descartaPrevia();
 }
 
 void TDM::GravaERele(ClientDataSet &ds)
