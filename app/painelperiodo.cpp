@@ -4,6 +4,7 @@
 #include "app/esperaestacao.h"
 #include "app/paletapainel.h"
 #include "app/utombario.h"
+#include "book/marcapreparacao.h"
 #include "book/mascaradata.h"
 #include "book/preparacaolivro.h"
 #include "config/erros.h"
@@ -147,7 +148,13 @@ void TFormLivros::BotDesfPrepClick()
     // stores once its checks have passed; a refusal keeps the panel open.
     DBEdit::atualizaRegistros(PainelPeriodo5);
     const ResultadoPreparacao r = Prepara_Livros_FB(inicio, fim);
-    if (r.recusada()) {
+    if (r.motivo == MotivoPreparacao::MarcaDefeituosa) {
+        // The defective mark would refuse every period: the pharmacist may
+        // clear it now (the question names it), then confirm the period again.
+        const ResultadoLimpezaMarca limpeza = LimpaMarcaDefeituosa(*DM, *m_ui);
+        m_ui->mostraMensagem(limpeza.situacao == LimpezaMarca::Cancelada ? r.texto : limpeza.texto);
+        DBEditDataInicial5->setFocus();
+    } else if (r.recusada()) {
         r.mostra(*m_ui);
         (r.motivo == MotivoPreparacao::PeriodoInvertido ? DBEditDataFinal5 : DBEditDataInicial5)->setFocus();
     }

@@ -1,4 +1,5 @@
 #include "book/emissoes.h"
+#include "config/erros.h"
 #include "config/globais.h"
 #include "config/limites.h"
 #include "config/regional.h"
@@ -12,39 +13,59 @@ const QString kColunasEmissao = QStringLiteral(
     "ID, CODLIVRO, PERIODOINICIAL, PERIODOFINAL, DATAINICIAL, DATAFINAL, FOLHAINICIAL, FOLHAFINAL, NUMEROINICIAL, "
     "NUMEROFINAL, PAGINAS, EMITIDO, USUARIO, ESTACAO");
 
-// A folha as stored: a whole number in the range, else 0 (missing).
-int Folha(const QVariant &v)
+// A value as stored, in [minimo, maximo]: nothing when it is not, and then
+// `defeito` names it with its value ("a folha final (0) está fora da faixa
+// de 1 a 999999").
+std::optional<qint64> NaFaixa(const QVariant &v, const QString &nome, qint64 minimo, qint64 maximo,
+                              QStringList &defeito)
 {
+    if (!v.isValid()) {
+        defeito << nome + QStringLiteral(" falta");
+        return std::nullopt;
+    }
     bool ok = false;
-    const qint64 f = v.isValid() ? v.toLongLong(&ok) : 0;
-    return ok && FolhaNoLimite(f) ? int(f) : 0;
+    const qint64 n = v.toLongLong(&ok);
+    if (ok && n >= minimo && n <= maximo)
+        return n;
+    defeito << QStringLiteral("%1 (%2) está fora da faixa de %3 a %4").arg(nome, v.toString()).arg(minimo).arg(maximo);
+    return std::nullopt;
+}
+
+int Folha(const QVariant &v, const QString &nome, QStringList &defeito)
+{
+    return int(NaFaixa(v, nome, kFolhaMinima, kFolhaMaxima, defeito).value_or(0));
 }
 
 EmissaoLivro LeEmissao(const QList<QVariant> &c)
 {
     EmissaoLivro e;
+    QStringList defeito;
     e.id = c[0].toInt();
     e.codigoLivro = TiraEspacos(c[1].toString());
     e.periodoInicial = c[2].toDate();
     e.periodoFinal = c[3].toDate();
     e.dataInicial = c[4].toDate();
     e.dataFinal = c[5].toDate();
-    e.folhaInicial = Folha(c[6]);
-    e.folhaFinal = Folha(c[7]);
+    e.folhaInicial = Folha(c[6], QStringLiteral("a folha inicial"), defeito);
+    e.folhaFinal = Folha(c[7], QStringLiteral("a folha final"), defeito);
     e.numeroInicial = c[8].toLongLong();
     e.numeroFinal = c[9].toLongLong();
     e.paginas = c[10].toInt();
     e.emitida = c[11].toDateTime();
     e.usuario = TiraEspacos(c[12].toString());
     e.estacao = TiraEspacos(c[13].toString());
-    if (e.folhaInicial == 0 || e.folhaFinal == 0)
-        e.defeito = QStringLiteral("a folha inicial ou a final falta ou está fora da faixa (1 a %1)").arg(kFolhaMaxima);
-    else if (e.folhaFinal < e.folhaInicial)
-        e.defeito = QStringLiteral("a folha final (%1) é anterior à inicial (%2)").arg(e.folhaFinal).arg(e.folhaInicial);
-    else if (!NumeroNoLimite(e.numeroInicial) || !NumeroNoLimite(e.numeroFinal) || e.numeroFinal < e.numeroInicial)
-        e.defeito = QStringLiteral("os números (%1 a %2) estão fora de ordem ou da faixa")
-                        .arg(e.numeroInicial)
-                        .arg(e.numeroFinal);
+    if (e.folhaInicial > 0 && e.folhaFinal > 0 && e.folhaFinal < e.folhaInicial)
+        defeito << QStringLiteral("a folha final (%1) é anterior à inicial (%2)").arg(e.folhaFinal).arg(e.folhaInicial);
+    // 0 to 0 (or nothing, a record older than its numbers): a printout that
+    // holds no number.
+    const auto semNumero = [](const QVariant &v) { return !v.isValid() || v.toLongLong() == 0; };
+    if (!(semNumero(c[8]) && semNumero(c[9]) && (c[8].isValid() == c[9].isValid()))) {
+        const auto inicial = NaFaixa(c[8], QStringLiteral("o número inicial"), 1, kNumeroMaximo, defeito);
+        const auto final_ = NaFaixa(c[9], QStringLiteral("o número final"), 1, kNumeroMaximo, defeito);
+        if (inicial && final_ && *final_ < *inicial)
+            defeito << QStringLiteral("o número final (%1) é anterior ao inicial (%2)").arg(*final_).arg(*inicial);
+    }
+    e.defeito = defeito.join(QStringLiteral("; "));
     return e;
 }
 
@@ -93,13 +114,21 @@ QStringList EmissoesDefeituosas(const QList<EmissaoLivro> &emissoes)
     return l;
 }
 
-int ProximaFolhaDefinida(TDM &dm, const QString &codigo)
+ProximaFolhaGravada LeProximaFolhaDefinida(TDM &dm, const QString &codigo)
 {
     GaranteTabelasProprias(dm.sqlcon1);
     const ResultadoConsulta r = dm.sqlcon1.consulta(
         QStringLiteral("select PROXIMAFOLHA from RMG_LIVROS where LOJA = ? and CODLIVRO = ?"), {CnpjLoja, codigo});
-    return r.linhas.isEmpty() ? 0 : Folha(r.linhas.first().value(0));
+    ProximaFolhaGravada g;
+    if (r.linhas.isEmpty())
+        return g;
+    QStringList defeito;
+    g.folha = Folha(r.linhas.first().value(0), QStringLiteral("a próxima folha"), defeito);
+    g.defeito = defeito.join(QStringLiteral("; "));
+    return g;
 }
+
+int ProximaFolhaDefinida(TDM &dm, const QString &codigo) { return LeProximaFolhaDefinida(dm, codigo).folha; }
 
 int ProximaFolha(int definida, const QList<EmissaoLivro> &emissoes)
 {
@@ -135,8 +164,33 @@ ResultadoProximaFolha DefineProximaFolha(TDM &dm, const QString &codigo, int fol
     return {};
 }
 
+QString DefeitoDaEmissao(const EmissaoLivro &e)
+{
+    // Checked as it will be read back: a record the next preparation would
+    // refuse is never written.
+    return LeEmissao({e.id, e.codigoLivro, e.periodoInicial, e.periodoFinal, e.dataInicial, e.dataFinal,
+                      e.folhaInicial, e.folhaFinal, e.numeroInicial, e.numeroFinal, e.paginas, e.emitida,
+                      e.usuario, e.estacao})
+        .defeito;
+}
+
+QString TextoProximaFolha(TDM &dm, const EmissaoLivro &e)
+{
+    const int definida = ProximaFolhaDefinida(dm, e.codigoLivro);
+    if (definida > e.folhaFinal + 1)
+        return QStringLiteral("Próxima folha do livro: %1, a definida na configuração do livro (esta impressão "
+                              "terminou na folha %2).")
+            .arg(definida)
+            .arg(e.folhaFinal);
+    return QStringLiteral("Próxima folha do livro: %1, a seguinte à última desta impressão.").arg(e.folhaFinal + 1);
+}
+
 void GravaEmissao(TDM &dm, const EmissaoLivro &e, int substituiDesde)
 {
+    if (const QString defeito = DefeitoDaEmissao(e); !defeito.isEmpty())
+        throw EDatabaseError(QStringLiteral("A impressão do período %1 do livro %2 não foi registrada: %3.")
+                                 .arg(TextoPeriodo(e.periodoInicial, e.periodoFinal), e.codigoLivro, defeito),
+                             CausaErro::DadosRecusados);
     GaranteTabelasProprias(dm.sqlcon1);
     const auto data = [](const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(); };
     const QVariant resumos = e.resumos.isEmpty() ? QVariant() : QVariant(e.resumos.join(QLatin1Char('\n')).toLatin1());
@@ -149,7 +203,13 @@ void GravaEmissao(TDM &dm, const EmissaoLivro &e, int substituiDesde)
             "FOLHAINICIAL integer = ?, FOLHAFINAL integer = ?, NUMEROINICIAL integer = ?, NUMEROFINAL integer = ?, "
             "PAGINAS integer = ?, EMITIDO timestamp = ?, USUARIO varchar(60) = ?, ESTACAO varchar(2) = ?, "
             "RESUMOS blob sub_type text = ?) "
-            "as begin "
+            "as declare variable PROXIMA integer; declare variable ULTIMA integer; begin "
+            // A next folha the pharmacist set past the recorded folhas stays,
+            // unless this printout passes it.
+            "select PROXIMAFOLHA from RMG_LIVROS where LOJA = :LOJA and CODLIVRO = :CODLIVRO into :PROXIMA; "
+            "select max(FOLHAFINAL) from RMG_EMISSOES where LOJA = :LOJA and CODLIVRO = :CODLIVRO into :ULTIMA; "
+            "if (PROXIMA is null or PROXIMA <= coalesce(ULTIMA, 0) + 1 or PROXIMA <= FOLHAFINAL + 1) then "
+            "PROXIMA = FOLHAFINAL + 1; "
             "if (SUBSTITUI > 0) then begin "
             "delete from RMG_EMISSOES where LOJA = :LOJA and CODLIVRO = :CODLIVRO and FOLHAINICIAL >= :SUBSTITUI; "
             "delete from RMG_FOLHASEMISSAO where LOJA = :LOJA and CODLIVRO = :CODLIVRO and "
@@ -165,7 +225,7 @@ void GravaEmissao(TDM &dm, const EmissaoLivro &e, int substituiDesde)
             "if (RESUMOS is not null) then insert into RMG_FOLHASEMISSAO (LOJA, CODLIVRO, FOLHAINICIAL, RESUMOS) "
             "values (:LOJA, :CODLIVRO, :FOLHAINICIAL, :RESUMOS); "
             "update or insert into RMG_LIVROS (LOJA, CODLIVRO, PROXIMAFOLHA) values (:LOJA, :CODLIVRO, "
-            ":FOLHAFINAL + 1) matching (LOJA, CODLIVRO); "
+            ":PROXIMA) matching (LOJA, CODLIVRO); "
             "end"),
         {CnpjLoja, e.codigoLivro, substituiDesde, data(e.periodoInicial), data(e.periodoFinal), data(e.dataInicial),
          data(e.dataFinal), e.folhaInicial, e.folhaFinal, e.numeroInicial, e.numeroFinal, e.paginas, e.emitida,

@@ -25,8 +25,9 @@ struct EmissaoLivro {
     // The fingerprint of each page's text, in page order, as recorded with
     // the printout (not read by EmissoesDaLoja: see ResumosDaEmissao).
     QStringList resumos;
-    // What is wrong with the stored row (folhas missing, reversed or out of
-    // range); empty when it is sound. Such a record stops the next printout.
+    // What is wrong with the stored row (folhas or numbers missing, reversed
+    // or out of range, each named with its value); empty when it is sound.
+    // Such a record stops the next printout.
     QString defeito;
 };
 
@@ -40,8 +41,15 @@ QStringList EmissoesDefeituosas(const QList<EmissaoLivro> &emissoes);
 // never below the one after the highest recorded folha; 1 for a new book.
 int ProximaFolha(TDM &dm, const QString &codigo);
 int ProximaFolha(int definida, const QList<EmissaoLivro> &emissoes);
-// The folha the pharmacist set (RMG_LIVROS), 0 when none.
+// The folha the pharmacist set (RMG_LIVROS), 0 when none or out of range.
 int ProximaFolhaDefinida(TDM &dm, const QString &codigo);
+// The same as stored: `defeito` names a value out of the folhas' range (the
+// start of a preparation refuses it, `livro verificar` lists it).
+struct ProximaFolhaGravada {
+    int folha = 0; // 0: none, or out of range
+    QString defeito;
+};
+ProximaFolhaGravada LeProximaFolhaDefinida(TDM &dm, const QString &codigo);
 
 // Why the next folha may not be set; empty when it may.
 enum class RecusaProximaFolha { Nenhuma, SemCodigo, ForaDaFaixa, JaImpressa };
@@ -55,11 +63,21 @@ struct ResultadoProximaFolha {
 // Only forward of the folhas already printed.
 ResultadoProximaFolha DefineProximaFolha(TDM &dm, const QString &codigo, int folha);
 
-// Records a new printout in one statement: the printouts it replaces
+// What is wrong with a printout about to be recorded, as EmissaoLivro::defeito
+// would say once read back; empty when it may be recorded.
+QString DefeitoDaEmissao(const EmissaoLivro &e);
+
+// Which folha the book's next printout starts at after `e` was recorded, and
+// why: the one after it, or a later one the pharmacist set.
+QString TextoProximaFolha(TDM &dm, const EmissaoLivro &e);
+
+// Records a new printout in one statement (refused, with nothing written,
+// when DefeitoDaEmissao names something): the printouts it replaces
 // (`substituiDesde` > 0: those of the book from that folha on) are removed
 // with their pages' fingerprints, the new one inserted with its own and the
-// book's next folha moved past it; a failure or a kill at any moment leaves
-// the old record or the new one, never neither.
+// book's next folha moved past it (a later one the pharmacist set stays); a
+// failure or a kill at any moment leaves the old record or the new one, never
+// neither.
 void GravaEmissao(TDM &dm, const EmissaoLivro &e, int substituiDesde);
 
 // The fingerprints recorded with a printout, one per page; nothing for a

@@ -3,10 +3,26 @@
 #include "config/limites.h"
 #include "config/textos.h"
 #include "data/udm.h"
+#include <QStringList>
 
 bool LivroDaLoja::configurado() const
 {
     return temLinha && !codigo.isEmpty() && numeroInicial > 0 && !numeroInvalido && !folhasInvalidas;
+}
+
+QString LivroDaLoja::defeitos() const
+{
+    QStringList l;
+    if (numeroInvalido)
+        l << QStringLiteral("O primeiro número do livro gravado (NUMEROINICIAL, o \"Nº Últ. Fórm.\" mais 1) é %1, "
+                            "fora da faixa de 1 a %2.")
+                 .arg(numeroGravado)
+                 .arg(kNumeroMaximo);
+    if (folhasInvalidas)
+        l << QStringLiteral("A quantidade de folhas do livro (QDEFOLHAS) é %1, fora da faixa de 0 a %2.")
+                 .arg(folhasGravadas)
+                 .arg(kFolhasDoLivroMaximo);
+    return l.join(QLatin1Char('\r'));
 }
 
 LivroDaLoja LeLivroDaLoja(TDM &dm)
@@ -23,12 +39,14 @@ LivroDaLoja LeLivroDaLoja(TDM &dm)
         bool ok = false;
         const qint64 n = c[1].toLongLong(&ok);
         l.numeroInvalido = !ok || n < 1 || n > kNumeroMaximo;
+        l.numeroGravado = c[1].toString();
         l.numeroInicial = l.numeroInvalido ? 0 : n;
     }
     if (c[2].isValid()) {
         bool ok = false;
         const qint64 f = c[2].toLongLong(&ok);
         l.folhasInvalidas = !ok || f < 0 || f > kFolhasDoLivroMaximo;
+        l.folhasGravadas = c[2].toString();
         l.folhas = l.folhasInvalidas ? 0 : int(f);
     }
     return l;

@@ -15,6 +15,10 @@ struct LivroDaLoja {
     int folhas = 0;          // QDEFOLHAS; 0 when empty: no limit
     bool folhasInvalidas = false;  // QDEFOLHAS negative or past the range a book may have
     bool numeroInvalido = false;   // NUMEROINICIAL outside the range of numbers
+    QString folhasGravadas, numeroGravado; // QDEFOLHAS and NUMEROINICIAL as stored, to name them
+
+    // The stored values out of range, each named with its value; empty when none.
+    QString defeitos() const;
 
     // A code and a first number (and a sane folha count): else the run would
     // number formulas that no book line can hold, or print a limit no book has.

@@ -37,13 +37,16 @@ void ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QString
     const std::unique_ptr<RelatorioPreparado> paginas = rm.rvpj1.prepara(relatorio);
     if (!paginas)
         return;
-    if (livro.folhas > 0 && paginas->quantasPaginas() > livro.folhas - primeira + 1) {
+    // Without a limit the folhas still end at the last one a book has.
+    if (paginas->quantasPaginas() > LimiteDeFolhas(livro.folhas) - primeira + 1) {
         ui.mostraMensagem(QStringLiteral("O livro %1 não tem folhas para estas linhas: nada foi mostrado.\rAs linhas "
-                                         "precisam de %2 folhas a partir da folha %3; o livro tem %4 folhas.")
+                                         "precisam de %2 folhas a partir da folha %3; %4.")
                               .arg(livro.codigo)
                               .arg(paginas->quantasPaginas())
                               .arg(primeira)
-                              .arg(livro.folhas));
+                              .arg(livro.folhas > 0 ? QStringLiteral("o livro tem %1 folhas").arg(livro.folhas)
+                                                    : QStringLiteral("as folhas de um livro vão até a %1")
+                                                          .arg(kFolhaMaxima)));
         return;
     }
     rm.rvpj1.apresenta(*paginas);

@@ -1,4 +1,6 @@
 #include "book/marcapreparacao.h"
+#include "book/motivopreparacao.h"
+#include "book/travapreparacao.h"
 #include "config/globais.h"
 #include "config/interfaceusuario.h"
 #include "config/regional.h"
@@ -11,6 +13,10 @@ namespace {
 const QString kColunas = QStringLiteral("LOJA, CODLIVRO, DATAINICIAL, DATAFINAL, ESTACAO, USUARIO, INICIADA, CONCLUIDA");
 
 QString Txt(const QVariant &v) { return v.isValid() ? v.toString() : QString(); }
+
+QString Data(const QDate &d) { return FormataData(d, QStringLiteral("dd/mm/yyyy")); }
+
+QString DataOuNula(const QVariant &v) { return v.isValid() ? Data(v.toDate()) : QStringLiteral("nulo"); }
 
 std::optional<MarcaPreparacao> Primeira(const ResultadoConsulta &r)
 {
@@ -26,10 +32,12 @@ std::optional<MarcaPreparacao> Primeira(const ResultadoConsulta &r)
     m.usuario = Txt(c[5]);
     m.iniciada = c[6].toDateTime();
     m.concluida = c[7].isValid() ? c[7].toDateTime() : QDateTime();
+    if (!m.inicio.isValid() || !m.fim.isValid())
+        m.defeito = QStringLiteral("o período falta (%1 a %2)").arg(DataOuNula(c[2]), DataOuNula(c[3]));
+    else if (m.fim < m.inicio)
+        m.defeito = QStringLiteral("o período está invertido (%1 a %2)").arg(Data(m.inicio), Data(m.fim));
     return m;
 }
-
-QString Data(const QDate &d) { return FormataData(d, QStringLiteral("dd/mm/yyyy")); }
 } // namespace
 
 void MarcaInicioDaPreparacao(TDM &dm, const QString &codigoLivro, const QDate &inicio, const QDate &fim)
@@ -91,4 +99,41 @@ bool AvisaSeLivroIncompleto(TDM &dm, InterfaceUsuario &ui)
         return false;
     ui.mostraAviso(QStringLiteral("Livro incompleto"), TextoLivroIncompleto(*marca));
     return true;
+}
+
+QString TextoMarcaDefeituosa(const MarcaPreparacao &m)
+{
+    return QStringLiteral("A marca de preparação desta loja (RMG_PREPARACAO: estação %1, usuário %2, iniciada em %3, "
+                          "%4) está com defeito: %5.")
+        .arg(m.estacao, m.usuario, FormataDataHora(m.iniciada, QStringLiteral("dd/mm/yyyy hh:nn")),
+             m.terminou() ? QStringLiteral("terminada") : QStringLiteral("não terminada"), m.defeito);
+}
+
+ResultadoLimpezaMarca LimpaMarcaDefeituosa(TDM &dm, InterfaceUsuario &ui)
+{
+    const std::optional<MarcaPreparacao> antes = UltimaPreparacao(dm);
+    if (!antes || antes->defeito.isEmpty())
+        return {LimpezaMarca::SemDefeito, QStringLiteral("A marca de preparação desta loja não tem defeito: nada foi "
+                                                         "alterado.")};
+    if (!ui.confirma(QStringLiteral("Limpar marca de preparação"),
+                     TextoMarcaDefeituosa(*antes)
+                         + QStringLiteral("\rLimpar esta marca? O livro e as fórmulas não mudam; depois, prepare o "
+                                          "período de novo.")))
+        return {LimpezaMarca::Cancelada, QStringLiteral("A marca não foi limpa.")};
+    // Under the lock: no preparation writes a mark meanwhile, and the row
+    // deleted is still the defective one the pharmacist confirmed.
+    TravaPreparacao trava(dm);
+    if (const std::optional<DetentorTrava> outro = trava.toma())
+        return {LimpezaMarca::OutraEstacao, kMsgOutraEstacaoPreparando + outro->texto()
+                                                + QStringLiteral(": a marca não foi limpa. Aguarde o término e tente "
+                                                                 "novamente.")};
+    const std::optional<MarcaPreparacao> agora = UltimaPreparacao(dm);
+    if (!agora || agora->defeito.isEmpty() || agora->iniciada != antes->iniciada || agora->estacao != antes->estacao)
+        return {LimpezaMarca::SemDefeito, QStringLiteral("A marca de preparação desta loja mudou desde a pergunta: "
+                                                         "nada foi alterado.")};
+    dm.sqlcon1.executa(QStringLiteral("delete from RMG_PREPARACAO where LOJA = ? and (DATAINICIAL is null or "
+                                      "DATAFINAL is null or DATAFINAL < DATAINICIAL)"),
+                       {CnpjLoja});
+    trava.libera();
+    return {LimpezaMarca::Limpa, QStringLiteral("Marca de preparação com defeito limpa. Prepare o livro de novo.")};
 }

@@ -18,6 +18,11 @@ struct MarcaPreparacao {
     QDateTime iniciada;
     QDateTime concluida; // invalid: the preparation did not end
 
+    // What is wrong with the stored row (its period missing or reversed);
+    // empty when it is sound. Such a mark stops every preparation of the
+    // store until the pharmacist clears it (LimpaMarcaDefeituosa).
+    QString defeito;
+
     bool terminou() const { return concluida.isValid(); }
 };
 
@@ -35,6 +40,21 @@ std::optional<MarcaPreparacao> UltimaPreparacao(TDM &dm);
 // The most recent preparation of any store that has not ended, preferring
 // another station's: who holds the lock, when a start is refused.
 std::optional<MarcaPreparacao> PreparacaoEmCurso(TDM &dm);
+
+// "A marca de preparação desta loja ... está com defeito: ..." naming the mark.
+QString TextoMarcaDefeituosa(const MarcaPreparacao &marca);
+
+// Clears the store's mark when it is defective, under the preparation's
+// lock: the mark as it is now, after the pharmacist confirmed the one named
+// by `marca`.
+enum class LimpezaMarca { Limpa, SemDefeito, Cancelada, OutraEstacao };
+struct ResultadoLimpezaMarca {
+    LimpezaMarca situacao = LimpezaMarca::Limpa;
+    QString texto; // what happened, in Portuguese
+};
+// Asks `ui` to confirm, naming the mark, and clears it; nothing is written
+// without the yes.
+ResultadoLimpezaMarca LimpaMarcaDefeituosa(TDM &dm, InterfaceUsuario &ui);
 
 // "O livro desta loja está incompleto: ..." for an unfinished mark.
 QString TextoLivroIncompleto(const MarcaPreparacao &marca);

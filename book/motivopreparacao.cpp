@@ -23,6 +23,10 @@ bool ResultadoPreparacao::recusada() const
     case MotivoPreparacao::OutraEstacao:
     case MotivoPreparacao::PreparacaoInacabada:
     case MotivoPreparacao::LivroCheio:
+    case MotivoPreparacao::ValorForaDaFaixa:
+    case MotivoPreparacao::MarcaDefeituosa:
+    case MotivoPreparacao::NumerosJaDados:
+    case MotivoPreparacao::NumerosEsgotados:
         return true;
     default:
         return false;

@@ -19,6 +19,10 @@ enum class MotivoPreparacao {
     OutraEstacao,        // another station is preparing a book
     PreparacaoInacabada, // the store's preparation of another period did not end
     LivroCheio,          // the period's pages do not fit the folhas the volume has left
+    ValorForaDaFaixa,    // a number or folha the book holds is out of its range
+    MarcaDefeituosa,     // the store's mark has no period, or a reversed one: the pharmacist may clear it
+    NumerosJaDados,      // the period's numbers would run into numbers the book gave elsewhere
+    NumerosEsgotados,    // the period's numbers would pass the largest a book may give
     // Ends after the first write.
     LimpezaRecusada,     // the renumbering's clear was refused
     NumeracaoEsgotada,   // the numbers would pass the largest a book may give

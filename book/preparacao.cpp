@@ -1,5 +1,4 @@
 #include "book/preparacao.h"
-#include "book/consultascache.h"
 #include "book/errosexecucao.h"
 #include "book/leituras.h"
 #include "book/numeracaolivro.h"
@@ -28,6 +27,12 @@ struct NumeracaoEsgotada {};
 const QString kMsgNumeracaoEsgotada = QStringLiteral(
     "A numeração do livro passaria de 2147483646: a preparação foi interrompida.\rComece um novo livro em "
     "ARQUIVO/CONFIGURAÇÃO DO LIVRO.");
+
+// A formula's key as one text.
+QString ChaveDaFormula(const QString &estacao, const QString &npedido, const QString &nformula)
+{
+    return estacao + QLatin1Char('\x1f') + npedido + QLatin1Char('\x1f') + nformula;
+}
 
 void Marca(ClientDataSet &ds, const char *campo)
 {
@@ -67,20 +72,29 @@ private:
     QString dataInicial, dataFinal; // as the statements take them
     QString codigoLivro;
     QString laboratorioDaLoja;
-    std::optional<QString> limpo; // the laboratory a renumbering cleared (compared as the database compares)
+    bool limpa = false;   // a renumbering's clear ran (or, in a preview, would)
+    QSet<QString> limpas; // the formulas it takes (ChaveDaFormula)
     bool previa = false;
     qint64 numero = 0; // the running number; past the 32-bit range it stops the run
     QSet<qint64> numerosDoPeriodo; // already carried by formulas of the period in this book
+    QList<FaixaNumeros> ocupados;  // carried or held anywhere else in the book
 };
 
 // Clears the number of every formula of the period whose laboratory is the
-// store's laboratory, compared exactly as the walk compares it (a formula whose
-// laboratory differs only in letter case is not numbered again by the walk, so
-// it keeps its number). False when the database refuses. A preview only
-// remembers what the clear would take.
+// store's laboratory, both in capitals. False when the database refuses. The
+// formulas it takes are known first (limpas): the walk takes the clear into
+// them as it serves them. A preview only works them out.
 bool Preparacao::limpaNumeros(const QString &laboratorio)
 {
-    limpo = ChaveIgualdadeSql(laboratorio);
+    limpa = true;
+    limpas.clear();
+    const ResultadoConsulta r = dm.sqlcon1.consulta(
+        QStringLiteral("select PEDIFORM.ESTACAO, PEDIFORM.NPEDIDO, PEDIFORM.NFORMULA from PEDIFORM join PEDIDOS P on "
+                       "P.ESTACAO = PEDIFORM.ESTACAO and P.NPEDIDO = PEDIFORM.NPEDIDO where P.DATAPEDIDO between '")
+        + dataInicial + QStringLiteral("' and '") + dataFinal + QStringLiteral("' and ")
+        + CondicaoDaLimpeza(laboratorio));
+    for (const QList<QVariant> &l : r.linhas)
+        limpas.insert(ChaveDaFormula(l.value(0).toString(), l.value(1).toString(), l.value(2).toString()));
     if (previa)
         return true;
     try {
@@ -90,7 +104,7 @@ bool Preparacao::limpaNumeros(const QString &laboratorio)
                            "where (PEDIFORM.ESTACAO = PEDIDOS.ESTACAO and  PEDIFORM.NPEDIDO = PEDIDOS.NPEDIDO ) and "
                            "(DATAPEDIDO between '")
             + dataInicial + QStringLiteral("' and '") + dataFinal + QStringLiteral("')) ")
-            + QStringLiteral("and PEDIFORM.laboratorio = '") + EscapaSql(laboratorio) + QLatin1Char('\''));
+            + QStringLiteral("and ") + CondicaoDaLimpeza(laboratorio));
     } catch (const EErro &e) {
         if (EncerraExecucao(e))
             throw; // not the statement's fault: the general error report says what happened
@@ -106,11 +120,10 @@ bool Preparacao::limpaNumeros(const QString &laboratorio)
 void Preparacao::tomaLimpeza()
 {
     ClientDataSet &formulas = dm.cdsPediform;
-    if (!limpo || !formulas.Active())
+    if (limpas.isEmpty() || !formulas.Active())
         return;
     for (formulas.First(); !formulas.Eof(); formulas.Next()) {
-        const Campo &lab = formulas.FieldByName(QStringLiteral("LABORATORIO"));
-        if (lab.IsNull() || ChaveIgualdadeSql(lab.AsString()) != *limpo)
+        if (!limpas.contains(ChaveDaFormula(Texto(formulas, "ESTACAO"), Texto(formulas, "NPEDIDO"), Texto(formulas, "NFORMULA"))))
             continue;
         if (formulas.FieldByName(QStringLiteral("LIVRO")).IsNull() && formulas.FieldByName(QStringLiteral("CODLIVRO")).IsNull())
             continue;
@@ -130,11 +143,15 @@ MotivoPreparacao Preparacao::executa(const QDate &inicio, const QDate &fim, bool
     if (renumerar && !limpaNumeros(livro.laboratorio.aLimpar()))
         return MotivoPreparacao::LimpezaRecusada;
     // After the clear: the numbers it freed may be given again, the others not.
-    const qint64 maior = previa && limpo ? MaiorNumeroDoLivro(dm, codigoLivro, LimpezaDoPeriodo{inicio, fim, livro.laboratorio.aLimpar()})
-                                         : MaiorNumeroDoLivro(dm, codigoLivro);
-    numero = PrimeiroNumeroDaPreparacao(livro.numeroInicial, maior, renumerar, livro.primeiroNumeroSubstituido);
-    if (!LivroNumeraFormulas()) // item lines add one before each number
-        numero = std::max(livro.numeroInicial, maior);
+    ocupados = livro.ocupados;
+    if (LivroNumeraFormulas() && livro.primeiroNumero > 0) {
+        numero = livro.primeiroNumero; // as the start decided it over the whole book
+    } else {
+        const qint64 maior = MaiorNumeroDoLivro(dm, codigoLivro);
+        numero = PrimeiroNumeroDaPreparacao(livro.numeroInicial, maior, renumerar, livro.primeiroNumeroSubstituido);
+        if (!LivroNumeraFormulas()) // item lines add one before each number
+            numero = std::max(livro.numeroInicial, maior);
+    }
     resumo.codigoLivro = codigoLivro;
     resumo.conteudoLivro = DescricaoConteudoLivro();
     resumo.farmaciaDeMinas = !LivroNumeraFormulas();
@@ -205,16 +222,14 @@ void Preparacao::leNumerosDoPeriodo()
 {
     numerosDoPeriodo.clear();
     const ResultadoConsulta r = dm.sqlcon1.consulta(
-        QStringLiteral("select f.CODLIVRO from PEDIFORM f join PEDIDOS p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = "
-                       "f.NPEDIDO where p.DATAPEDIDO between '")
+        QStringLiteral("select f.CODLIVRO, f.ESTACAO, f.NPEDIDO, f.NFORMULA from PEDIFORM f join PEDIDOS p on "
+                       "p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO where p.DATAPEDIDO between '")
         + dataInicial + QStringLiteral("' and '") + dataFinal + QStringLiteral("' and f.LIVRO = '")
-        + EscapaSql(codigoLivro) + QStringLiteral("' and f.CODLIVRO is not null")
-        // A preview's clear did not run: the numbers it would free are not kept.
-        + (previa && limpo ? QStringLiteral(" and not (f.LABORATORIO is not null and f.LABORATORIO = '")
-                                 + EscapaSql(*limpo) + QStringLiteral("')")
-                           : QString()));
+        + EscapaSql(codigoLivro) + QStringLiteral("' and f.CODLIVRO is not null"));
     for (const QList<QVariant> &linha : r.linhas)
-        numerosDoPeriodo.insert(linha[0].toLongLong());
+        // A preview's clear did not run: the numbers it would free are not kept.
+        if (!limpas.contains(ChaveDaFormula(linha[1].toString(), linha[2].toString(), linha[3].toString())))
+            numerosDoPeriodo.insert(linha[0].toLongLong());
 }
 
 // A formula that another program numbered between the walk's reading and
@@ -252,11 +267,13 @@ std::optional<QList<QVariant>> Preparacao::atualizaFormula(const QString &sql, c
     return c.retorno;
 }
 
-// The next number of the book: the running number, past those the period already carries.
+// The next number of the book: the running number, past those the period
+// already carries and those held anywhere else in the book.
 qint64 Preparacao::proximoNumero()
 {
-    while (numerosDoPeriodo.contains(numero))
-        ++numero;
+    for (qint64 livre = ProximoLivre(ocupados, numero); livre != numero || numerosDoPeriodo.contains(numero);
+         livre = ProximoLivre(ocupados, numero))
+        numero = livre != numero ? livre : numero + 1;
     if (numero > kNumeroMaximo)
         throw NumeracaoEsgotada();
     return numero;
@@ -273,7 +290,7 @@ void Preparacao::percorrePedidos()
                            + QStringLiteral("   Pedido: ") + Texto(pedidos, "ESTACAO") + QLatin1Char('.')
                            + Texto(dm.cdsPediform, "NPEDIDO"));
         ui.processaMensagensPendentes();
-        if (!Texto(pedidos, "ESTACAO").isEmpty())
+        if (limpa && !Texto(pedidos, "ESTACAO").isEmpty())
             tomaLimpeza();
         const bool participa = PedidoParticipa(Texto(pedidos, "ENDER1"), Texto(pedidos, "ENDER2"));
         if (!participa)

@@ -7,6 +7,7 @@
 #include "book/leituras.h"
 #include "book/motivopreparacao.h"
 #include "book/pedidosdoperiodo.h" // ComandoPedidosDaPreparacao
+#include "book/regranumeracao.h"
 #include <QDate>
 #include <QString>
 
@@ -22,6 +23,11 @@ struct LivroEmPreparacao {
     QString codigo;
     qint64 numeroInicial = 0;
     qint64 primeiroNumeroSubstituido = 0;
+    // As the start of the preparation decided it over the whole book
+    // (book/regranumeracao.h): the first number (0: the run works it out)
+    // and the numbers never given, whoever holds them.
+    qint64 primeiroNumero = 0;
+    QList<FaixaNumeros> ocupados;
     LaboratorioLido laboratorio; // the store's, read once by the preparation
     bool pedidosConferidos = false; // the preparation found the period's orders at its start
 };

@@ -1,5 +1,7 @@
 #include "book/preparacaolivro.h"
+#include "book/conferenumeros.h"
 #include "book/consultascache.h"
+#include "book/formulasdoperiodo.h"
 #include "book/interfaceensaio.h"
 #include "book/marcapreparacao.h"
 #include "book/montagem.h"
@@ -62,10 +64,11 @@ QString MensagemLivroCheio(const LivroDaLoja &livro, int primeira, int paginas, 
     QString m = QStringLiteral("O livro %1 não tem folhas para este período: nada foi impresso nem gravado.")
                     .arg(livro.codigo)
                 + CR
-                + QStringLiteral("O período precisa de %1 folhas a partir da folha %2; o livro tem %3 folhas e restam %4.")
+                + QStringLiteral("O período precisa de %1 folhas a partir da folha %2; %3 e restam %4.")
                       .arg(paginas)
                       .arg(primeira)
-                      .arg(livro.folhas)
+                      .arg(livro.folhas > 0 ? QStringLiteral("o livro tem %1 folhas").arg(livro.folhas)
+                                            : QStringLiteral("as folhas de um livro vão até a %1").arg(kFolhaMaxima))
                       .arg(encaixe.folhasLivres)
                 + CR;
     if (encaixe.ultimaDataQueCabe.isValid())
@@ -115,8 +118,8 @@ ResultadoPreparacao PreparacaoLivro::inicia(const PedidoPreparacao &pedido)
     m_linhasDispostas.clear();
     if (!m_livro.configurado()) {
         QString texto = kMsgLivroNaoConfigurado;
-        if (m_livro.folhasInvalidas)
-            texto += CR + QStringLiteral("A quantidade de folhas do livro está fora da faixa de 0 a %1.").arg(kFolhasDoLivroMaximo);
+        if (const QString defeitos = m_livro.defeitos(); !defeitos.isEmpty())
+            texto += CR + defeitos;
         return Resultado(MotivoPreparacao::LivroNaoConfigurado, texto);
     }
     // The run's own selection of orders, its first row asked for: a period
@@ -142,8 +145,17 @@ ResultadoPreparacao PreparacaoLivro::inicia(const PedidoPreparacao &pedido)
                          kMsgOutraEstacaoPreparando + outro->texto()
                              + QStringLiteral(": nada foi feito.\rUm livro é preparado de cada vez, em todas as lojas. "
                                               "Aguarde o término e tente novamente."));
-    // Held: nobody else numbers this book now. A run of the store that died
-    // midway left its period unfinished: another period is not started over it.
+    // Held: nobody else numbers this book now. What the book holds is in range
+    // and the period's numbers are free.
+    const ConferenciaNumeros numeros =
+        ConfereNumerosDoLivro(m_dm, m_livro, pedido.inicio, pedido.fim, pedido.renumerar, m_folhas);
+    if (!numeros.resultado.concluida()) {
+        m_trava.libera();
+        return numeros.resultado;
+    }
+    m_numeracao = numeros.numeracao;
+    // A run of the store that died midway left its period unfinished: another
+    // period is not started over it.
     if (const std::optional<MarcaPreparacao> marca = UltimaPreparacao(m_dm);
         marca && !marca->terminou() && (marca->inicio != pedido.inicio || marca->fim != pedido.fim)) {
         m_trava.libera();
@@ -190,17 +202,21 @@ ResultadoPreparacao PreparacaoLivro::folhasDoPeriodo()
 
 ResultadoPreparacao PreparacaoLivro::confereEncaixe()
 {
-    if (m_livro.folhas <= 0)
-        return {};
     // Each line takes at most kMaximoPaginasPorLinha pages: a period whose
-    // formulas could not fill what is left needs no preview.
-    // The book's lines are the formulas', or the items' in the state programme's book.
-    const ResultadoConsulta formulas = m_dm.sqlcon1.consulta(
-        QStringLiteral("select count(*) from ") + (LivroFarmaciaDeMinas() ? QStringLiteral("ITENS") : QStringLiteral("PEDIFORM"))
-        + QStringLiteral(" f join (") + SelecaoPedidosDoPeriodo(TextoDosPedidos::Preparacao, m_pedido.inicio, m_pedido.fim)
-        + QStringLiteral(") p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO"));
-    const qint64 quantas = formulas.linhas.isEmpty() ? 0 : formulas.linhas.first().value(0).toLongLong();
-    const qint64 livres = qint64(m_livro.folhas) - m_emissao.folhaInicial + 1;
+    // lines could not fill what is left (of the volume, or of the last folha a
+    // book has) needs no preview. The lines are the formulas', or the items'
+    // in the state programme's book.
+    const qint64 quantas =
+        LivroFarmaciaDeMinas()
+            ? m_dm.sqlcon1
+                  .consulta(QStringLiteral("select count(*) from ITENS f join (")
+                            + SelecaoPedidosDoPeriodo(TextoDosPedidos::Preparacao, m_pedido.inicio, m_pedido.fim)
+                            + QStringLiteral(") p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO"))
+                  .linhas.value(0)
+                  .value(0)
+                  .toLongLong()
+            : ContaFormulasDoPeriodo(m_dm, m_pedido.inicio, m_pedido.fim);
+    const qint64 livres = qint64(LimiteDeFolhas(m_livro.folhas)) - m_emissao.folhaInicial + 1;
     if (quantas * kMaximoPaginasPorLinha + 1 <= livres)
         return {};
 
@@ -264,7 +280,7 @@ MotivoPreparacao PreparacaoLivro::numera(InterfaceUsuario &ui, ResumoPreparacao 
 {
     return PreparaLivros(m_dm, ui, m_pedido.inicio, m_pedido.fim, m_pedido.renumerar,
                          LivroEmPreparacao{m_livro.codigo, m_livro.numeroInicial, m_folhas.primeiroNumeroSubstituido,
-                                           m_laboratorio, true},
+                                           m_numeracao.primeiro, m_numeracao.ocupados, m_laboratorio, true},
                          resumo, &linhas);
 }
 
@@ -346,6 +362,7 @@ void PreparacaoLivro::registra()
     GravaEmissao(m_dm, m_emissao, m_folhas.substituiDesde);
     m_resumo.primeiraFolha = m_emissao.folhaInicial;
     m_resumo.ultimaFolha = m_emissao.folhaFinal;
+    m_resumo.proximaFolha = TextoProximaFolha(m_dm, m_emissao);
 }
 
 void PreparacaoLivro::encerra()

@@ -2,12 +2,15 @@
 // One book preparation, the same from the period panel, from `livro
 // preparar`, from the tests and from the benchmark. Its steps, in order:
 //   1. inicia        the checks, each only reading (period, book, orders,
-//                    records, folhas), then the database-wide lock and the
-//                    store's unfinished preparation;
-//   2. confereEncaixe with a folha limit the period could reach, the run and
-//                    the assembly previewed from the period read once, with
-//                    no write: their lines laid out, a book that would be
-//                    full refused; the layout kept for the lines written;
+//                    records, folhas), then the database-wide lock, the
+//                    book's values and numbers over the whole book
+//                    (book/conferenumeros.h) and the store's unfinished
+//                    preparation;
+//   2. confereEncaixe when the period could reach the folha limit (or the
+//                    last folha a book has), the run and the assembly
+//                    previewed from the period read once, with no write:
+//                    their lines laid out, a book that would be full
+//                    refused; the layout kept for the lines written;
 //   3. guardaPeriodo the period in the station's PERIODO row;
 //   4. marca         the store's mark, unfinished;
 //   5. apagaDados    the confirmation's deletes;
@@ -26,6 +29,7 @@
 #include "book/livroloja.h"
 #include "book/motivopreparacao.h"
 #include "book/regrafolhas.h"
+#include "book/regranumeracao.h"
 #include "book/resumopreparacao.h"
 #include "book/travapreparacao.h"
 #include <QDate>
@@ -104,6 +108,7 @@ private:
     std::unique_ptr<ConsultasDaMontagem> m_consultas;
     QList<QByteArray> m_linhasDispostas; // the lines m_relatorio laid out, when they came from a preview
     DecisaoFolhas m_folhas;
+    DecisaoNumeracao m_numeracao; // the run's first number and what it skips, decided at the start
     EmissaoLivro m_emissao; // the printout being made: its first folha decided at the start
     std::unique_ptr<RelatorioPreparado> m_relatorio;
     ResumoPreparacao m_resumo;

@@ -1,4 +1,5 @@
 #include "book/regrafolhas.h"
+#include "config/limites.h"
 #include <QMap>
 #include <algorithm>
 
@@ -96,13 +97,13 @@ DecisaoFolhas DecideFolhas(const QString &codigo, const QList<EmissaoLivro> &emi
     return d;
 }
 
+int LimiteDeFolhas(int folhasDoLivro) { return folhasDoLivro > 0 ? folhasDoLivro : int(kFolhaMaxima); }
+
 EncaixeFolhas EncaixaFolhas(int folhasDoLivro, int primeiraFolha, int paginas, const std::vector<QDate> &dataDaLinha,
                             const std::vector<int> &paginaDaLinha)
 {
     EncaixeFolhas r;
-    if (folhasDoLivro <= 0)
-        return r;
-    r.folhasLivres = std::max(0, folhasDoLivro - primeiraFolha + 1);
+    r.folhasLivres = std::max(0, LimiteDeFolhas(folhasDoLivro) - primeiraFolha + 1);
     // Compared by subtraction: no sum of a folha and pages can overflow.
     r.cabe = paginas <= r.folhasLivres;
     if (r.cabe)

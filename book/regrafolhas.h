@@ -52,8 +52,12 @@ DecisaoFolhas DecideFolhas(const QString &codigo, const QList<EmissaoLivro> &emi
 // The latest printout of a book: the one that ends furthest into the volume.
 std::optional<EmissaoLivro> UltimaEmissao(const QList<EmissaoLivro> &emissoes);
 
+// The folhas a printout may reach: the volume's, or without a limit (0) the
+// last folha any book has.
+int LimiteDeFolhas(int folhasDoLivro);
+
 // The fit of a laid-out printout in a volume of `folhasDoLivro` folhas (0: no
-// limit) starting at `primeiraFolha`: the last date whose lines all end on a
+// limit but the last folha, 999999) starting at `primeiraFolha`: the last date whose lines all end on a
 // page that still has a folha, given each line's date and the page it ends
 // on. `cabe` is true when every page has a folha.
 struct EncaixeFolhas {

@@ -55,6 +55,8 @@ QString ResumoPreparacao::texto() const
                  .arg(primeiraFolha)
                  .arg(ultimaFolha)
                  .arg(ultimaFolha - primeiraFolha + 1);
+    if (!proximaFolha.isEmpty())
+        l << proximaFolha;
     if (!folhas.isEmpty())
         l << folhas;
     if (problemas >= 0)

@@ -30,6 +30,7 @@ struct ResumoPreparacao {
     bool dispostoNaPrevia = false; // the book printed is the layout of the lines worked out before the first write
     bool livroRecusado = false; // the lines are written, but the book was refused its folhas (full, earlier period)
     QString folhas; // the book's folhas used, of how many, and when it is due
+    QString proximaFolha; // which folha the next printout starts at, and why
     QString arquivoGravado; // the PDF file the book was written to; empty: shown, or not written
 
     // Something the run met was left undone (a line, a mark or a look-up

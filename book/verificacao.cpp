@@ -1,11 +1,15 @@
 #include "book/verificacao.h"
 #include "book/emissoes.h"
+#include "book/formulasdoperiodo.h"
 #include "book/leituras.h"
+#include "book/livroloja.h"
+#include "book/numeracaolivro.h"
 #include "book/marcapreparacao.h"
 #include "book/pedidosdoperiodo.h"
 #include "book/regraslivro.h"
 #include "book/textoslivro.h"
 #include "config/globais.h"
+#include "config/limites.h"
 #include "config/regional.h"
 #include "config/textos.h"
 #include "config/variantelivro.h"
@@ -14,6 +18,7 @@
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <climits>
 #include <set>
 #include <vector>
 
@@ -36,16 +41,7 @@ struct Linha {
     bool semPrescricao = false;
 };
 
-struct Formula {
-    QString pedido; // ESTACAO.NPEDIDO.NFORMULA
-    QString livro;
-    std::optional<int> numero; // CODLIVRO; nothing when NULL
-    QString laboratorio;
-    bool controlada = false;
-    QDate data;
-    QString ender1, ender2;
-    int componentes = 0;
-};
+using Formula = FormulaDoPeriodo;
 
 // A formula carrying a number of the book, anywhere in time.
 struct NumeroDado {
@@ -90,9 +86,9 @@ QList<NumeroDado> LeNumerosDados(TDM &dm, const QString &codigo)
     const ResultadoConsulta r = dm.sqlcon1.consulta(
         QStringLiteral("select F.CODLIVRO, F.ESTACAO, F.NPEDIDO, F.NFORMULA, P.DATAPEDIDO from PEDIFORM F "
                        "left join PEDIDOS P on P.ESTACAO = F.ESTACAO and P.NPEDIDO = F.NPEDIDO "
-                       "where F.LIVRO = ? and F.CODLIVRO > 0 "
+                       "where F.LIVRO = ? and F.CODLIVRO between 1 and ? " // the others are out of range
                        "order by F.CODLIVRO, P.DATAPEDIDO, F.ESTACAO, F.NPEDIDO, F.NFORMULA"),
-        {codigo});
+        {codigo, kNumeroMaximo});
     QList<NumeroDado> dados;
     for (const QList<QVariant> &c : r.linhas)
         dados << NumeroDado{c[0].toLongLong(), Referencia(c[1], c[2], c[3]), c[4].toDate()};
@@ -110,40 +106,6 @@ QString Numeros(qint64 primeiro, qint64 ultimo)
 {
     return primeiro == ultimo ? QStringLiteral("o número %1").arg(primeiro)
                               : QStringLiteral("os números %1 a %2").arg(primeiro).arg(ultimo);
-}
-
-// The formulas of the period's qualifying orders, as the run and the assembly walk them.
-QList<Formula> LeFormulasDoPeriodo(TDM &dm, const QDate &inicio, const QDate &fim)
-{
-    const QString mesmaFormula = QStringLiteral(
-        "from COMPEDID C where C.ESTACAO = F.ESTACAO and C.NPEDIDO = F.NPEDIDO and C.NFORMULA = F.NFORMULA "
-        "and C.COMPONENTE <> ''");
-    const ResultadoConsulta r = dm.sqlcon1.consulta(
-        QStringLiteral("select F.ESTACAO, F.NPEDIDO, F.NFORMULA, F.LIVRO, F.CODLIVRO, F.LABORATORIO, "
-                       "F.USASUBSTCONTR, P.DATAPEDIDO, P.ENDER1, P.ENDER2, (select count(*) ")
-        + mesmaFormula + QStringLiteral("), (select count(*) ") + mesmaFormula
-        + QStringLiteral(" and C.CONTROLADA starting with 'S') "
-                         "from (")
-        + SelecaoPedidosDoPeriodo(TextoDosPedidos::Montagem, inicio, fim)
-        + QStringLiteral(") P join PEDIFORM F on F.ESTACAO = P.ESTACAO and F.NPEDIDO = P.NPEDIDO "
-                         "order by P.DATAPEDIDO, F.ESTACAO, F.NPEDIDO, F.NFORMULA"));
-    QList<Formula> formulas;
-    for (const QList<QVariant> &c : r.linhas) {
-        Formula f;
-        f.pedido = Referencia(c[0], c[1], c[2]);
-        f.livro = Txt(c[3]);
-        if (c[4].isValid())
-            f.numero = c[4].toInt();
-        f.laboratorio = Txt(c[5]);
-        f.data = c[7].toDate();
-        f.ender1 = Txt(c[8]);
-        f.ender2 = Txt(c[9]);
-        f.componentes = int(c[10].toDouble());
-        // Controlled as the preparation marks it: the formula's mark or a component's.
-        f.controlada = Txt(c[6]) == QLatin1String("S") || c[11].toDouble() > 0;
-        formulas << f;
-    }
-    return formulas;
 }
 
 // The council number inside a line's CRM text: "CRM: 12345 - MG" or "12345".
@@ -168,7 +130,7 @@ QString Junta(const QStringList &partes)
 // The last preparation's period, else the lines'.
 std::optional<QPair<QDate, QDate>> PeriodoAVerificar(TDM &dm, const std::optional<MarcaPreparacao> &marca)
 {
-    if (marca && marca->inicio.isValid() && marca->fim.isValid())
+    if (marca && marca->defeito.isEmpty())
         return QPair<QDate, QDate>(marca->inicio, marca->fim);
     return PeriodoDasLinhas(dm);
 }
@@ -211,9 +173,18 @@ QList<ProblemaLivro> Verificacao::executa(std::optional<QDate> inicio, std::opti
     for (const Linha &l : linhas)
         chavesDasLinhas.insert(l.codigo + QLatin1Char('|') + QString::number(l.numero) + QLatin1Char('|') + l.pedido);
     const std::optional<MarcaPreparacao> marca = UltimaPreparacao(dm);
-    if (marca && !marca->terminou())
+    if (marca && !marca->defeito.isEmpty())
+        anota(TipoProblemaLivro::MarcaDefeituosa, 0, QString(), marca->iniciada.date(),
+              TextoMarcaDefeituosa(*marca)
+                  + QStringLiteral(" Nenhum período pode ser preparado: limpe a marca (a janela oferece limpá-la ao "
+                                   "preparar; na linha de comando, livro limpar-marca)."));
+    else if (marca && !marca->terminou())
         anota(TipoProblemaLivro::PreparacaoInacabada, 0, QString(), marca->iniciada.date(),
               TextoLivroIncompleto(*marca));
+    if (const QString defeitos = LeLivroDaLoja(dm).defeitos(); !defeitos.isEmpty())
+        for (const QString &d : defeitos.split(QLatin1Char('\r')))
+            anota(TipoProblemaLivro::ValorForaDaFaixa, 0, QString(), QDate(),
+                  d + QStringLiteral(" Corrija-o na tela ARQUIVO/CONFIGURAÇÃO DO LIVRO."));
     if (const auto periodo = PeriodoAVerificar(dm, marca); periodo) {
         if (!inicio)
             inicio = periodo->first;
@@ -379,11 +350,23 @@ void Verificacao::formulasSemLinha()
 void Verificacao::formulasSemNumero()
 {
     for (const Formula &f : formulas) {
-        if (f.numero || f.componentes == 0 || !LaboratorioDaLoja(f.laboratorio, laboratorioDaLoja) || !ConteudoNumera(f.controlada)
-            || !PedidoParticipa(f.ender1, f.ender2))
+        if (RecebeNumero(f, false, laboratorioDaLoja)) {
+            anota(TipoProblemaLivro::FormulaSemNumero, 0, f.pedido, f.data,
+                  QStringLiteral("Fórmula do laboratório da loja ainda sem número no livro: prepare o livro do "
+                                 "período."));
             continue;
-        anota(TipoProblemaLivro::FormulaSemNumero, 0, f.pedido, f.data,
-              QStringLiteral("Fórmula do laboratório da loja ainda sem número no livro: prepare o livro do período."));
+        }
+        // The store's laboratory in other capitals: a renumbering clears its
+        // number, but the preparation numbers the laboratory only as written.
+        Formula comoDaLoja = f;
+        comoDaLoja.laboratorio = laboratorioDaLoja;
+        if (f.laboratorio != laboratorioDaLoja && MaiusculasAZ(f.laboratorio) == MaiusculasAZ(laboratorioDaLoja)
+            && RecebeNumero(comoDaLoja, false, laboratorioDaLoja))
+            anota(TipoProblemaLivro::FormulaSemNumero, 0, f.pedido, f.data,
+                  QStringLiteral("Fórmula do laboratório \"%1\", o da loja (\"%2\") escrito de outra forma, sem "
+                                 "número: a renumeração limpa o seu número e a preparação não a numera. Corrija o "
+                                 "laboratório da fórmula e prepare o livro do período.")
+                      .arg(f.laboratorio, laboratorioDaLoja));
     }
 }
 
@@ -434,6 +417,16 @@ void Verificacao::volume(bool numeros)
 
 void Verificacao::volume(const QString &livro, const QList<EmissaoLivro> &emissoes, bool numeros)
 {
+    if (const ProximaFolhaGravada proxima = LeProximaFolhaDefinida(dm, livro); !proxima.defeito.isEmpty())
+        anota(TipoProblemaLivro::ValorForaDaFaixa, 0, QString(), QDate(),
+              QStringLiteral("Livro %1: %2 (RMG_LIVROS). Defina a próxima folha em ARQUIVO/CONFIGURAÇÃO DO LIVRO "
+                             "(\"Próx. Folha\") ou com livro configurar --proxima-folha N.")
+                  .arg(livro, proxima.defeito));
+    for (const NumeroDeFormula &f : NumerosForaDaFaixa(dm, livro))
+        anota(TipoProblemaLivro::ValorForaDaFaixa, int(std::clamp<qint64>(f.numero, INT_MIN, INT_MAX)), f.pedido,
+              f.data,
+              QStringLiteral("Livro %1: %2, fora da faixa. ").arg(livro, TextoNumeroForaDaFaixa(f))
+                  + kMsgCorrijaNumeroForaDaFaixa);
     QList<EmissaoLivro> impressas;
     for (const EmissaoLivro &e : emissoes) {
         if (!e.defeito.isEmpty())
@@ -526,6 +519,8 @@ QString NomeProblema(TipoProblemaLivro tipo)
     case TipoProblemaLivro::NumeroForaDasImpressoes: return QStringLiteral("Número fora das impressões");
     case TipoProblemaLivro::ImpressaoSemLinhas: return QStringLiteral("Impressão sem linhas");
     case TipoProblemaLivro::RegistroDefeituoso: return QStringLiteral("Registro defeituoso");
+    case TipoProblemaLivro::ValorForaDaFaixa: return QStringLiteral("Valor fora da faixa");
+    case TipoProblemaLivro::MarcaDefeituosa: return QStringLiteral("Marca defeituosa");
     }
     return QString();
 }

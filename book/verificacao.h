@@ -25,6 +25,8 @@ enum class TipoProblemaLivro {
     NumeroForaDasImpressoes,// numbers between two printouts that none carries and no formula has
     ImpressaoSemLinhas,     // a printout recorded without lines: folhas without records
     RegistroDefeituoso,     // a printout recorded with its folhas or numbers missing or reversed
+    ValorForaDaFaixa,       // a number or folha the book holds (formula, NUMEROINICIAL, next folha) out of its range
+    MarcaDefeituosa,        // the store's mark has no period or a reversed one: every preparation is refused
 };
 
 struct ProblemaLivro {

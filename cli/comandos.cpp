@@ -193,6 +193,8 @@ int SaidaDaRecusa(MotivoPreparacao motivo)
         return SaidaUso;
     case MotivoPreparacao::LivroNaoConfigurado:
     case MotivoPreparacao::RegistroDefeituoso:
+    case MotivoPreparacao::ValorForaDaFaixa:
+    case MotivoPreparacao::MarcaDefeituosa:
     case MotivoPreparacao::OutraEstacao:
         return SaidaFalha;
     default:
@@ -357,6 +359,42 @@ int Verificar(const Argumentos &args)
     return relatorio.limpo() ? SaidaOk : SaidaComFalhas;
 }
 
+// The store's mark when its period is missing or reversed (every preparation
+// refuses it): shown, and cleared only with --confirmar.
+int LimparMarca(const Argumentos &args)
+{
+    Sessao s;
+    if (const int r = s.abre(args); r != SaidaOk)
+        return r;
+    const QString confirmar = QStringLiteral("--confirmar");
+    s.ui.confirmaTudo = args.tem(confirmar);
+    s.ui.opcaoQueConfirma = confirmar;
+    ResultadoLimpezaMarca r;
+    std::optional<MarcaPreparacao> marca;
+    if (!ExecutaComando(s.ui, [&] {
+            r = LimpaMarcaDefeituosa(*s.dm, s.ui);
+            if (r.situacao == LimpezaMarca::Cancelada)
+                marca = UltimaPreparacao(*s.dm);
+        }))
+        return SaidaFalha;
+    switch (r.situacao) {
+    case LimpezaMarca::Limpa:
+        std::printf("%s\n", r.texto.toUtf8().constData());
+        return SaidaOk;
+    case LimpezaMarca::Cancelada:
+        s.ui.mostraMensagem((marca ? TextoMarcaDefeituosa(*marca) + QLatin1Char(' ') : QString())
+                            + QStringLiteral("A marca não foi limpa: confirme com livro limpar-marca --confirmar."));
+        return SaidaComFalhas;
+    case LimpezaMarca::SemDefeito:
+        std::printf("%s\n", r.texto.toUtf8().constData());
+        return SaidaOk;
+    case LimpezaMarca::OutraEstacao:
+        s.ui.mostraMensagem(r.texto);
+        return SaidaFalha;
+    }
+    return SaidaFalha;
+}
+
 // The record of the store's book printouts, as a table.
 int Emissoes(const Argumentos &args)
 {
@@ -500,13 +538,26 @@ const QList<SubcomandoLivro> &SubcomandosDoLivro()
                         "  - números já dados a fórmulas de datas anteriores (o \"Nº Últ. Fórm.\" não foi avançado);\n"
                         "  - fórmulas numeradas no livro sem linha no livro montado;\n"
                         "  - fórmulas do laboratório da loja que entram no livro e ainda não têm número;\n"
-                        "  - linhas sem nome do paciente, sem prescritor ou sem número do conselho.\n"
+                        "  - linhas sem nome do paciente, sem prescritor ou sem número do conselho;\n"
+                        "  - valores fora da faixa, cada um com o seu valor e o que fazer: números de fórmulas do\n"
+                        "    livro (de 1 a 2147483646), o \"Nº Últ. Fórm.\", a quantidade de folhas e a próxima folha;\n"
+                        "  - a marca de preparação da loja sem período ou com o período invertido.\n"
                         "Diz também as folhas usadas do livro, a data do primeiro registro e até quando o livro deve\n"
                         "ser apresentado à autoridade sanitária (vencido, quando passou), e lista folhas sem impressão\n"
                         "e folhas dadas a duas impressões.\n"
                         "Nada é alterado. Sai com 0 quando não há problema e com 1 quando algum é listado."),
          QString(),
          &Verificar},
+        {QStringLiteral("limpar-marca"),
+         QStringLiteral("limpa a marca de preparação da loja quando está com defeito"),
+         {{QStringLiteral("--confirmar"), QString(), false,
+           QStringLiteral("limpa a marca; sem ela, a marca é mostrada e nada muda")},
+          kOpcaoUsuario},
+         QStringLiteral("A marca de preparação da loja (RMG_PREPARACAO) com o período nulo ou invertido recusa\n"
+                        "toda preparação. Este comando mostra a marca e, com --confirmar, limpa-a; o livro e as\n"
+                        "fórmulas não mudam. Depois, prepare o período de novo."),
+         QStringLiteral("Sai com 0 quando a marca foi limpa ou não tem defeito, e com 1 quando não foi confirmada."),
+         &LimparMarca},
         {QStringLiteral("emissoes"),
          QStringLiteral("lista as impressões registradas do livro (períodos e folhas)"),
          {{QStringLiteral("--livro"), QStringLiteral("CODIGO"), false,

@@ -38,7 +38,7 @@ void InterfaceTerminal::mostraMensagem(const QString &texto)
 bool InterfaceTerminal::confirma(const QString &titulo, const QString &texto)
 {
     if (confirmaTudo)
-        escreve(titulo, texto + QStringLiteral(" Sim (--mesmo-assim)."));
+        escreve(titulo, texto + QStringLiteral(" Sim (%1).").arg(opcaoQueConfirma));
     return confirmaTudo;
 }
 

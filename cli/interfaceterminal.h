@@ -31,8 +31,9 @@ public:
     // Ctrl-C or SIGTERM: the run stops at the next message, record or page.
     void verificaInterrupcao() override;
 
-    // The answer to every yes/no question (an option such as --mesmo-assim).
+    // The answer to every yes/no question, and the option that gave it.
     bool confirmaTudo = false;
+    QString opcaoQueConfirma = QStringLiteral("--mesmo-assim");
     // Where reports go; empty: a report is an error.
     QString arquivoPdf;
     int relatoriosGravados = 0;

@@ -10,6 +10,7 @@
 #include "config/globais.h"
 #include "config/regional.h"
 #include "config/senha.h"
+#include "data/tabelasproprias.h"
 #include "data/udm.h"
 #include "data/udm2.h"
 #include "gerador/gerador.h"
@@ -433,5 +434,41 @@ TEST_F(PainelPeriodoTeste, PeriodoAnteriorPerguntaAFolhaDeRecomeco)
     EXPECT_FALSE(janela->PainelPeriodo5->isVisible());
     EXPECT_EQ(ambiente.linhas(QStringLiteral("select PERIODOINICIAL, FOLHAINICIAL, FOLHAFINAL from RMG_EMISSOES")),
               QStringList{QStringLiteral("2024-02-01|5|5")});
+}
+} // namespace
+
+namespace {
+// A store's mark without its period refuses every period: the panel asks to
+// clear it, naming it; refused, it stays and nothing is done; confirmed, it
+// is cleared and the period is prepared at the next confirmation.
+TEST_F(PainelPeriodoTeste, MarcaDefeituosaLimpaPelaJanela)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 1)
+        .pedido(QStringLiteral("01"), 1, QDate(2024, 2, 5)).formula(1).componente(QStringLiteral("Fluoxetina"), 20, QStringLiteral("mg"))
+        .grava();
+    GaranteTabelasProprias(DM->sqlcon1);
+    ambiente.executa(QStringLiteral("insert into RMG_PREPARACAO (LOJA, CODLIVRO, DATAINICIAL, DATAFINAL) values "
+                                    "('%1', 'A01', '2024-02-29', '2024-02-01')").arg(kLoja));
+    const auto confirma = [&] {
+        ui.mensagens.clear();
+        abrePainel();
+        digita(janela->DBEditNPed, QStringLiteral("1"));
+        digita(janela->DBEditNForm, QStringLiteral("1"));
+        QTest::mouseClick(janela->BotDesfPrep, Qt::LeftButton);
+    };
+    for (const bool resposta : {false, true}) {
+        ui.respostaConfirma = resposta;
+        confirma();
+        ASSERT_GE(ui.mensagens.size(), 2);
+        EXPECT_EQ(ui.mensagens[0].tipo, QStringLiteral("confirma"));
+        EXPECT_TRUE(ui.mensagens[0].texto.contains(QStringLiteral("o período está invertido (29/02/2024 a 01/02/2024)")))
+            << ui.mensagens[0].texto.toStdString();
+        EXPECT_TRUE(janela->PainelPeriodo5->isVisible());
+        EXPECT_EQ(ambiente.valor(QStringLiteral("select count(*) from RMG_PREPARACAO")), resposta ? QStringLiteral("0") : QStringLiteral("1"));
+        EXPECT_EQ(ambiente.valor(QStringLiteral("select count(*) from PEDIFORM where CODLIVRO is not null")), QStringLiteral("0"));
+    }
+    confirma();
+    EXPECT_FALSE(janela->PainelPeriodo5->isVisible());
+    EXPECT_EQ(ambiente.valor(QStringLiteral("select CODLIVRO from PEDIFORM")), QStringLiteral("1"));
 }
 } // namespace

@@ -6,7 +6,9 @@
 #include "book/emissoes.h"
 #include "book/preparacaolivro.h"
 #include "book/situacaolivro.h"
+#include "book/verificacao.h"
 #include "comum/cenariolivro.h"
+#include "config/erros.h"
 #include "config/globais.h"
 #include "data/tabelasproprias.h"
 #include "data/udm.h"
@@ -61,22 +63,6 @@ protected:
         return ultimo.recusada() ? ultimo.texto : QString();
     }
     ResultadoPreparacao ultimo;
-
-    // Every row the preparation may write, to compare before and after.
-    QStringList tabelas() const
-    {
-        QStringList l;
-        for (const char *sql :
-             {"select ESTACAO, NPEDIDO, NFORMULA, LIVRO, CODLIVRO, USASUBSTCONTR from PEDIFORM order by 1, 2, 3",
-              "select ESTACAO, NPEDIDO, JANOLIVRO, USASUBSTCONTR from PEDIDOS order by 1, 2",
-              "select ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, JANOLIVRO from COMPEDID order by 1, 2, 3, 4",
-              "select LOJA, CODLIVRO, NUMERO, NPEDIDO from LIVROSC order by 1, 2, 3",
-              "select ID, CODLIVRO, FOLHAINICIAL, FOLHAFINAL, NUMEROINICIAL, NUMEROFINAL from RMG_EMISSOES order by 1",
-              "select LOJA, CODLIVRO, PROXIMAFOLHA from RMG_LIVROS order by 1, 2",
-              "select LOJA, DATAINICIAL, DATAFINAL, CONCLUIDA from RMG_PREPARACAO order by 1"})
-            l << amb.linhas(QString::fromLatin1(sql));
-        return l;
-    }
 
     // The program ends and starts again: new modules, a new connection.
     void reinicia()
@@ -479,6 +465,88 @@ TEST_F(Folhas, ProximaFolhaNuncaAtrasDosRegistros)
     EXPECT_EQ(emissoes().size(), 2);
 }
 
+// Without a folha limit the folhas still end at 999999: a printout that
+// would pass it is refused before anything is written, and the record itself
+// refuses a folha past it.
+TEST_F(Folhas, FolhasNuncaPassamDe999999)
+{
+    mes(kJan, 60);
+    ASSERT_FALSE(DefineProximaFolha(*dm, QStringLiteral("A01"), 999999).recusada());
+    const QStringList antes = tabelas();
+    const QString m = prepara(kJan, FimDoMes(kJan));
+    EXPECT_EQ(ultimo.motivo, MotivoPreparacao::LivroCheio);
+    EXPECT_TRUE(m.contains(QStringLiteral("a partir da folha 999999; as folhas de um livro vão até a 999999 e restam 1")))
+        << s(m);
+    EXPECT_EQ(tabelas(), antes);
+    EXPECT_TRUE(ui.relatorios.isEmpty());
+
+    EmissaoLivro e;
+    e.codigoLivro = QStringLiteral("A01");
+    e.periodoInicial = kJan;
+    e.periodoFinal = FimDoMes(kJan);
+    e.folhaInicial = 999999;
+    e.folhaFinal = 1000028;
+    e.numeroInicial = 1;
+    e.numeroFinal = 60;
+    e.paginas = 30;
+    EXPECT_THROW(GravaEmissao(*dm, e, 0), EErro);
+    EXPECT_EQ(tabelas(), antes);
+}
+
+// A next folha the pharmacist set past the printed folhas is kept when the
+// latest month is printed again, unless the new printout passes it; the
+// summary says which folha comes next and why.
+TEST_F(Folhas, ProximaFolhaDefinidaFicaAoImprimirOUltimoDeNovo)
+{
+    mes(kJan, 5);
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    ASSERT_EQ(emissoes(), QStringList{QStringLiteral("2024-01-01|1|1")});
+    ASSERT_FALSE(DefineProximaFolha(*dm, QStringLiteral("A01"), 150).recusada());
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    EXPECT_EQ(amb.valor(QStringLiteral("select PROXIMAFOLHA from RMG_LIVROS")), QStringLiteral("150"));
+    EXPECT_TRUE(ui.resumos.last().contains(
+        QStringLiteral("Próxima folha do livro: 150, a definida na configuração do livro (esta impressão terminou na "
+                       "folha 1).")))
+        << s(ui.resumos.last());
+
+    // The month grows past the folha set: the printout's own next folha.
+    ASSERT_FALSE(DefineProximaFolha(*dm, QStringLiteral("A01"), 3).recusada());
+    mes(kJan, 60);
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    const int ultima = folhasDoUltimoRelatorio().last();
+    ASSERT_GE(ultima, 3);
+    EXPECT_EQ(amb.valor(QStringLiteral("select PROXIMAFOLHA from RMG_LIVROS")), QString::number(ultima + 1));
+    EXPECT_TRUE(ui.resumos.last().contains(
+        QStringLiteral("Próxima folha do livro: %1, a seguinte à última desta impressão.").arg(ultima + 1)))
+        << s(ui.resumos.last());
+}
+
+// A next folha stored out of range is named and refuses the preparation; it
+// is never taken as "none".
+TEST_F(Folhas, ProximaFolhaForaDaFaixaRecusada)
+{
+    mes(kJan, 5);
+    mes(kFev, 5);
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    for (const char *valor : {"0", "-3", "1000000"}) {
+        amb.executa(QStringLiteral("update RMG_LIVROS set PROXIMAFOLHA = %1").arg(QLatin1String(valor)));
+        const QStringList antes = tabelas();
+        const QString m = prepara(kFev, FimDoMes(kFev));
+        EXPECT_EQ(ultimo.motivo, MotivoPreparacao::ValorForaDaFaixa) << valor;
+        EXPECT_TRUE(m.contains(QStringLiteral("a próxima folha (%1) está fora da faixa de 1 a 999999")
+                                   .arg(QLatin1String(valor))))
+            << s(m);
+        EXPECT_TRUE(m.contains(QStringLiteral("--proxima-folha"))) << s(m);
+        EXPECT_EQ(tabelas(), antes);
+        // The book check names it too.
+        const QList<ProblemaLivro> problemas = VerificaLivro(*dm, kFev, FimDoMes(kFev));
+        EXPECT_TRUE(std::any_of(problemas.cbegin(), problemas.cend(), [&](const ProblemaLivro &p) {
+            return p.tipo == TipoProblemaLivro::ValorForaDaFaixa
+                   && p.descricao.contains(QStringLiteral("a próxima folha (%1)").arg(QLatin1String(valor)));
+        })) << valor;
+    }
+}
+
 struct CasoRegistroDefeituoso {
     const char *nome;
     const char *alteracao; // what is done to January's record
@@ -512,11 +580,17 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRegistroDefeituoso{"FolhaFinalNula",
                                "alter table RMG_EMISSOES alter FOLHAFINAL drop not null; "
                                "update RMG_EMISSOES set FOLHAFINAL = null",
-                               "falta ou está fora da faixa"},
+                               "a folha final falta"},
         CasoRegistroDefeituoso{"FolhasInvertidas", "update RMG_EMISSOES set FOLHAINICIAL = 9, FOLHAFINAL = 2",
                                "é anterior à inicial"},
         CasoRegistroDefeituoso{"FolhaForaDaFaixa", "update RMG_EMISSOES set FOLHAFINAL = 2147483647",
-                               "falta ou está fora da faixa"}),
+                               "a folha final (2147483647) está fora da faixa de 1 a 999999"},
+        CasoRegistroDefeituoso{"NumeroNegativo", "update RMG_EMISSOES set NUMEROINICIAL = -5",
+                               "o número inicial (-5) está fora da faixa de 1 a 2147483646"},
+        CasoRegistroDefeituoso{"NumeroNoMaiorInteiro", "update RMG_EMISSOES set NUMEROFINAL = 2147483647",
+                               "o número final (2147483647) está fora da faixa de 1 a 2147483646"},
+        CasoRegistroDefeituoso{"NumerosInvertidos", "update RMG_EMISSOES set NUMEROINICIAL = 9, NUMEROFINAL = 2",
+                               "o número final (2) é anterior ao inicial (9)"}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -142,7 +142,8 @@ TEST_F(PreparacaoTeste, RenumerarLimpaSoOLaboratorioDaLoja)
         .formula(1, com(QStringLiteral("Lab Central"), 50)).componente(QStringLiteral("A"), 1, QStringLiteral("g"))
         .formula(2, com(QStringLiteral("Amoxarifado"), 52)).componente(QStringLiteral("B"), 1, QStringLiteral("g"))
         .formula(3, com(QVariant(), 53)).componente(QStringLiteral("C"), 1, QStringLiteral("g"))
-        // Not the store's laboratory to the letter: the walk leaves it, so the clear does too.
+        // The store's laboratory in capitals: the clear takes it, the walk
+        // (which compares to the letter) leaves it without a number.
         .formula(4, com(QStringLiteral("LAB CENTRAL"), 51)).componente(QStringLiteral("D"), 1, QStringLiteral("g"))
         .pedido(QStringLiteral("01"), 2, QDate(2024, 3, 3))
         .formula(1, com(QStringLiteral("Outro Lab"), 54)).componente(QStringLiteral("E"), 1, QStringLiteral("g"))
@@ -158,14 +159,14 @@ TEST_F(PreparacaoTeste, RenumerarLimpaSoOLaboratorioDaLoja)
     EXPECT_EQ(formula(QStringLiteral("01"), 1, 1), QStringLiteral("A01|100"));
     EXPECT_EQ(formula(QStringLiteral("01"), 1, 2), QStringLiteral("A01|52"));
     EXPECT_EQ(formula(QStringLiteral("01"), 1, 3), QStringLiteral("A01|53"));
-    EXPECT_EQ(formula(QStringLiteral("01"), 1, 4), QStringLiteral("A01|51"));
+    EXPECT_EQ(formula(QStringLiteral("01"), 1, 4), QStringLiteral("nulo|nulo"));
     EXPECT_EQ(formula(QStringLiteral("01"), 2, 1), QStringLiteral("A01|54"));
     EXPECT_EQ(formula(QStringLiteral("01"), 3, 1), QStringLiteral("A01|55"));
     EXPECT_EQ(marcaPedido(QStringLiteral("01"), 1), QStringLiteral("S"));
     EXPECT_EQ(marcaPedido(QStringLiteral("01"), 2), QString());
     EXPECT_EQ(amb.valor(QStringLiteral("select JANOLIVRO from COMPEDID where COMPONENTE = 'E'")), QString());
     // The book: the other laboratory's formula is in it too, with the number it had.
-    EXPECT_EQ(livro(), (QStringList{QStringLiteral("51|01.1.4"), QStringLiteral("52|01.1.2"), QStringLiteral("53|01.1.3"),
+    EXPECT_EQ(livro(), (QStringList{QStringLiteral("52|01.1.2"), QStringLiteral("53|01.1.3"),
                                     QStringLiteral("54|01.2.1"), QStringLiteral("100|01.1.1")}));
 }
 
@@ -457,16 +458,17 @@ TEST_F(PreparacaoTeste, FormulaNumeradaSemComponentesMantemALinha)
     EXPECT_TRUE(problemas[0].descricao.contains(QStringLiteral("02.1006.1"))) << problemas[0].descricao.toStdString();
 }
 
-// The numbers stop at the largest the book can hold: the run ends with a
-// message instead of going on with negative numbers.
+// The numbers stop at the largest the book can hold: a period that would
+// pass it is refused before anything is written, with a message.
 TEST_F(PreparacaoTeste, NumeracaoNaoPassaDoMaiorInteiro)
 {
     cenario.loja(kLoja, QStringLiteral("A01"), 2147483646);
     for (int n = 1; n <= 3; ++n)
         cenario.pedido(QStringLiteral("01"), n, QDate(2024, 3, n)).formula(1).componente(QStringLiteral("A"), 1, QStringLiteral("g"));
     cenario.grava();
-    prepara(kInicio, kFim);
-    EXPECT_EQ(formula(QStringLiteral("01"), 1, 1), QStringLiteral("A01|2147483646"));
+    // Refused at the start, before the first number is written.
+    EXPECT_EQ(prepara(kInicio, kFim).motivo, MotivoPreparacao::NumerosEsgotados);
+    EXPECT_EQ(formula(QStringLiteral("01"), 1, 1), QStringLiteral("nulo|nulo"));
     EXPECT_EQ(formula(QStringLiteral("01"), 2, 1), QStringLiteral("nulo|nulo"));
     EXPECT_EQ(formula(QStringLiteral("01"), 3, 1), QStringLiteral("nulo|nulo"));
     ASSERT_EQ(ui.textos().size(), 1);

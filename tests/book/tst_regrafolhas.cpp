@@ -99,7 +99,9 @@ TEST_P(Encaixe, UltimaDataQueCabe)
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Encaixe,
-    ::testing::Values(CasoEncaixe{"SemLimite", 0, 1, 4, true, 0, QDate()},
+    ::testing::Values(CasoEncaixe{"SemLimite", 0, 1, 4, true, 999999, QDate()},
+                      // Without a limit the folhas still end at 999999.
+                      CasoEncaixe{"SemLimitePassaDaUltimaFolha", 0, 999998, 4, false, 2, kJan},
                       CasoEncaixe{"CabeExato", 4, 1, 4, true, 4, QDate()},
                       CasoEncaixe{"UmaFolhaAMenos", 3, 1, 4, false, 3, kJan.addDays(1)},
                       CasoEncaixe{"SoOPrimeiroDia", 10, 9, 4, false, 2, kJan},

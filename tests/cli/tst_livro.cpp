@@ -349,6 +349,33 @@ TEST_F(Livro, LivroIncompletoMostrarSai1EVerificarOPeriodoPreparado)
     EXPECT_EQ(e.saida, 0) << s(e.err);
 }
 
+// A mark without its period refuses every preparation (exit 3, naming it);
+// `limpar-marca` shows it and changes nothing without --confirmar, and
+// clears it with it; then the period is prepared.
+TEST_F(Livro, MarcaSemPeriodoLimpaComConfirmacao)
+{
+    ASSERT_EQ(preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")).saida, 0);
+    amb.executa(QStringLiteral("update RMG_PREPARACAO set CONCLUIDA = null, DATAINICIAL = null"));
+    Execucao e = preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
+    EXPECT_EQ(e.saida, 3) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("o período falta (nulo a 31/03/2024)"))) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("livro limpar-marca"))) << s(e.err);
+
+    const QStringList limpa{QStringLiteral("limpar-marca"), QStringLiteral("--usuario"), QStringLiteral("ana")};
+    e = livro(limpa);
+    EXPECT_EQ(e.saida, 1) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("o período falta"))) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("--confirmar"))) << s(e.err);
+    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from RMG_PREPARACAO")), QStringLiteral("1"));
+
+    e = livro(limpa + QStringList{QStringLiteral("--confirmar")});
+    EXPECT_EQ(e.saida, 0) << s(e.err);
+    EXPECT_TRUE(e.err.contains(QStringLiteral("o período falta (nulo a 31/03/2024)"))) << s(e.err);
+    EXPECT_TRUE(e.out.contains(QStringLiteral("Marca de preparação com defeito limpa"))) << s(e.out);
+    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from RMG_PREPARACAO")), QStringLiteral("0"));
+    EXPECT_EQ(preparar(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")).saida, 0);
+}
+
 TEST_F(Livro, ConsultaDeClienteRecusadaVaiAoAvisoESai1)
 {
     // A CLIENTES table without one of the columns the look-up names: the database refuses it.

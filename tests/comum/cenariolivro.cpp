@@ -211,3 +211,18 @@ QStringList BaseLivro::livro(const QString &colunas) const
     return amb.linhas(QStringLiteral("select ") + colunas + QStringLiteral(" from LIVROSC where LOJA = '") + kLoja
                       + QStringLiteral("' order by NUMERO"));
 }
+
+QStringList BaseLivro::tabelas() const
+{
+    QStringList l;
+    for (const char *sql :
+         {"select ESTACAO, NPEDIDO, NFORMULA, LIVRO, CODLIVRO, USASUBSTCONTR from PEDIFORM order by 1, 2, 3",
+          "select ESTACAO, NPEDIDO, JANOLIVRO, USASUBSTCONTR from PEDIDOS order by 1, 2",
+          "select ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, JANOLIVRO from COMPEDID order by 1, 2, 3, 4",
+          "select LOJA, CODLIVRO, NUMERO, NPEDIDO from LIVROSC order by 1, 2, 3",
+          "select ID, CODLIVRO, FOLHAINICIAL, FOLHAFINAL, NUMEROINICIAL, NUMEROFINAL from RMG_EMISSOES order by 1",
+          "select LOJA, CODLIVRO, PROXIMAFOLHA from RMG_LIVROS order by 1, 2",
+          "select LOJA, DATAINICIAL, DATAFINAL, CONCLUIDA from RMG_PREPARACAO order by 1"})
+        l << amb.linhas(QString::fromLatin1(sql));
+    return l;
+}

@@ -71,6 +71,8 @@ public:
     // the test interface's `respostaNumero`.
     ResultadoPreparacao prepara(const QDate &inicio, const QDate &fim, bool renumerar = false);
     ResultadoPreparacao prepara(const PedidoPreparacao &pedido);
+    // Every row a preparation may write, to compare before and after a refusal.
+    QStringList tabelas() const;
     // Lines of the store's book: NUMERO|NPEDIDO|... as the query selects them.
     QStringList livro(const QString &colunas = QStringLiteral("NUMERO, NPEDIDO")) const;
 
