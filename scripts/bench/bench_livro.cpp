@@ -1,5 +1,5 @@
 // The book preparation (the period panel's deletes, the run and the assembly;
-// the report excluded) over the demo pharmacy, for a busy month, twice that
+// the report laid out but not drawn) over the demo pharmacy, for a busy month, twice that
 // period and a year, with forced writes off and on, beside its floor: the same
 // committed writes issued in a bare loop, each statement shape prepared once
 // and its values bound (the least the database can be asked to do), each
@@ -76,6 +76,12 @@ QString CopiaDoModelo(const QString &modelo)
         QFile(destino).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
     return raiz;
+}
+
+void InstalaProjetoRelatorios(const QString &raiz)
+{
+    QDir().mkpath(raiz + QStringLiteral("/rpt"));
+    QFile::copy(QStringLiteral(RMG_FONTE_DIR "/rpt/rptTombario.rav"), raiz + QStringLiteral("/rpt/rptTombario.rav"));
 }
 
 ResultadoPreparacao PreparaNoBench(ModulosDoBench &m, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim,
@@ -224,6 +230,10 @@ Resultado MedePeriodo(const QString &modelo, const QDate &inicio, const QDate &f
     QList<Escrita> escritas;
     for (int vez = 0; vez < vezes; ++vez) {
         const QString raiz = CopiaDoModelo(modelo);
+        // The report project: a period that could reach the last folha a book
+        // has (a year) is laid out before the first write. The pages are laid
+        // out, not drawn (the silent interface shows nothing).
+        InstalaProjetoRelatorios(raiz);
         DefineEscritaForcada(raiz + QStringLiteral("/dados/torvenia.bd"), forcada);
         InterfaceSilenciosa ui;
         ZeraPicoMemoria();
@@ -232,11 +242,9 @@ Resultado MedePeriodo(const QString &modelo, const QDate &inicio, const QDate &f
         {
             ModulosDoBench m(ui);
             segundos = Cronometra([&] {
-                try {
-                    PreparaNoBench(m, ui, inicio, fim);
-                } catch (const EReportError &) {
-                    // The report is not part of the figure (no project file here).
-                }
+                const ResultadoPreparacao r = PreparaNoBench(m, ui, inicio, fim);
+                if (r.recusada())
+                    std::printf("  recusada: %s\n", qPrintable(r.texto.left(200)));
             });
         }
         if (vez == 0) {
@@ -388,8 +396,7 @@ Livro TurnoDoLivro(const QString &modelo, const QDate &inicio, const QDate &fim,
 {
     Livro r;
     const QString raiz = CopiaDoModelo(modelo);
-    QDir().mkpath(raiz + QStringLiteral("/rpt"));
-    QFile::copy(QStringLiteral(RMG_FONTE_DIR "/rpt/rptTombario.rav"), raiz + QStringLiteral("/rpt/rptTombario.rav"));
+    InstalaProjetoRelatorios(raiz);
     DefineEscritaForcada(raiz + QStringLiteral("/dados/torvenia.bd"), false);
     InterfaceQueDesenha ui(raiz + QStringLiteral("/livro.pdf"));
     {
