@@ -35,11 +35,13 @@ QString Nomeia(const QStringList &itens, qsizetype total)
 // Exactly those the run will number, read only when the bound above is refused.
 qint64 NovosDoPeriodo(TDM &dm, const QDate &inicio, const QDate &fim, bool renumerar)
 {
-    LeLaboratorioDaLoja(dm);
+    const LaboratorioLido laboratorio = LeLaboratorioDaLoja(dm);
     const QList<FormulaDoPeriodo> formulas = LeFormulasDoPeriodo(
-        dm, inicio, fim, renumerar ? std::optional<QString>(LaboratorioDaLimpeza(dm)) : std::nullopt);
-    return std::count_if(formulas.cbegin(), formulas.cend(),
-                         [renumerar](const FormulaDoPeriodo &f) { return RecebeNumero(f, renumerar); });
+        dm, inicio, fim, renumerar ? std::optional<QString>(laboratorio.aLimpar()) : std::nullopt);
+    const QString daLoja = laboratorio.daLoja();
+    return std::count_if(formulas.cbegin(), formulas.cend(), [renumerar, &daLoja](const FormulaDoPeriodo &f) {
+        return RecebeNumero(f, renumerar, daLoja);
+    });
 }
 
 bool Em(const QList<FaixaNumeros> &faixas, qint64 n) { return ProximoLivre(faixas, n) != n; }

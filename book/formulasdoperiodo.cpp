@@ -55,8 +55,8 @@ qint64 ContaFormulasDoPeriodo(TDM &dm, const QDate &inicio, const QDate &fim)
     return r.linhas.isEmpty() ? 0 : r.linhas.first().value(0).toLongLong();
 }
 
-bool RecebeNumero(const FormulaDoPeriodo &f, bool renumerar)
+bool RecebeNumero(const FormulaDoPeriodo &f, bool renumerar, const QString &laboratorioDaLoja)
 {
-    return (!f.numero || (renumerar && f.limpa)) && f.componentes > 0 && LaboratorioDaLoja(f.laboratorio)
+    return (!f.numero || (renumerar && f.limpa)) && f.componentes > 0 && LaboratorioDaLoja(f.laboratorio, laboratorioDaLoja)
            && ConteudoNumera(f.controlada) && PedidoParticipa(f.ender1, f.ender2);
 }

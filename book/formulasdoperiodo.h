@@ -34,5 +34,5 @@ qint64 ContaFormulasDoPeriodo(TDM &dm, const QDate &inicio, const QDate &fim);
 // Whether the preparation gives the formula a new number: it has none (or a
 // renumbering clears it), it has components, it is of the store's
 // laboratory, the book content takes it and its order has the address the
-// settings ask for. LaboratorioPadrao must have been read (LeLaboratorioDaLoja).
-bool RecebeNumero(const FormulaDoPeriodo &f, bool renumerar);
+// settings ask for. `laboratorioDaLoja`: LaboratorioLido::daLoja.
+bool RecebeNumero(const FormulaDoPeriodo &f, bool renumerar, const QString &laboratorioDaLoja);

@@ -1,7 +1,8 @@
 #pragma once
-// The user interface of a rehearsal (a run whose writes are undone): the
-// progress is the pharmacist's, under its own title; every message and the
-// report are kept back, since what the rehearsal met is told by whoever runs it.
+// The user interface of a rehearsal (a run whose writes are undone, as a
+// reprint's) or of a preview (a run that writes nothing, as a preparation's
+// fit): the progress is the pharmacist's, under its own title; every message
+// and the report are kept back, since what it met is told by whoever runs it.
 #include "config/interfaceusuario.h"
 
 class InterfaceEnsaio : public InterfaceUsuario {

@@ -1,7 +1,8 @@
 #pragma once
-// The store's book as its DADOSGER row gives it (CGC = CnpjLoja), read once
-// per preparation and handed to every step: the code of the current book, the
-// number the pharmacist set for its first formula and its folhas.
+// The store's book as its DADOSGER row gives it (CGC = CnpjLoja): the code of
+// the current book, the number the pharmacist set for its first formula and
+// its folhas. A preparation reads it once, at its start, and hands it to its
+// steps; the report reads the row again for the book's header.
 #include <QString>
 #include <QtGlobal>
 

@@ -1,4 +1,6 @@
 #include "book/livronatela.h"
+#include "book/motivopreparacao.h"
+#include "book/travapreparacao.h"
 #include "book/emissoes.h"
 #include "book/montagem.h"
 #include "book/resumopreparacao.h"
@@ -63,6 +65,13 @@ QString RecusaDosTermos(TDM &dm)
 void MontaEMostraLivro(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim,
                        ResumoPreparacao &resumo)
 {
+    // The store's lines are rewritten: under the preparations' lock, as a
+    // preparation rewrites them.
+    TravaPreparacao trava(dm);
+    if (const std::optional<DetentorTrava> outro = trava.toma()) {
+        ui.mostraMensagem(kMsgOutraEstacaoPreparando + outro->texto() + QStringLiteral(": nada foi feito."));
+        return;
+    }
     if (!MontaLivrosPorPeriodo(dm, ui, inicio, fim, LeLivroDaLoja(dm).codigo, resumo))
         return;
     rm.rvpj1.Close();

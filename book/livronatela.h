@@ -13,7 +13,9 @@ class InterfaceUsuario;
 void ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QString &relatorio);
 
 // The period's book assembled again for the store's book and shown (the
-// window's Monta_Livros_por_Periodo_FB): nothing is numbered or recorded.
+// window's Monta_Livros_por_Periodo_FB), under the preparations' lock (held
+// elsewhere: nothing is done, and the user is told): nothing is numbered or
+// recorded.
 struct ResumoPreparacao;
 class QDate;
 void MontaEMostraLivro(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim,

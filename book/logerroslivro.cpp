@@ -5,8 +5,11 @@
 
 QString CaminhoErrosLivro() { return CaminhoLocal(QStringLiteral("c:\\torvenia\\ErrosLivro.txt")); }
 
-LogErrosLivro::LogErrosLivro() : m_arquivo(CaminhoErrosLivro(), AcessoArquivo::Privado)
+LogErrosLivro::LogErrosLivro(bool soLista)
+    : m_arquivo(CaminhoErrosLivro(), AcessoArquivo::Privado), m_soLista(soLista)
 {
+    if (soLista)
+        return;
     const QString motivo = m_arquivo.abre();
     if (!motivo.isEmpty())
         throw EInOutError(ComCaminho(CaminhoErrosLivro(), motivo));
@@ -23,6 +26,8 @@ void LogErrosLivro::registra(const QString &texto)
 {
     const QString linha = EscapaControles(texto);
     m_linhas << linha;
+    if (m_soLista)
+        return;
     if (m_arquivo.arquivo().write(ParaWin1252(linha + QStringLiteral("\r\n"))) < 0)
         throw EInOutError(ComCaminho(CaminhoErrosLivro(), m_arquivo.arquivo().errorString()));
 }

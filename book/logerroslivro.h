@@ -14,8 +14,9 @@ class LogErrosLivro {
 public:
     // Starts the new, empty log; EInOutError naming the file when it cannot
     // be written (a FIFO, a device or a folder at its name, a folder that
-    // takes no new file).
-    LogErrosLivro();
+    // takes no new file). `soLista`: a preview's, that keeps the list and
+    // writes no file.
+    explicit LogErrosLivro(bool soLista = false);
     ~LogErrosLivro();
     // One line per look-up, whatever the order's name holds (a CR or LF typed
     // into it would split the line).
@@ -27,6 +28,7 @@ public:
 private:
     ArquivoNovo m_arquivo;
     QStringList m_linhas;
+    bool m_soLista = false;
     bool m_aberto = false;
 };
 

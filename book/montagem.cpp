@@ -19,8 +19,9 @@ const QString CR = QStringLiteral("\r");
 
 class Montagem {
 public:
-    Montagem(TDM &dm, InterfaceUsuario &ui, ResumoPreparacao &resumo)
-        : dm(dm), ui(ui), progresso(ui), resumo(resumo), consultas(dm)
+    Montagem(TDM &dm, InterfaceUsuario &ui, ResumoPreparacao &resumo, const ApoioDaMontagem &apoio)
+        : dm(dm), ui(ui), progresso(ui), resumo(resumo), apoio(apoio), log(dm.EmPrevia()), proprias(dm),
+          consultas(apoio.consultas ? *apoio.consultas : proprias)
     {
     }
     bool executa(const QDate &inicio, const QDate &fim, const QString &codigo);
@@ -35,8 +36,10 @@ private:
     InterfaceUsuario &ui;
     GuardaProgresso progresso;
     ResumoPreparacao &resumo;
+    const ApoioDaMontagem &apoio;
     LogErrosLivro log;
-    ConsultasDaMontagem consultas;
+    ConsultasDaMontagem proprias;
+    ConsultasDaMontagem &consultas;
     QString codigoLivro;
     int totalPedidos = 0, contador = 0;
 };
@@ -46,7 +49,6 @@ void Montagem::selecionaPedidos(const QDate &inicio, const QDate &fim)
     dm.cdsPedidos.Close();
     dm.cdsPediform.Close();
     dm.cdsCompedid.Close();
-    LeLaboratorioDaLoja(dm);
 
     dm.sqldsPedidos.CommandText = ComandoPedidosDoPeriodo(TextoDosPedidos::Montagem, inicio, fim);
     // Opening the orders selects the first order's formulas and components,
@@ -60,17 +62,21 @@ bool Montagem::executa(const QDate &inicio, const QDate &fim, const QString &cod
 {
     selecionaPedidos(inicio, fim);
     codigoLivro = Corta(codigo, 3);
-    // The general data is left at the store's row (the closing term reads it).
+    // The book's header is the store's: the general data is pointed at its row
+    // (closed, for the report to open).
     SelecionaDadosGerDaLoja(dm);
 
-    // Only this store's lines: another store may be assembling its own book.
-    dm.sqlcon1.executa(QStringLiteral("DELETE FROM LIVROSC where LOJA = '") + EscapaSql(CnpjLoja)
-                       + QLatin1Char('\''));
+    // Only this store's lines: the other stores' books keep theirs. A
+    // preparation deleted them before its run; a preview deletes nothing.
+    if (!apoio.linhasApagadas && !dm.EmPrevia())
+        dm.sqlcon1.executa(QStringLiteral("DELETE FROM LIVROSC where LOJA = '") + EscapaSql(CnpjLoja)
+                           + QLatin1Char('\''));
+    // The store has no lines now: the cached copy starts empty, unread.
     dm.LivroSC.Close();
-    dm.SQLDS_livroSC.CommandText = QStringLiteral("Select ") + CamposLivroSC
-                                   + QStringLiteral(" from LIVROSC where LOJA = '") + EscapaSql(CnpjLoja)
-                                   + QLatin1Char('\'');
-    dm.LivroSC.Open();
+    dm.LivroSC.AbreComLinhasGuardadas(QStringLiteral("Select ") + CamposLivroSC
+                                          + QStringLiteral(" from LIVROSC where LOJA = '") + EscapaSql(CnpjLoja)
+                                          + QLatin1Char('\''),
+                                      {}, {});
 
     ClientDataSet &pedidos = dm.cdsPedidos;
     ClientDataSet &formulas = dm.cdsPediform;
@@ -93,6 +99,8 @@ bool Montagem::executa(const QDate &inicio, const QDate &fim, const QString &cod
     formulas.Close();
     pedidos.Close();
     dm.cdsCompedid.Close();
+    if (apoio.linhas)
+        *apoio.linhas = dm.LivroSC.LinhasGuardadasGravadas();
     dm.LivroSC.Close();
     resumo.consultasRecusadas = int(log.linhas().size());
     bool mostraLivro = true;
@@ -238,8 +246,8 @@ void Montagem::gravaLinha(const QString &endereco, const QString &prescricao)
 } // namespace
 
 bool MontaLivrosPorPeriodo(TDM &dm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim,
-                           const QString &codigoLivro, ResumoPreparacao &resumo)
+                           const QString &codigoLivro, ResumoPreparacao &resumo, const ApoioDaMontagem &apoio)
 {
-    Montagem m(dm, ui, resumo); // creates the log file first: without it nothing is touched
+    Montagem m(dm, ui, resumo, apoio); // creates the log file first: without it nothing is touched
     return m.executa(inicio, fim, codigoLivro);
 }

@@ -14,6 +14,8 @@
 #include "config/variantelivro.h"
 #include "data/udm.h"
 #include <QSet>
+#include <algorithm>
+#include <optional>
 #include <limits>
 
 namespace {
@@ -25,6 +27,12 @@ struct NumeracaoEsgotada {};
 const QString kMsgNumeracaoEsgotada = QStringLiteral(
     "A numeração do livro passaria de 2147483646: a preparação foi interrompida.\rComece um novo livro em "
     "ARQUIVO/CONFIGURAÇÃO DO LIVRO.");
+
+// A formula's key as one text.
+QString ChaveDaFormula(const QString &estacao, const QString &npedido, const QString &nformula)
+{
+    return estacao + QLatin1Char('\x1f') + npedido + QLatin1Char('\x1f') + nformula;
+}
 
 void Marca(ClientDataSet &ds, const char *campo)
 {
@@ -40,15 +48,18 @@ public:
     {
     }
 
-    MotivoPreparacao executa(const QDate &inicio, const QDate &fim, bool renumerar, const LivroEmPreparacao &livro);
+    MotivoPreparacao executa(const QDate &inicio, const QDate &fim, bool renumerar, const LivroEmPreparacao &livro,
+                             QList<QByteArray> *linhas);
 
 private:
-    bool limpaNumeros();
+    bool limpaNumeros(const QString &laboratorio);
+    void tomaLimpeza();
     void leNumerosDoPeriodo();
     void percorrePedidos();
     void numeraFormulas();
     int marcaComponentes();
     qint64 proximoNumero();
+    std::optional<QList<QVariant>> atualizaFormula(const QString &sql, const ValoresSql &valores);
     void numeradaPorOutro(const ValoresSql &chave);
     void fechaPedidos();
     void escreveItens();
@@ -60,16 +71,32 @@ private:
     ResumoPreparacao &resumo;
     QString dataInicial, dataFinal; // as the statements take them
     QString codigoLivro;
+    QString laboratorioDaLoja;
+    bool limpa = false;   // a renumbering's clear ran (or, in a preview, would)
+    QSet<QString> limpas; // the formulas it takes (ChaveDaFormula)
+    bool previa = false;
     qint64 numero = 0; // the running number; past the 32-bit range it stops the run
     QSet<qint64> numerosDoPeriodo; // already carried by formulas of the period in this book
     QList<FaixaNumeros> ocupados;  // carried or held anywhere else in the book
 };
 
 // Clears the number of every formula of the period whose laboratory is the
-// store's laboratory, both in capitals. False when the database refuses.
-bool Preparacao::limpaNumeros()
+// store's laboratory, both in capitals. False when the database refuses. The
+// formulas it takes are known first (limpas): the walk takes the clear into
+// them as it serves them. A preview only works them out.
+bool Preparacao::limpaNumeros(const QString &laboratorio)
 {
-    const QString laboratorio = LaboratorioDaLimpeza(dm);
+    limpa = true;
+    limpas.clear();
+    const ResultadoConsulta r = dm.sqlcon1.consulta(
+        QStringLiteral("select PEDIFORM.ESTACAO, PEDIFORM.NPEDIDO, PEDIFORM.NFORMULA from PEDIFORM join PEDIDOS P on "
+                       "P.ESTACAO = PEDIFORM.ESTACAO and P.NPEDIDO = PEDIFORM.NPEDIDO where P.DATAPEDIDO between '")
+        + dataInicial + QStringLiteral("' and '") + dataFinal + QStringLiteral("' and ")
+        + CondicaoDaLimpeza(laboratorio));
+    for (const QList<QVariant> &l : r.linhas)
+        limpas.insert(ChaveDaFormula(l.value(0).toString(), l.value(1).toString(), l.value(2).toString()));
+    if (previa)
+        return true;
     try {
         dm.sqlcon1.executa(
             QStringLiteral("Update PEDIFORM set LIVRO = null, CODLIVRO = null where "
@@ -87,13 +114,33 @@ bool Preparacao::limpaNumeros()
     return true;
 }
 
+// The clear taken into the current order's formulas as the walk serves them:
+// the period may have been read before the clear ran (or, in a preview,
+// instead of it).
+void Preparacao::tomaLimpeza()
+{
+    ClientDataSet &formulas = dm.cdsPediform;
+    if (limpas.isEmpty() || !formulas.Active())
+        return;
+    for (formulas.First(); !formulas.Eof(); formulas.Next()) {
+        if (!limpas.contains(ChaveDaFormula(Texto(formulas, "ESTACAO"), Texto(formulas, "NPEDIDO"), Texto(formulas, "NFORMULA"))))
+            continue;
+        if (formulas.FieldByName(QStringLiteral("LIVRO")).IsNull() && formulas.FieldByName(QStringLiteral("CODLIVRO")).IsNull())
+            continue;
+        formulas.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), QVariant()}, {QStringLiteral("CODLIVRO"), QVariant()}});
+    }
+    formulas.First();
+}
+
 MotivoPreparacao Preparacao::executa(const QDate &inicio, const QDate &fim, bool renumerar,
-                                     const LivroEmPreparacao &livro)
+                                     const LivroEmPreparacao &livro, QList<QByteArray> *linhas)
 {
     codigoLivro = livro.codigo;
+    laboratorioDaLoja = livro.laboratorio.daLoja();
+    previa = dm.EmPrevia();
     dataInicial = DataSql(inicio);
     dataFinal = DataSql(fim);
-    if (renumerar && !limpaNumeros())
+    if (renumerar && !limpaNumeros(livro.laboratorio.aLimpar()))
         return MotivoPreparacao::LimpezaRecusada;
     // After the clear: the numbers it freed may be given again, the others not.
     ocupados = livro.ocupados;
@@ -115,7 +162,9 @@ MotivoPreparacao Preparacao::executa(const QDate &inicio, const QDate &fim, bool
     // The walk\'s formulas, components (and items) from one selection each.
     dm.ServeDetalhesDoPeriodo(inicio, fim, resumo.farmaciaDeMinas);
     dm.AbrePedidosDoPeriodo();
-    if (pedidos.RecordCount() == 0) {
+    // A preparation decided at its start that the period has orders; the run
+    // on its own decides here.
+    if (pedidos.RecordCount() == 0 && !livro.pedidosConferidos) {
         ui.mostraAviso(kTituloSemPedidos, kMsgSemPedidos);
         ui.mostraMensagem(dm.sqldsPedidos.CommandText);
         fechaPedidos();
@@ -125,12 +174,13 @@ MotivoPreparacao Preparacao::executa(const QDate &inicio, const QDate &fim, bool
     pedidos.First();
     progresso.mostra(QStringLiteral("Preparando Livro"), pedidos.RecordCount());
 
+    // The store's lines were deleted before the run (not yet, in a preview):
+    // its cached copy starts empty.
     dm.LivroSC.Close();
-    dm.SQLDS_livroSC.CommandText = QStringLiteral("Select ") + CamposLivroSC
-                                   + QStringLiteral(" from LIVROSC where LOJA = '") + EscapaSql(CnpjLoja)
-                                   + QLatin1Char('\'');
-    dm.LivroSC.Open();
-    dm.LivroSC.EmptyDataSet(); // the cached copy only; the lines were deleted by the period panel
+    dm.LivroSC.AbreComLinhasGuardadas(QStringLiteral("Select ") + CamposLivroSC
+                                          + QStringLiteral(" from LIVROSC where LOJA = '") + EscapaSql(CnpjLoja)
+                                          + QLatin1Char('\''),
+                                      {}, {});
 
     if (!resumo.farmaciaDeMinas)
         leNumerosDoPeriodo();
@@ -148,8 +198,11 @@ MotivoPreparacao Preparacao::executa(const QDate &inicio, const QDate &fim, bool
     ui.processaMensagensPendentes();
     fechaPedidos();
     dm.DadosGer.Close();
-    if (resumo.farmaciaDeMinas)
+    if (resumo.farmaciaDeMinas) {
+        if (linhas)
+            *linhas = dm.LivroSC.LinhasGuardadasGravadas();
         dm.LivroSC.Close();
+    }
     return MotivoPreparacao::Concluida;
 }
 
@@ -169,12 +222,14 @@ void Preparacao::leNumerosDoPeriodo()
 {
     numerosDoPeriodo.clear();
     const ResultadoConsulta r = dm.sqlcon1.consulta(
-        QStringLiteral("select f.CODLIVRO from PEDIFORM f join PEDIDOS p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = "
-                       "f.NPEDIDO where p.DATAPEDIDO between '")
+        QStringLiteral("select f.CODLIVRO, f.ESTACAO, f.NPEDIDO, f.NFORMULA from PEDIFORM f join PEDIDOS p on "
+                       "p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO where p.DATAPEDIDO between '")
         + dataInicial + QStringLiteral("' and '") + dataFinal + QStringLiteral("' and f.LIVRO = '")
         + EscapaSql(codigoLivro) + QStringLiteral("' and f.CODLIVRO is not null"));
     for (const QList<QVariant> &linha : r.linhas)
-        numerosDoPeriodo.insert(linha[0].toLongLong());
+        // A preview's clear did not run: the numbers it would free are not kept.
+        if (!limpas.contains(ChaveDaFormula(linha[1].toString(), linha[2].toString(), linha[3].toString())))
+            numerosDoPeriodo.insert(linha[0].toLongLong());
 }
 
 // A formula that another program numbered between the walk's reading and
@@ -191,6 +246,25 @@ void Preparacao::numeradaPorOutro(const ValoresSql &chave)
     dm.cdsPediform.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), gravada.value(0)}, {QStringLiteral("CODLIVRO"), gravada.value(1)}});
     if (gravada.value(0).toString() == codigoLivro && gravada.value(1).isValid())
         numerosDoPeriodo.insert(gravada.value(1).toLongLong());
+}
+
+// A direct UPDATE of the current formula, bringing the row back as the
+// database then holds it; nothing when it found no row, or in a preview (not
+// sent). A refusal raises the database's error.
+std::optional<QList<QVariant>> Preparacao::atualizaFormula(const QString &sql, const ValoresSql &valores)
+{
+    if (previa)
+        return std::nullopt;
+    QList<ComandoAplicacao> comandos(1);
+    ComandoAplicacao &c = comandos.first();
+    c.sql = sql + QStringLiteral(" RETURNING ") + dm.cdsPediform.ListaRetorno();
+    c.valores = valores;
+    dm.sqlcon1.aplica(comandos);
+    if (!c.aceito)
+        throw EFirebirdError(c.erro, c.causa);
+    if (std::none_of(c.retorno.cbegin(), c.retorno.cend(), [](const QVariant &v) { return !v.isNull(); }))
+        return std::nullopt;
+    return c.retorno;
 }
 
 // The next number of the book: the running number, past those the period
@@ -216,6 +290,8 @@ void Preparacao::percorrePedidos()
                            + QStringLiteral("   Pedido: ") + Texto(pedidos, "ESTACAO") + QLatin1Char('.')
                            + Texto(dm.cdsPediform, "NPEDIDO"));
         ui.processaMensagensPendentes();
+        if (limpa && !Texto(pedidos, "ESTACAO").isEmpty())
+            tomaLimpeza();
         const bool participa = PedidoParticipa(Texto(pedidos, "ENDER1"), Texto(pedidos, "ENDER2"));
         if (!participa)
             ++resumo.pedidosSemEndereco;
@@ -245,10 +321,9 @@ void Preparacao::numeraFormulas()
     const QString npedido = Texto(pedidos, "NPEDIDO");
     while (formulas.Active() && !formulas.Eof() && Texto(formulas, "ESTACAO") == estacao
            && Texto(formulas, "NPEDIDO") == npedido) {
-        LeLaboratorioDaLoja(dm);
-
-        if (LaboratorioDaLoja(Texto(formulas, "LABORATORIO"))) {
-            Marca(pedidos, "JANOLIVRO");
+        if (LaboratorioDaLoja(Texto(formulas, "LABORATORIO"), laboratorioDaLoja)) {
+            if (!previa) // a preview takes only what the lines read
+                Marca(pedidos, "JANOLIVRO");
             // A formula left without components has no book line: it takes no
             // number (nor a clear) until a later run finds its components.
             const bool temComponentes = marcaComponentes() > 0;
@@ -260,23 +335,32 @@ void Preparacao::numeraFormulas()
             const ValoresSql chave{Texto(formulas, "ESTACAO"), Texto(formulas, "NPEDIDO"), Texto(formulas, "NFORMULA")};
             if (!temComponentes) {
             } else if (!numerada) {
-                dm.sqlcon1.executa(QStringLiteral("UPDATE PEDIFORM SET LIVRO = '' , CODLIVRO = 0 WHERE ESTACAO = ? and "
-                                                  "Npedido = ? and NFormula = ? ;"),
-                                   chave);
-                formulas.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), QStringLiteral("")}, {QStringLiteral("CODLIVRO"), 0}});
+                // The row as the statement leaves it (another program's
+                // trigger included): the assembly reads it.
+                if (const std::optional<QList<QVariant>> linha = atualizaFormula(
+                        QStringLiteral("UPDATE PEDIFORM SET LIVRO = '' , CODLIVRO = 0 WHERE ESTACAO = ? and "
+                                       "Npedido = ? and NFormula = ?"),
+                        chave))
+                    formulas.TomaRetornoNaLinhaAtual(*linha);
+                else
+                    formulas.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), QStringLiteral("")}, {QStringLiteral("CODLIVRO"), 0}});
             } else if (TiraEspacos(Texto(formulas, "CODLIVRO")).isEmpty()) {
                 // Only a formula without a number gets one; 0 counts as a number.
                 // The statement checks it again: a formula numbered meanwhile
                 // by another program keeps its number, and this one is not used.
                 const qint64 n = proximoNumero();
-                if (dm.sqlcon1.executa(QStringLiteral("UPDATE PEDIFORM SET LIVRO = ? , CODLIVRO = ? WHERE ESTACAO = ? "
-                                                      "and Npedido = ? and NFormula = ? and CODLIVRO is null ;"),
-                                       ValoresSql{codigoLivro, QString::number(n)} + chave)
-                    > 0) {
+                const std::optional<QList<QVariant>> linha = atualizaFormula(
+                    QStringLiteral("UPDATE PEDIFORM SET LIVRO = ? , CODLIVRO = ? WHERE ESTACAO = ? "
+                                   "and Npedido = ? and NFormula = ? and CODLIVRO is null"),
+                    ValoresSql{codigoLivro, QString::number(n)} + chave);
+                if (linha || previa) {
                     resumo.numeroDado(n);
                     numero = n + 1;
                     // The row as the statement left it: the assembly reads the number from it.
-                    formulas.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), codigoLivro}, {QStringLiteral("CODLIVRO"), int(n)}});
+                    if (linha)
+                        formulas.TomaRetornoNaLinhaAtual(*linha);
+                    else
+                        formulas.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), codigoLivro}, {QStringLiteral("CODLIVRO"), int(n)}});
                 } else {
                     numeradaPorOutro(chave);
                 }
@@ -301,7 +385,17 @@ int Preparacao::marcaComponentes()
     while (componentes.Active() && !componentes.Eof() && Texto(componentes, "ESTACAO") == estacao
            && Texto(componentes, "NPEDIDO") == npedido && Texto(componentes, "NFORMULA") == nformula) {
         ++quantos;
-        if (Texto(componentes, "CONTROLADA").startsWith(QLatin1Char('S'))) {
+        const bool controlada = Texto(componentes, "CONTROLADA").startsWith(QLatin1Char('S'));
+        if (previa) {
+            // The lines read the formula's mark only: the order's and the
+            // components' marks are not worked out.
+            if (controlada && Texto(formulas, "USASUBSTCONTR") != QLatin1String("S"))
+                formulas.AtualizaLinhaAtual({{QStringLiteral("USASUBSTCONTR"), QStringLiteral("S")}});
+            componentes.Next();
+            ui.processaMensagensPendentes();
+            continue;
+        }
+        if (controlada) {
             Marca(dm.cdsPedidos, "USASUBSTCONTR");
             Marca(formulas, "USASUBSTCONTR");
         }
@@ -312,6 +406,7 @@ int Preparacao::marcaComponentes()
             // here (the refused change is not sent again with every component).
             if (EncerraExecucao(e))
                 throw;
+            ++resumo.marcasRecusadas;
             const QString est = Texto(componentes, "ESTACAO");
             const QString ped = Texto(componentes, "NPEDIDO");
             ui.mostraMensagem(QStringLiteral("Não foi possível salvar os dados!") + CR
@@ -391,10 +486,10 @@ void Preparacao::escreveItem()
 } // namespace
 
 MotivoPreparacao PreparaLivros(TDM &dm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim, bool renumerar,
-                               const LivroEmPreparacao &livro, ResumoPreparacao &resumo)
+                               const LivroEmPreparacao &livro, ResumoPreparacao &resumo, QList<QByteArray> *linhas)
 {
     Preparacao p(dm, ui, resumo);
-    return p.executa(inicio, fim, renumerar, livro);
+    return p.executa(inicio, fim, renumerar, livro, linhas);
 }
 
 void ApagaDadosAntesDaPreparacao(TDM &dm)

@@ -4,6 +4,7 @@
 // the Farmácia de Minas programme, writes one book line per dispensed item).
 // The whole preparation around it (checks, deletes, assembly, folhas, record)
 // is PreparacaoLivro (book/preparacaolivro.h).
+#include "book/leituras.h"
 #include "book/motivopreparacao.h"
 #include "book/pedidosdoperiodo.h" // ComandoPedidosDaPreparacao
 #include "book/regranumeracao.h"
@@ -27,14 +28,21 @@ struct LivroEmPreparacao {
     // and the numbers never given, whoever holds them.
     qint64 primeiroNumero = 0;
     QList<FaixaNumeros> ocupados;
+    LaboratorioLido laboratorio; // the store's, read once by the preparation
+    bool pedidosConferidos = false; // the preparation found the period's orders at its start
 };
 
 // `renumerar`: the period's formulas of the store's laboratory lose their
 // numbers first. `resumo` gathers what the run did. Returns Concluida when the
 // run reached its end; otherwise why it stopped (SemPedidos, LimpezaRecusada,
 // NumeracaoEsgotada), the user having been told.
+// In a preview (TDM::IniciaPrevia) nothing is written: the clear, the marks and
+// the numbers are taken into the period's rows only, for the assembly's
+// preview to compose its lines from. `linhas` (state programme) receives the
+// item lines as they were written (or would be).
 MotivoPreparacao PreparaLivros(TDM &dm, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim, bool renumerar,
-                               const LivroEmPreparacao &livro, ResumoPreparacao &resumo);
+                               const LivroEmPreparacao &livro, ResumoPreparacao &resumo,
+                               QList<QByteArray> *linhas = nullptr);
 
 // What the period panel's confirmation removes before a run: the component
 // rows that name no component (every store) and the store's book lines.

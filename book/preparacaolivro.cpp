@@ -1,5 +1,6 @@
 #include "book/preparacaolivro.h"
 #include "book/conferenumeros.h"
+#include "book/consultascache.h"
 #include "book/formulasdoperiodo.h"
 #include "book/interfaceensaio.h"
 #include "book/marcapreparacao.h"
@@ -95,6 +96,7 @@ ResultadoPreparacao PreparacaoLivro::inicia(const PedidoPreparacao &pedido)
     if (pedido.fim < pedido.inicio)
         return Resultado(MotivoPreparacao::PeriodoInvertido, kMsgPeriodoInvertido);
     m_livro = LeLivroDaLoja(m_dm);
+    m_linhasDispostas.clear();
     if (!m_livro.configurado()) {
         QString texto = kMsgLivroNaoConfigurado;
         if (const QString defeitos = m_livro.defeitos(); !defeitos.isEmpty())
@@ -184,36 +186,46 @@ ResultadoPreparacao PreparacaoLivro::folhasDoPeriodo()
 ResultadoPreparacao PreparacaoLivro::confereEncaixe()
 {
     // Each line takes at most kMaximoPaginasPorLinha pages: a period whose
-    // formulas could not fill what is left (of the volume, or of the last
-    // folha a book has) needs no rehearsal.
-    const qint64 quantas = ContaFormulasDoPeriodo(m_dm, m_pedido.inicio, m_pedido.fim);
+    // lines could not fill what is left (of the volume, or of the last folha a
+    // book has) needs no preview. The lines are the formulas', or the items'
+    // in the state programme's book.
+    const qint64 quantas =
+        LivroFarmaciaDeMinas()
+            ? m_dm.sqlcon1
+                  .consulta(QStringLiteral("select count(*) from ITENS f join (")
+                            + SelecaoPedidosDoPeriodo(TextoDosPedidos::Preparacao, m_pedido.inicio, m_pedido.fim)
+                            + QStringLiteral(") p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO"))
+                  .linhas.value(0)
+                  .value(0)
+                  .toLongLong()
+            : ContaFormulasDoPeriodo(m_dm, m_pedido.inicio, m_pedido.fim);
     const qint64 livres = qint64(LimiteDeFolhas(m_livro.folhas)) - m_emissao.folhaInicial + 1;
     if (quantas * kMaximoPaginasPorLinha + 1 <= livres)
         return {};
 
-    InterfaceEnsaio ensaio(m_ui, QStringLiteral("Conferindo as folhas do livro"));
-    ResultadoPreparacao r;
-    bool montado = false;
+    // The run and the assembly work out their numbers, marks and lines from
+    // the period's rows without a write; the lines are laid out as the book
+    // prints them.
+    InterfaceEnsaio previsao(m_ui, QStringLiteral("Conferindo as folhas do livro"));
+    ResumoPreparacao resumo;
+    QList<QByteArray> linhas;
     {
-        EnsaioConexao desfeito(m_dm.sqlcon1);
-        {
-            // Read once for the rehearsal's two passes, and forgotten before
-            // it is undone: the real run reads again.
-            RetencaoDoPeriodo leitura(m_dm);
-            apagaDados();
-            montado = numera(ensaio) == MotivoPreparacao::Concluida;
-            if (montado)
-                r = monta(ensaio);
-        }
-        if (montado && r.concluida())
-            r = dispoeFolhas(ensaio);
-        m_dm.SQLqryLivroSC.Close();
+        PreviaDoPeriodo previa(m_dm);
+        if (numera(previsao, resumo, linhas) != MotivoPreparacao::Concluida)
+            return {};
+        if (!monta(previsao, resumo, linhas).concluida())
+            return {};
     }
-    m_relatorio.reset();
-    m_resumo = ResumoPreparacao();
-    // Only the fit refuses here: what else the rehearsal met, the real run
-    // meets again and tells.
-    return r.motivo == MotivoPreparacao::LivroCheio ? r : ResultadoPreparacao();
+    ResultadoPreparacao r = dispoeFolhas(&linhas);
+    // Only the fit refuses here: what else the preview met, the run meets
+    // again and tells.
+    if (r.motivo == MotivoPreparacao::LivroCheio)
+        return r;
+    if (r.concluida() && m_relatorio)
+        m_linhasDispostas = std::move(linhas);
+    else
+        m_relatorio.reset();
+    return {};
 }
 
 void PreparacaoLivro::guardaPeriodo()
@@ -247,28 +259,38 @@ void PreparacaoLivro::marca() { MarcaInicioDaPreparacao(m_dm, m_livro.codigo, m_
 
 void PreparacaoLivro::apagaDados() { ApagaDadosAntesDaPreparacao(m_dm); }
 
-MotivoPreparacao PreparacaoLivro::numera(InterfaceUsuario &ui)
+MotivoPreparacao PreparacaoLivro::numera(InterfaceUsuario &ui, ResumoPreparacao &resumo, QList<QByteArray> &linhas)
 {
     return PreparaLivros(m_dm, ui, m_pedido.inicio, m_pedido.fim, m_pedido.renumerar,
                          LivroEmPreparacao{m_livro.codigo, m_livro.numeroInicial, m_folhas.primeiroNumeroSubstituido,
-                                           m_numeracao.primeiro, m_numeracao.ocupados},
-                         m_resumo);
+                                           m_numeracao.primeiro, m_numeracao.ocupados, m_laboratorio, true},
+                         resumo, &linhas);
 }
 
-ResultadoPreparacao PreparacaoLivro::monta(InterfaceUsuario &ui)
+ResultadoPreparacao PreparacaoLivro::monta(InterfaceUsuario &ui, ResumoPreparacao &resumo, QList<QByteArray> &linhas)
 {
     if (LivroFarmaciaDeMinas())
         return {};
-    if (!MontaLivrosPorPeriodo(m_dm, ui, m_pedido.inicio, m_pedido.fim, m_livro.codigo, m_resumo))
+    ApoioDaMontagem apoio;
+    // Deleted by the confirmation, unless the run wrote item lines since
+    // (a setting that is neither book): the assembly replaces them.
+    apoio.linhasApagadas = LivroNumeraFormulas();
+    apoio.consultas = m_consultas.get();
+    apoio.linhas = &linhas;
+    if (!MontaLivrosPorPeriodo(m_dm, ui, m_pedido.inicio, m_pedido.fim, m_livro.codigo, resumo, apoio))
         return Resultado(MotivoPreparacao::ClientesNaoAchados);
     return {};
 }
 
-ResultadoPreparacao PreparacaoLivro::dispoeFolhas(InterfaceUsuario &ui)
+// `linhas`: the lines as a preview works them out, laid out without reading
+// the table; null: the store's lines as the table holds them.
+ResultadoPreparacao PreparacaoLivro::dispoeFolhas(const QList<QByteArray> *linhasPrevistas)
 {
-    (void)ui;
     m_rm.rvpj1.Close();
-    ExecutaConsultaLivro(m_dm, OrdenaPorCodigoLivro());
+    if (linhasPrevistas)
+        AbreConsultaLivroCom(m_dm, OrdenaPorCodigoLivro(), *linhasPrevistas);
+    else
+        ExecutaConsultaLivro(m_dm, OrdenaPorCodigoLivro());
     m_rm.rvpj1.Close();
     ClientDataSet &linhas = m_dm.SQLqryLivroSC;
     if (linhas.RecordCount() == 0)
@@ -347,8 +369,10 @@ void PreparacaoLivro::apresenta(const ResultadoPreparacao &resultado)
     const QString resumo = m_resumo.texto();
     if (!resultado.texto.isEmpty())
         m_ui.mostraMensagem(resultado.texto);
-    if (m_relatorio)
-        m_rm.rvpj1.apresenta(*m_relatorio);
+    if (m_relatorio) {
+        m_rm.rvpj1.apresenta(*m_relatorio, 1, 0, m_pedido.arquivoPdf);
+        m_resumo.arquivoGravado = m_pedido.arquivoPdf;
+    }
     m_relatorio.reset();
     m_ui.mostraResumo(resumo);
 }
@@ -358,6 +382,21 @@ ResultadoPreparacao PreparacaoLivro::executa(const PedidoPreparacao &pedido)
     ResultadoPreparacao r = inicia(pedido);
     if (!r.concluida())
         return r;
+    // The period read once for the preview, the run and the assembly, with
+    // the store's laboratory and the customers and lots the assembly looks up.
+    m_leitura = std::make_unique<RetencaoDoPeriodo>(m_dm);
+    m_dm.ServeDetalhesDaPreparacao(m_pedido.inicio, m_pedido.fim, LivroFarmaciaDeMinas());
+    m_laboratorio = LeLaboratorioDaLoja(m_dm);
+    m_consultas = std::make_unique<ConsultasDaMontagem>(m_dm);
+    struct Libera {
+        PreparacaoLivro &p;
+        ~Libera()
+        {
+            p.m_leitura.reset();
+            p.m_consultas.reset();
+        }
+    } libera{*this};
+
     r = confereEncaixe();
     if (!r.concluida())
         return r;
@@ -377,17 +416,25 @@ ResultadoPreparacao PreparacaoLivro::executa(const PedidoPreparacao &pedido)
         }
         throw;
     }
-    {
-        RetencaoDoPeriodo leitura(m_dm); // the period read once for the run and the assembly
-        if (const MotivoPreparacao fim = numera(m_ui); fim != MotivoPreparacao::Concluida)
-            return Resultado(fim); // the run told why; the book stays incomplete
-        m_resumo.concluida = true;
-        r = monta(m_ui);
-    }
+    QList<QByteArray> gravadas;
+    if (const MotivoPreparacao fim = numera(m_ui, m_resumo, gravadas); fim != MotivoPreparacao::Concluida)
+        return Resultado(fim); // the run told why; the book stays incomplete
+    m_resumo.concluida = true;
+    r = monta(m_ui, m_resumo, gravadas);
+    m_leitura.reset();
+    m_consultas.reset();
     if (r.concluida()) {
-        r = dispoeFolhas(m_ui);
+        // The preview's layout holds when the lines written are those it laid
+        // out; otherwise (another program changed the period meanwhile, or a
+        // trigger a written row) the lines are laid out again as written.
+        m_resumo.dispostoNaPrevia = m_relatorio && gravadas == m_linhasDispostas;
+        if (!m_resumo.dispostoNaPrevia) {
+            m_relatorio.reset();
+            r = dispoeFolhas(nullptr);
+        }
+        m_linhasDispostas.clear();
         if (r.motivo == MotivoPreparacao::LivroCheio) {
-            // The rehearsal found room: the data changed since. The lines
+            // The preview found room: the data changed since. The lines
             // are written but not printed.
             r.motivo = MotivoPreparacao::FolhasRecusadas;
             m_resumo.livroRecusado = true;

@@ -8,20 +8,24 @@
 //                    preparation;
 //   2. confereEncaixe when the period could reach the folha limit (or the
 //                    last folha a book has), the run and the assembly
-//                    rehearsed in a transaction that is undone: a book that
-//                    would be full is refused before any write;
+//                    previewed from the period read once, with no write:
+//                    their lines laid out, a book that would be full
+//                    refused; the layout kept for the lines written;
 //   3. guardaPeriodo the period in the station's PERIODO row;
 //   4. marca         the store's mark, unfinished;
 //   5. apagaDados    the confirmation's deletes;
 //   6. numera        the run (formulas numbered and marked, or item lines);
 //   7. monta         the assembly (the book's lines);
-//   8. dispoeFolhas  the report laid out, its folhas decided and checked;
+//   8. dispoeFolhas  the report laid out (the preview's layout when the lines
+//                    written are those it laid out), its folhas checked;
 //   9. registra      the printout recorded, with the next folha, at once;
 //  10. encerra       the mark finished, the book checked, the lock let go;
-//  11. apresenta     the summary made, the report shown, then the summary.
+//  11. apresenta     the summary made, the report shown or written to its
+//                    file, then the summary.
 // A refusal (steps 1 and 2) changes nothing; a failure before step 5 leaves
 // no unfinished mark.
 #include "book/emissoes.h"
+#include "book/leituras.h"
 #include "book/livroloja.h"
 #include "book/motivopreparacao.h"
 #include "book/regrafolhas.h"
@@ -37,6 +41,9 @@ class TDM2;
 class TRM;
 class InterfaceUsuario;
 class RelatorioPreparado;
+class ConsultasDaMontagem;
+class RetencaoDoPeriodo;
+struct ResumoPreparacao;
 
 // What the preparation asks of the one who started it. The window asks the
 // pharmacist; `livro` answers from its options.
@@ -56,6 +63,10 @@ struct PedidoPreparacao {
     QDate inicio, fim;
     bool renumerar = false;
     int folhaDeRecomeco = 0; // > 0: the folhas start again at this folha
+    // Where the book goes: empty, shown to the user (the window's preview,
+    // from which it may be printed or saved); a file name, written there as a
+    // PDF (`livro preparar --pdf`).
+    QString arquivoPdf;
 };
 
 class PreparacaoLivro {
@@ -74,9 +85,9 @@ private:
     void guardaPeriodo();
     void marca();
     void apagaDados();
-    MotivoPreparacao numera(InterfaceUsuario &ui);
-    ResultadoPreparacao monta(InterfaceUsuario &ui);
-    ResultadoPreparacao dispoeFolhas(InterfaceUsuario &ui);
+    MotivoPreparacao numera(InterfaceUsuario &ui, ResumoPreparacao &resumo, QList<QByteArray> &linhas);
+    ResultadoPreparacao monta(InterfaceUsuario &ui, ResumoPreparacao &resumo, QList<QByteArray> &linhas);
+    ResultadoPreparacao dispoeFolhas(const QList<QByteArray> *linhas);
     void registra();
     void encerra();
     void apresenta(const ResultadoPreparacao &resultado);
@@ -92,6 +103,10 @@ private:
     PedidoPreparacao m_pedido;
     TravaPreparacao m_trava;
     LivroDaLoja m_livro;
+    LaboratorioLido m_laboratorio;
+    std::unique_ptr<RetencaoDoPeriodo> m_leitura; // the period, read once for the preview, the run and the assembly
+    std::unique_ptr<ConsultasDaMontagem> m_consultas;
+    QList<QByteArray> m_linhasDispostas; // the lines m_relatorio laid out, when they came from a preview
     DecisaoFolhas m_folhas;
     DecisaoNumeracao m_numeracao; // the run's first number and what it skips, decided at the start
     EmissaoLivro m_emissao; // the printout being made: its first folha decided at the start

@@ -8,9 +8,9 @@ bool PedidoParticipa(const QString &ender1, const QString &ender2)
     return !ConfiguracaoSim(SoEnderecoCompleto) || (ender1.size() >= 2 && ender2.size() >= 2);
 }
 
-bool LaboratorioDaLoja(const QString &laboratorio)
+bool LaboratorioDaLoja(const QString &laboratorio, const QString &daLoja)
 {
-    return laboratorio.isEmpty() || laboratorio == QLatin1String("Amoxarifado") || laboratorio == LaboratorioPadrao;
+    return laboratorio.isEmpty() || laboratorio == QLatin1String("Amoxarifado") || laboratorio == daLoja;
 }
 
 bool ConteudoNumera(bool controlada)

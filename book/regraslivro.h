@@ -8,8 +8,9 @@
 bool PedidoParticipa(const QString &ender1, const QString &ender2);
 
 // The formula is compounded by the store: its laboratory is empty,
-// "Amoxarifado" or the store's laboratory (LaboratorioPadrao), compared exactly.
-bool LaboratorioDaLoja(const QString &laboratorio);
+// "Amoxarifado" or the store's laboratory (`daLoja`, LaboratorioLido::daLoja),
+// compared exactly.
+bool LaboratorioDaLoja(const QString &laboratorio, const QString &daLoja);
 
 // The book content (ConteudoLivro): whether a formula, controlled or not, is
 // numbered ("COMPLETO": all; "SOMENTE CONTROLADOS": controlled ones; any

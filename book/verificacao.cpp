@@ -161,6 +161,7 @@ private:
     QList<Linha> linhas;
     QSet<QString> chavesDasLinhas; // "code|number|reference" of every line
     QList<Formula> formulas;
+    QString laboratorioDaLoja;
     QMap<int, QList<const Formula *>> numeradas; // the period's formulas with a number of this book
     QList<ProblemaLivro> problemas;
 };
@@ -195,7 +196,7 @@ QList<ProblemaLivro> Verificacao::executa(std::optional<QDate> inicio, std::opti
     const bool numeraFormulas = !semCodigo && LivroNumeraFormulas();
     const bool verificaFormulas = numeraFormulas && inicio && fim;
     if (verificaFormulas) {
-        LeLaboratorioDaLoja(dm);
+        laboratorioDaLoja = LeLaboratorioDaLoja(dm).daLoja();
         formulas = LeFormulasDoPeriodo(dm, *inicio, *fim);
         for (const Formula &f : formulas)
             if (f.livro == codigo && f.numero && *f.numero > 0)
@@ -349,7 +350,7 @@ void Verificacao::formulasSemLinha()
 void Verificacao::formulasSemNumero()
 {
     for (const Formula &f : formulas) {
-        if (RecebeNumero(f, false)) {
+        if (RecebeNumero(f, false, laboratorioDaLoja)) {
             anota(TipoProblemaLivro::FormulaSemNumero, 0, f.pedido, f.data,
                   QStringLiteral("Fórmula do laboratório da loja ainda sem número no livro: prepare o livro do "
                                  "período."));
@@ -358,14 +359,14 @@ void Verificacao::formulasSemNumero()
         // The store's laboratory in other capitals: a renumbering clears its
         // number, but the preparation numbers the laboratory only as written.
         Formula comoDaLoja = f;
-        comoDaLoja.laboratorio = LaboratorioPadrao;
-        if (f.laboratorio != LaboratorioPadrao && MaiusculasAZ(f.laboratorio) == MaiusculasAZ(LaboratorioPadrao)
-            && RecebeNumero(comoDaLoja, false))
+        comoDaLoja.laboratorio = laboratorioDaLoja;
+        if (f.laboratorio != laboratorioDaLoja && MaiusculasAZ(f.laboratorio) == MaiusculasAZ(laboratorioDaLoja)
+            && RecebeNumero(comoDaLoja, false, laboratorioDaLoja))
             anota(TipoProblemaLivro::FormulaSemNumero, 0, f.pedido, f.data,
                   QStringLiteral("Fórmula do laboratório \"%1\", o da loja (\"%2\") escrito de outra forma, sem "
                                  "número: a renumeração limpa o seu número e a preparação não a numera. Corrija o "
                                  "laboratório da fórmula e prepare o livro do período.")
-                      .arg(f.laboratorio, LaboratorioPadrao));
+                      .arg(f.laboratorio, laboratorioDaLoja));
     }
 }
 

@@ -229,12 +229,14 @@ int Preparar(const Argumentos &args)
     Sessao s;
     if (const int r = s.abre(args); r != SaidaOk)
         return r;
-    s.ui.arquivoPdf = args.valor(QStringLiteral("--pdf"));
     PerguntasTerminal perguntas;
     ResultadoPreparacao r;
+    ResumoPreparacao resumo;
     if (!ExecutaComando(s.ui, [&] {
             PreparacaoLivro preparacao(*s.dm, *s.dm2, *s.rm, s.ui, perguntas);
-            r = preparacao.executa({inicio, fim, args.tem(QStringLiteral("--renumerar")), recomeco});
+            r = preparacao.executa(
+                {inicio, fim, args.tem(QStringLiteral("--renumerar")), recomeco, args.valor(QStringLiteral("--pdf"))});
+            resumo = preparacao.resumo();
         }))
         return SaidaFalha;
     if (r.recusada()) {
@@ -243,8 +245,11 @@ int Preparar(const Argumentos &args)
                            : QString());
         return SaidaDaRecusa(r.motivo);
     }
-    InformaPdf(s);
-    return Resultado(s);
+    if (!resumo.arquivoGravado.isEmpty())
+        std::printf("Relatório gravado em %s\n", QDir::toNativeSeparators(resumo.arquivoGravado).toUtf8().constData());
+    // The run ended without the book (no lines, look-ups or folhas refused), or
+    // left something undone: the user was told, the status says so.
+    return r.concluida() && !resumo.comFalhas() ? SaidaOk : SaidaComFalhas;
 }
 
 int Relatorio(const Argumentos &args, void (*comando)(TDM &, TRM &))

@@ -12,7 +12,7 @@ inline QString AcessoUsuario; // the user's access string, up to 20 characters
 inline QString IpServidorCentral;
 inline int CorFundo = 0;
 inline QString ConteudoLivro;
-inline QString LaboratorioPadrao; // a book run may replace it with the store's laboratory
+inline QString LaboratorioPadrao; // the default laboratory, for a store without its own (TABLAB)
 inline QString OrdenarPorCodLivro;
 inline QString SoEnderecoCompleto;
 inline QString DataValidadeOuFabricacao;

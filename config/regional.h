@@ -9,7 +9,9 @@
 #include <QTime>
 
 struct ConfiguracoesRegionais {
-    QString formatoDataCurta = QStringLiteral("dd/mm/yyyy"); // Delphi notation: d, m, y
+    // The short date pattern: d or dd the day, m or mm the month, yy or yyyy
+    // the year, "/" the date separator.
+    QString formatoDataCurta = QStringLiteral("dd/mm/yyyy");
     QChar separadorData = QLatin1Char('/');
     QChar separadorHora = QLatin1Char(':');
     QChar separadorDecimal = QLatin1Char(',');
@@ -23,8 +25,10 @@ ConfiguracoesRegionais RegionaisDoSistema();
 // regional settings and the language of the toolkit's own dialogs.
 QLocale LocaleDoSistema();
 
-// Formats with a Delphi pattern: d dd m mm yy yyyy h hh n nn s ss; "/" and ":"
-// stand for the regional date and time separators; other characters are copied.
+// Formats with a pattern of letters: d and dd the day (without and with a
+// leading zero), m and mm the month, yy and yyyy the year, h and hh the hour,
+// n and nn the minutes, s and ss the seconds; "/" and ":" stand for the
+// regional date and time separators; other characters are copied.
 QString FormataDataHora(const QDateTime &momento, const QString &formato);
 QString FormataData(const QDate &data, const QString &formato);
 QString FormataHora(const QTime &hora, const QString &formato);
@@ -40,8 +44,9 @@ QString DataCurta(const QDate &data);
 QDate StrToDate(const QString &texto);
 bool TentaStrToDate(const QString &texto, QDate &data);
 
-// Delphi FormatFloat for the patterns the system uses ("##,###,##0.###",
-// "#####0", "###0", "0"): '0' forced digit, '#' optional digit, ',' anywhere
-// before the point asks for thousands separators, '.' the decimal point.
+// A number by a digit pattern, for the patterns the system uses
+// ("##,###,##0.###", "#####0", "###0", "0"): '0' a digit always written, '#' a
+// digit written only when significant, ',' anywhere before the point asks for
+// thousands separators, '.' the decimal point.
 // Rounds half away from zero. Uses the regional separators.
 QString FormataNumero(double valor, const QString &formato);

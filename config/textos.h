@@ -24,8 +24,8 @@ QString TiraEspacos(const QString &texto);
 // in an SQL statement, so the value can never change the statement.
 QString EscapaSql(const QString &valor);
 
-// Delphi-style whole-number conversion: optional leading blanks, optional sign,
-// decimal digits or hexadecimal digits after "$", "x", "X", "0x" or "0X"; the
+// A whole number from text: optional leading blanks, optional sign, decimal
+// digits or hexadecimal digits after "$", "x", "X", "0x" or "0X"; the
 // value must fit a signed 32-bit integer, except that an unsigned hexadecimal
 // value of up to 32 bits is that bit pattern ($FF00000F is -16777201).
 // Otherwise EConvertError

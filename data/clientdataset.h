@@ -109,6 +109,15 @@ public:
     // A direct statement wrote these columns of the current row: the cache
     // takes them as the database now holds them; nothing is sent or left pending.
     void AtualizaLinhaAtual(const QList<QPair<QString, QVariant>> &valores);
+    // The columns a write of this dataset brings back ("RETURNING" list: every
+    // declared column but BLOBs), and such a returned row taken into the
+    // current row: what the database's triggers made of a row that a direct
+    // statement changed.
+    QString ListaRetorno() const { return listaRetorno(); }
+    void TomaRetornoNaLinhaAtual(const QList<QVariant> &retorno);
+    // The pending changes taken as the stored rows, nothing sent: a preview
+    // works out what its writes would leave without making them.
+    void AceitaSemGravar();
 
     Gancho AfterScroll, BeforeClose, AfterPost, AfterInsert;
     GanchoErro OnPostError;
@@ -183,6 +192,10 @@ private:
     const QList<int> &colunasDaCondicao(bool usaChave) const;
     QVariant valorParaBanco(const QVariant &v, const DefCampo &d) const;
     QString listaRetorno() const;
+    QByteArray comRetorno(const QByteArray &valores, const QList<QVariant> &retorno) const;
+    ComandoAplicacao comandoInsercao(const Linha &l, const QString &retorno) const;
+    bool comandoAtualizacao(const Linha &l, bool usaChave, const QString &retorno, ComandoAplicacao &c);
+    int tomaAplicados(const QList<ComandoAplicacao> &comandos, const QList<int> &linhas, bool retorna);
     int indiceCampo(const QString &nome) const;
     void posicionaPorChave(const QList<QVariant> &chaveAnterior, int posicaoAnterior);
     QList<QVariant> valoresChave(int linha) const;

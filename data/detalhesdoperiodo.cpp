@@ -50,7 +50,7 @@ QList<QByteArray> Linhas(const QByteArray &bloco)
 
 LinhasDoPeriodo::LinhasDoPeriodo(ConexaoFirebird &conexao, const QString &tabela, const QString &campos,
                                  const QStringList &chave, const QDate &inicio, const QDate &fim,
-                                 ClientDataSet &destino, MemoriaDoPeriodo &memoria)
+                                 ClientDataSet &destino, MemoriaDoPeriodo &memoria, const QString &alemDaChave)
     : m_memoriaLivre(memoria), m_arquivo(QDir::tempPath() + QStringLiteral("/receituario-periodo-XXXXXX"))
 {
     // Through the orders' dates, then the table's key: the rows of each order
@@ -62,7 +62,9 @@ LinhasDoPeriodo::LinhasDoPeriodo(ConexaoFirebird &conexao, const QString &tabela
         qualificados << QStringLiteral("d.") + c.trimmed();
     const QString sql = QStringLiteral("select ") + qualificados.join(QStringLiteral(", ")) + QStringLiteral(" from PEDIDOS p left join ")
                         + tabela
-                        + QStringLiteral(" d on d.ESTACAO = p.ESTACAO and d.NPEDIDO = p.NPEDIDO where p.DATAPEDIDO between ? and ?");
+                        + QStringLiteral(" d on d.ESTACAO = p.ESTACAO and d.NPEDIDO = p.NPEDIDO")
+                        + (alemDaChave.isEmpty() ? QString() : QStringLiteral(" and (") + alemDaChave + QLatin1Char(')'))
+                        + QStringLiteral(" where p.DATAPEDIDO between ? and ?");
     QList<int> indices, origem;
     QString grupo;
     QList<QByteArray> doGrupo;
@@ -186,8 +188,17 @@ QString LinhasDoPeriodo::textoChave(const QList<QVariant> &valores)
 
 QList<QByteArray> LinhasDoPeriodo::linhas(const QList<QVariant> &chave)
 {
-    const auto it = m_grupos.constFind(textoChave(chave));
+    const QString k = textoChave(chave);
+    if (!m_previa.isEmpty())
+        if (const auto p = m_previa.constFind(k); p != m_previa.constEnd())
+            return *p;
+    const auto it = m_grupos.constFind(k);
     return it == m_grupos.constEnd() ? QList<QByteArray>() : le(*it);
+}
+
+void LinhasDoPeriodo::substituiNaPrevia(const QList<QVariant> &chave, const QList<QByteArray> &linhas)
+{
+    m_previa.insert(textoChave(chave), linhas);
 }
 
 void LinhasDoPeriodo::substitui(const QList<QVariant> &chave, const QList<QByteArray> &linhas)

@@ -28,9 +28,11 @@ class LinhasDoPeriodo {
 public:
     // `campos` of `tabela` for the orders dated from `inicio` to `fim`,
     // grouped by the values of the key columns `chave` (ESTACAO, NPEDIDO, ...),
-    // kept as `destino` keeps its rows.
+    // kept as `destino` keeps its rows. `alemDaChave`: a further condition on
+    // the table's rows (alias "d"), rows that fail it left out.
     LinhasDoPeriodo(ConexaoFirebird &conexao, const QString &tabela, const QString &campos, const QStringList &chave,
-                    const QDate &inicio, const QDate &fim, ClientDataSet &destino, MemoriaDoPeriodo &memoria);
+                    const QDate &inicio, const QDate &fim, ClientDataSet &destino, MemoriaDoPeriodo &memoria,
+                    const QString &alemDaChave = QString());
     ~LinhasDoPeriodo();
 
     // The rows whose key columns hold these values (numbers as integers); an
@@ -39,6 +41,10 @@ public:
     // The group's rows from now on: as the database holds them after a walk
     // wrote some of them.
     void substitui(const QList<QVariant> &chave, const QList<QByteArray> &linhas);
+    // The same for a preview: kept beside the rows read, served instead of
+    // them until DescartaPrevia, which leaves the rows as they were read.
+    void substituiNaPrevia(const QList<QVariant> &chave, const QList<QByteArray> &linhas);
+    void descartaPrevia() { m_previa.clear(); }
 
 private:
     struct Trecho {
@@ -59,4 +65,5 @@ private:
     QTemporaryFile m_arquivo;
     qint64 m_fim = 0;
     QHash<QString, Trecho> m_grupos;
+    QHash<QString, QList<QByteArray>> m_previa;
 };

@@ -139,7 +139,9 @@ public:
     // cancelaOperacao() on every live connection; returns how many.
     static int cancelaTodasAsOperacoes();
 
-    // Statements prepared and kept by this connection (for measurements).
+    // Statements sent on this connection so far (each of an apply run
+    // counted), and those prepared and kept by it (for measurements).
+    quint64 comandosEnviados() const;
     int comandosPreparados() const;
 
     // What a caller checked once about the attached database (that the

@@ -106,15 +106,15 @@ TDM::TDM(InterfaceUsuario &ui)
 
     cdsPedidos.AfterScroll = [this](ClientDataSet &ds) { cdsPedidosAfterScroll(ds); };
     cdsPedidos.BeforeClose = [this](ClientDataSet &ds) { cdsPedidosBeforeClose(ds); };
-    cdsPedidos.AfterPost = &TDM::GravaERele;
+    cdsPedidos.AfterPost = [this](ClientDataSet &ds) { GravaOuAceita(ds); };
     cdsPediform.AfterScroll = [this](ClientDataSet &ds) { cdsPediformAfterScroll(ds); };
     cdsPediform.BeforeClose = [this](ClientDataSet &ds) { cdsPediformBeforeClose(ds); };
-    cdsPediform.AfterPost = &TDM::GravaERele;
-    cdsCompedid.AfterPost = &TDM::GravaERele;
+    cdsPediform.AfterPost = [this](ClientDataSet &ds) { GravaOuAceita(ds); };
+    cdsCompedid.AfterPost = [this](ClientDataSet &ds) { GravaOuAceita(ds); };
     DadosGer.AfterInsert = [this](ClientDataSet &ds) { DadosGerAfterInsert(ds); };
     DadosGer.AfterPost = &TDM::GravaERele;
     LivroSC.AfterInsert = [this](ClientDataSet &ds) { LivroSCAfterInsert(ds); };
-    LivroSC.AfterPost = &TDM::GravaERele;
+    LivroSC.AfterPost = [this](ClientDataSet &ds) { GravaOuAceita(ds); };
     LivroSC.OnPostError = [this](ClientDataSet &ds, const EErro &e) { LivroSCPostError(ds, e); };
 }
 
@@ -140,15 +140,15 @@ void TDM::cdsPedidosAfterScroll(ClientDataSet &ds)
                           + QStringLiteral(" from ITENS where ESTACAO = ? and NPEDIDO = ?");
     const QString formulas = QStringLiteral("Select ") + CamposPediform
                              + QStringLiteral(" from PEDIFORM where ESTACAO = ? and NPEDIDO = ?");
-    DetalhesServidos *servidos = detalhesServidos(ds.FieldByName(QStringLiteral("DATAPEDIDO")).AsDate());
-    if (servidos && servidos->itens)
-        cdsItens.AbreComLinhasGuardadas(itens, valores, servidos->itens->linhas(valores));
+    PeriodoServido *periodo = detalhesServidos(ds.FieldByName(QStringLiteral("DATAPEDIDO")).AsDate());
+    if (periodo && periodo->itens)
+        cdsItens.AbreComLinhasGuardadas(itens, valores, periodo->itens->linhas(valores));
     else
         cdsItens.SelecionaAoUsar(itens, valores);
     cdsPediform.Close();
-    if (servidos) {
-        servidos->pedido = valores;
-        cdsPediform.AbreComLinhasGuardadas(formulas, valores, servidos->formulas->linhas(valores));
+    if (periodo) {
+        periodo->pedido = valores;
+        cdsPediform.AbreComLinhasGuardadas(formulas, valores, periodo->formulas->linhas(valores));
         return;
     }
     sqldsPediform.DefineComando(formulas, valores);
@@ -157,26 +157,34 @@ void TDM::cdsPedidosAfterScroll(ClientDataSet &ds)
 
 void TDM::ServeDetalhesDoPeriodo(const QDate &inicio, const QDate &fim, bool itens, qint64 memoria)
 {
+    std::unique_ptr<PeriodoServido> &s = servidos();
     // A walk of the period already read (held): served from that reading.
-    if (m_retendo && m_servidos && m_servidos->inicio == inicio && m_servidos->fim == fim
-        && (m_servidos->comItens || !itens))
+    if (m_leitura && s && s->inicio == inicio && s->fim == fim && (s->comItens || !itens))
         return;
-    m_servidos = std::make_unique<DetalhesServidos>();
-    m_servidos->inicio = inicio;
-    m_servidos->fim = fim;
-    m_servidos->comItens = itens;
-    m_servidos->memoria.livre = memoria;
+    s = std::make_unique<PeriodoServido>();
+    s->inicio = inicio;
+    s->fim = fim;
+    s->comItens = itens;
+    s->memoria.livre = memoria;
+}
+
+void TDM::ServeDetalhesDaPreparacao(const QDate &inicio, const QDate &fim, bool itens)
+{
+    if (!m_leitura)
+        throw EDatabaseError(QStringLiteral("The preparation's period is served only while it is held"));
+    ServeDetalhesDoPeriodo(inicio, fim, itens);
+    servidos()->semComponentesVazios = true;
 }
 
 void TDM::EsqueceDetalhesDoPeriodo()
 {
-    m_retendo = false;
-    m_servidos.reset();
+    m_leitura = nullptr;
+    m_daCaminhada.reset();
 }
 
-TDM::DetalhesServidos *TDM::detalhesServidos(const QDate &data)
+PeriodoServido *TDM::detalhesServidos(const QDate &data)
 {
-    DetalhesServidos *s = m_servidos.get();
+    PeriodoServido *s = servidos().get();
     if (!s || !data.isValid() || data < s->inicio || data > s->fim)
         return nullptr;
     if (s->formulas)
@@ -188,7 +196,10 @@ TDM::DetalhesServidos *TDM::detalhesServidos(const QDate &data)
                                                    s->inicio, s->fim, cdsPediform, s->memoria);
     s->componentes = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("COMPEDID"), CamposCompedid,
                                                       pedido + QStringList{QStringLiteral("NFORMULA")}, s->inicio,
-                                                      s->fim, cdsCompedid, s->memoria);
+                                                      s->fim, cdsCompedid, s->memoria,
+                                                      s->semComponentesVazios
+                                                          ? QStringLiteral("d.COMPONENTE is not NULL and d.COMPONENTE <> ''")
+                                                          : QString());
     if (s->comItens)
         s->itens = std::make_unique<LinhasDoPeriodo>(sqlcon1, QStringLiteral("ITENS"), CamposItens, pedido, s->inicio,
                                                     s->fim, cdsItens, s->memoria);
@@ -201,39 +212,50 @@ void TDM::devolve(ClientDataSet &ds, LinhasDoPeriodo *linhas, ValoresSql &chave)
         return;
     const ValoresSql servida = chave;
     chave.clear();
-    if (ds.Active() && ds.AlteradaDesdeAbertura())
+    if (!ds.Active() || !ds.AlteradaDesdeAbertura())
+        return;
+    if (EmPrevia())
+        linhas->substituiNaPrevia(servida, ds.LinhasGuardadasGravadas());
+    else
         linhas->substitui(servida, ds.LinhasGuardadasGravadas());
 }
 
 void TDM::cdsPedidosBeforeClose(ClientDataSet &ds)
 {
-    rodada = {};
     cdsPediform.Close();
     cdsItens.Close();
-    if (!m_retendo) {
-        m_servidos.reset();
-    } else if (m_servidos && m_servidos->guardaPedidos) {
-        m_servidos->pedidos = ds.LinhasGuardadasGravadas();
-        m_servidos->guardaPedidos = false;
+    PeriodoServido *s = servidos().get();
+    if (!m_leitura) {
+        m_daCaminhada.reset();
+    } else if (s && s->guardaPedidos) {
+        s->pedidos = ds.LinhasGuardadasGravadas();
+        s->guardaPedidos = false;
     }
 }
 
 void TDM::AbrePedidosDoPeriodo()
 {
     cdsPedidos.Close();
-    if (m_retendo && m_servidos && m_servidos->pedidos) {
-        cdsPedidos.AbreComLinhasGuardadas(cdsPedidos.CommandText, {}, *m_servidos->pedidos);
+    PeriodoServido *s = m_leitura ? m_leitura->servido.get() : nullptr;
+    if (s && s->pedidos) {
+        cdsPedidos.AbreComLinhasGuardadas(cdsPedidos.CommandText, {}, *s->pedidos);
+        s->guardaPedidos = !EmPrevia();
         return;
     }
     cdsPedidos.Open();
-    if (m_retendo && m_servidos)
-        m_servidos->guardaPedidos = true;
+    if (s) {
+        // A preview keeps them as read, for the walk that writes.
+        if (EmPrevia())
+            s->pedidos = cdsPedidos.LinhasGuardadasGravadas();
+        s->guardaPedidos = !EmPrevia();
+    }
 }
 
 void TDM::cdsPediformAfterScroll(ClientDataSet &ds)
 {
-    if (m_servidos)
-        devolve(cdsCompedid, m_servidos->componentes.get(), m_servidos->formula);
+    PeriodoServido *s = servidos().get();
+    if (s)
+        devolve(cdsCompedid, s->componentes.get(), s->formula);
     // A move on an empty formula selection has no formula: no statement with
     // empty numbers is sent, the components stay closed.
     if (ds.FieldByName(QStringLiteral("NPEDIDO")).IsNull() || ds.FieldByName(QStringLiteral("NFORMULA")).IsNull()) {
@@ -246,9 +268,9 @@ void TDM::cdsPediformAfterScroll(ClientDataSet &ds)
                              ds.FieldByName(QStringLiteral("NPEDIDO")).Value(),
                              ds.FieldByName(QStringLiteral("NFORMULA")).Value()};
     // A formula of the order served last: its components are in the period's rows.
-    if (m_servidos && m_servidos->componentes && m_servidos->pedido == valores.mid(0, 2)) {
-        m_servidos->formula = valores;
-        cdsCompedid.AbreComLinhasGuardadas(componentes, valores, m_servidos->componentes->linhas(valores));
+    if (s && s->componentes && s->pedido == valores.mid(0, 2)) {
+        s->formula = valores;
+        cdsCompedid.AbreComLinhasGuardadas(componentes, valores, s->componentes->linhas(valores));
     } else {
         cdsCompedid.SelecionaDetalhe(componentes, valores);
     }
@@ -256,9 +278,9 @@ void TDM::cdsPediformAfterScroll(ClientDataSet &ds)
 
 void TDM::cdsPediformBeforeClose(ClientDataSet &ds)
 {
-    if (m_servidos) {
-        devolve(cdsCompedid, m_servidos->componentes.get(), m_servidos->formula);
-        devolve(ds, m_servidos->formulas.get(), m_servidos->pedido);
+    if (PeriodoServido *s = servidos().get()) {
+        devolve(cdsCompedid, s->componentes.get(), s->formula);
+        devolve(ds, s->formulas.get(), s->pedido);
     }
     cdsCompedid.Close();
 }
@@ -268,6 +290,32 @@ void TDM::DadosGerAfterInsert(ClientDataSet &ds) { ds.FieldByName(QStringLiteral
 void TDM::LivroSCAfterInsert(ClientDataSet &ds) { ds.FieldByName(QStringLiteral("LOJA")).setAsString(CnpjLoja); }
 
 void TDM::LivroSCPostError(ClientDataSet &, const EErro &erro) { m_ui.mostraMensagem(erro.mensagem()); }
+
+void TDM::GravaOuAceita(ClientDataSet &ds)
+{
+    if (EmPrevia())
+        ds.AceitaSemGravar();
+    else
+        GravaERele(ds);
+}
+
+void TDM::IniciaPrevia()
+{
+    if (!m_leitura)
+        throw EDatabaseError(QStringLiteral("A preview needs the period held"));
+    m_leitura->previa = true;
+}
+
+void TDM::EncerraPrevia()
+{
+    if (!m_leitura)
+        return;
+    m_leitura->previa = false;
+    if (PeriodoServido *s = m_leitura->servido.get())
+        for (LinhasDoPeriodo *l : {s->formulas.get(), s->componentes.get(), s->itens.get()})
+            if (l)
+                l->descartaPrevia();
+}
 
 void TDM::GravaERele(ClientDataSet &ds)
 {

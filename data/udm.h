@@ -10,6 +10,27 @@
 
 class InterfaceUsuario;
 
+// A period's details as the hooks serve them to the walks (TDM::ServeDetalhesDoPeriodo).
+struct PeriodoServido {
+    QDate inicio, fim; // the period
+    bool comItens = false;
+    bool semComponentesVazios = false;
+    ValoresSql pedido;  // the order whose formulas were served last
+    ValoresSql formula; // the formula whose components were served last
+    MemoriaDoPeriodo memoria; // (before the rows: it outlives them)
+    bool guardaPedidos = false;      // the orders' rows are kept when they close
+    std::optional<QList<QByteArray>> pedidos; // the orders as the first walk left them
+    std::unique_ptr<LinhasDoPeriodo> formulas, componentes, itens;
+};
+
+// A period read once and held by whoever owns this (a preparation, through
+// RetencaoDoPeriodo): the data module serves the walks from it while it is
+// attached, and keeps nothing of it.
+struct LeituraDoPeriodo {
+    std::unique_ptr<PeriodoServido> servido;
+    bool previa = false; // the walks write nothing (TDM::IniciaPrevia)
+};
+
 class TDM {
 public:
     explicit TDM(InterfaceUsuario &ui);
@@ -59,6 +80,9 @@ public:
     // cdsPedidosAfterPost, cdsPediformAfterPost, cdsCompedidAfterPost,
     // DadosGerAfterPost, LivroSCAfterPost: the same write-back.
     static void GravaERele(ClientDataSet &ds);
+    // The hooks' write-back: GravaERele, or during a preview the change taken
+    // into the rows without a write.
+    void GravaOuAceita(ClientDataSet &ds);
 
     // Until the orders close, the hooks take the formulas of each order and
     // the components of each formula (and the items of each order when
@@ -71,13 +95,16 @@ public:
     // `memoria`: what the rows may take in memory before they go to a file.
     void ServeDetalhesDoPeriodo(const QDate &inicio, const QDate &fim, bool itens,
                                 qint64 memoria = MemoriaDoPeriodo::kPadrao);
-    // While held, the details served outlive the close of the orders: a later
-    // walk of the same period (the assembly after the run) is served from the
-    // same reading, with what the earlier walk wrote, and reads nothing again.
-    // EsqueceDetalhesDoPeriodo ends the holding and drops them (the end of a
-    // preparation, and before any walk that must see the database afresh, as
-    // after a rolled-back transaction).
-    void RetemDetalhesDoPeriodo() { m_retendo = true; }
+    // The same for a preparation, held: the component rows that name no
+    // component are left out, as the preparation deletes them before its run
+    // walks (a preview reads the period before that delete).
+    void ServeDetalhesDaPreparacao(const QDate &inicio, const QDate &fim, bool itens);
+    // While a reading is attached (its owner holds it), the details served
+    // outlive the close of the orders: a later walk of the same period (the
+    // assembly after the run) is served from the same reading, with what the
+    // earlier walk wrote, and reads nothing again. EsqueceDetalhesDoPeriodo
+    // lets it go (its owner drops it: the end of a preparation).
+    void PrendeLeitura(LeituraDoPeriodo &leitura) { m_leitura = &leitura; }
     // Opens cdsPedidos on its statement, the period's qualifying orders
     // (after ServeDetalhesDoPeriodo). While held, the first walk's orders are
     // kept as it left them when they close (its marks in them), and a later
@@ -85,37 +112,44 @@ public:
     // instead of selecting them again.
     void AbrePedidosDoPeriodo();
     void EsqueceDetalhesDoPeriodo();
-    bool RetendoDetalhesDoPeriodo() const { return m_retendo; }
+    bool RetendoDetalhesDoPeriodo() const { return m_leitura != nullptr; }
 
-    // Look-ups a run answers once while the period's orders stay open; they
-    // are forgotten when the orders close (the next run reads again).
-    struct ConsultasDaRodada {
-        bool laboratorioLido = false;
-        QString loja;        // CnpjLoja when it was read
-        bool temLaboratorio = false;
-        QString laboratorio; // TABLAB.LABORATORIO of the store's first row
-    } rodada;
+    // A preview of a held period: the walks post and write as always, but
+    // nothing reaches the database. A post is taken into the dataset's rows
+    // (GravaOuAceita), what a walk changes is served to the next walk of the
+    // preview only, and the orders are kept as they were read. When the
+    // preview ends, the period's rows are again those read: the walks that
+    // write are served what the database gave.
+    // Only while a reading is held.
+    void IniciaPrevia();
+    void EncerraPrevia();
+    bool EmPrevia() const { return m_leitura && m_leitura->previa; }
+
 
 private:
-    struct DetalhesServidos {
-        QDate inicio, fim; // the period
-        bool comItens = false;
-        ValoresSql pedido;  // the order whose formulas were served last
-        ValoresSql formula; // the formula whose components were served last
-        MemoriaDoPeriodo memoria; // (before the rows: it outlives them)
-        bool guardaPedidos = false;      // the orders' rows are kept when they close
-        std::optional<QList<QByteArray>> pedidos; // the orders as the first walk left them
-        std::unique_ptr<LinhasDoPeriodo> formulas, componentes, itens;
-    };
     // The served details of an order of this date, read now if needed; null
     // when the date is outside the period.
-    DetalhesServidos *detalhesServidos(const QDate &data);
+    PeriodoServido *detalhesServidos(const QDate &data);
+    // The reading served now: the held one, else the one walk's.
+    std::unique_ptr<PeriodoServido> &servidos() { return m_leitura ? m_leitura->servido : m_daCaminhada; }
     // The rows of a detail dataset served for `chave`, as the database now
     // holds them, back into the period's rows before the dataset moves on.
     void devolve(ClientDataSet &ds, LinhasDoPeriodo *linhas, ValoresSql &chave);
-    std::unique_ptr<DetalhesServidos> m_servidos;
-    bool m_retendo = false;
+    LeituraDoPeriodo *m_leitura = nullptr; // held by its owner
+    std::unique_ptr<PeriodoServido> m_daCaminhada; // not held: until the orders close
     InterfaceUsuario &m_ui;
+};
+
+// A preview for as long as it lives (book/preparacaolivro.cpp).
+class PreviaDoPeriodo {
+public:
+    explicit PreviaDoPeriodo(TDM &dm) : m_dm(dm) { m_dm.IniciaPrevia(); }
+    ~PreviaDoPeriodo() { m_dm.EncerraPrevia(); }
+    PreviaDoPeriodo(const PreviaDoPeriodo &) = delete;
+    PreviaDoPeriodo &operator=(const PreviaDoPeriodo &) = delete;
+
+private:
+    TDM &m_dm;
 };
 
 // The client library named by "c:\torvenia\CaminhoGDS.txt" (first line, first
@@ -127,13 +161,15 @@ void DefineParametrosPadrao(ConexaoFirebird &conexao);
 
 inline TDM *DM = nullptr;
 
-// Holds the period's details for the life of one preparation (the run and the
-// assembly): the outermost holder drops them when it ends, however it ends.
+// The period's details of one preparation (its preview, run and assembly),
+// read once and owned here for its life: the outermost holder attaches them to
+// the data module and drops them when it ends, however it ends.
 class RetencaoDoPeriodo {
 public:
     explicit RetencaoDoPeriodo(TDM &dm) : m_dm(dm), m_dono(!dm.RetendoDetalhesDoPeriodo())
     {
-        m_dm.RetemDetalhesDoPeriodo();
+        if (m_dono)
+            m_dm.PrendeLeitura(m_leitura);
     }
     ~RetencaoDoPeriodo()
     {
@@ -146,4 +182,5 @@ public:
 private:
     TDM &m_dm;
     bool m_dono;
+    LeituraDoPeriodo m_leitura;
 };

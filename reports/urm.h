@@ -133,6 +133,10 @@ private:
 // open it. The general data is pointed at the store's row as well, so that
 // every page of the book carries the store's own header.
 void ExecutaConsultaLivro(TDM &dm, bool porCodigo);
+// The same query's statement, but opened on `linhas` (rows as DM.LivroSC keeps
+// them: the lines a preparation wrote or is about to write) in its order,
+// instead of reading the table.
+void AbreConsultaLivroCom(TDM &dm, bool porCodigo, QList<QByteArray> linhas);
 // Points DM.DadosGer at the store's DADOSGER row (CGC = CnpjLoja), closed, for
 // the report connection to open; a row being edited (the configuration panel,
 // which holds the store's row) is left as it is.

@@ -52,6 +52,127 @@ QString ClientDataSet::listaRetorno() const
     return m_listaRetorno;
 }
 
+// A new row: its non-NULL columns.
+ComandoAplicacao ClientDataSet::comandoInsercao(const Linha &l, const QString &retorno) const
+{
+    ComandoAplicacao c;
+    const QList<QVariant> valores = DescompactaLinha(l.valores, m_declarados);
+    QStringList nomes, marcadores;
+    for (int k = 0; k < m_declarados.size(); ++k) {
+        if (!valores[k].isValid() || valores[k].isNull())
+            continue;
+        nomes << m_declarados[k].nome;
+        marcadores << QStringLiteral("?");
+        c.valores << valorParaBanco(valores[k], m_declarados[k]);
+    }
+    c.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(m_resolvedor.tabela, nomes.join(QStringLiteral(", ")), marcadores.join(QStringLiteral(", ")))
+            + retorno;
+    return c;
+}
+
+// A changed row: compared as stored, only the changed columns are converted.
+// The statement depends only on which columns changed and which of the row's
+// finding columns are NULL: made once for each such form. False when nothing
+// changed.
+bool ClientDataSet::comandoAtualizacao(const Linha &l, bool usaChave, const QString &retorno, ComandoAplicacao &c)
+{
+    QByteArray forma(m_declarados.size(), '-');
+    for (int k = 0; k < m_declarados.size(); ++k) {
+        if (!MesmoValorCompacto(l.valores, l.originais, k, m_declarados)) {
+            forma[k] = 'S';
+            c.valores << valorParaBanco(ValorCompacto(l.valores, k, m_declarados), m_declarados[k]);
+        }
+    }
+    if (!forma.contains('S'))
+        return false;
+    const QList<int> &condicao = colunasDaCondicao(usaChave);
+    c.valores.reserve(c.valores.size() + condicao.size());
+    forma.append('|');
+    for (int k : condicao) {
+        const QVariant v = ValorCompacto(l.originais, k, m_declarados);
+        const bool nulo = !v.isValid() || v.isNull();
+        forma.append(nulo ? 'N' : '=');
+        if (!nulo)
+            c.valores << valorParaBanco(v, m_declarados[k]);
+    }
+    auto comando = m_comandosAtualizacao.constFind(forma);
+    if (comando == m_comandosAtualizacao.constEnd()) {
+        QStringList atribuicoes, partes;
+        for (int k = 0; k < m_declarados.size(); ++k)
+            if (forma[k] == 'S')
+                atribuicoes << m_declarados[k].nome + QStringLiteral(" = ?");
+        for (int j = 0; j < condicao.size(); ++j)
+            partes << m_declarados[condicao[j]].nome
+                          + (forma[m_declarados.size() + 1 + j] == 'N' ? QStringLiteral(" IS NULL")
+                                                                       : QStringLiteral(" = ?"));
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                .arg(m_resolvedor.tabela, atribuicoes.join(QStringLiteral(", ")),
+                                     partes.join(QStringLiteral(" AND ")))
+                            + retorno;
+        comando = m_comandosAtualizacao.insert(forma, {sql, ParaWin1252(sql)});
+    }
+    c.sql = comando->first;
+    c.sqlBanco = comando->second;
+    c.exigeUmaLinha = true;
+    return true;
+}
+
+// The row as the database now holds it (defaults, triggers, fixed-length
+// blanks), BLOBs as they were.
+QByteArray ClientDataSet::comRetorno(const QByteArray &valores, const QList<QVariant> &retorno) const
+{
+    QList<QVariant> novos(m_declarados.size());
+    QList<bool> substituir(m_declarados.size(), false);
+    int r = 0;
+    for (int k = 0; k < m_declarados.size() && r < retorno.size(); ++k) {
+        const DefCampo &d = m_declarados[k];
+        if (d.tipo == TipoCampo::Blob)
+            continue;
+        novos[k] = converte(retorno[r++], d.tipo, d.tamanho);
+        substituir[k] = true;
+    }
+    return SubstituiNaLinha(valores, novos, substituir, m_declarados);
+}
+
+void ClientDataSet::TomaRetornoNaLinhaAtual(const QList<QVariant> &retorno)
+{
+    exigeAtivo();
+    garanteLido();
+    if (m_atual < 0 || m_atual >= m_linhas.size() || m_estado != EstadoDataSet::Navegacao)
+        throw EDatabaseError(QStringLiteral("%1: no current row to update").arg(m_nome));
+    Linha &l = m_linhas[m_atual];
+    l.valores = comRetorno(l.valores, retorno);
+    if (!l.originais.isEmpty())
+        l.originais = comRetorno(l.originais, retorno);
+    m_alteradaDesdeAbertura = true;
+    emit mudou();
+}
+
+// What the database did with each statement: the accepted rows as it holds
+// them, the first refusal's reason kept. Returns how many were refused.
+int ClientDataSet::tomaAplicados(const QList<ComandoAplicacao> &comandos, const QList<int> &linhas, bool retorna)
+{
+    int recusados = 0;
+    for (int j = 0; j < comandos.size(); ++j) {
+        Linha &l = m_linhas[linhas[j]];
+        const ComandoAplicacao &c = comandos[j];
+        if (c.aceito) {
+            if (retorna && c.retorno.size() > 0)
+                l.valores = comRetorno(l.valores, c.retorno);
+            l.situacao = Situacao::Inalterada;
+            l.originais.clear();
+        } else {
+            ++recusados;
+            if (m_motivoRecusa.isEmpty()) {
+                m_motivoRecusa = c.erro;
+                m_causaRecusa = c.causa;
+            }
+        }
+    }
+    return recusados;
+}
+
 int ClientDataSet::ApplyUpdates(int maxErros)
 {
     exigeAtivo();
@@ -64,7 +185,7 @@ int ClientDataSet::ApplyUpdates(int maxErros)
     // Keyed rows come back with their writes; rows matched by every column are
     // re-read with the whole selection afterwards.
     const bool retorna = !m_indicesChave.isEmpty();
-    const auto retorno = [&] { return retorna ? QStringLiteral(" RETURNING ") + listaRetorno() : QString(); };
+    const QString retorno = retorna ? QStringLiteral(" RETURNING ") + listaRetorno() : QString();
     QList<ComandoAplicacao> comandos;
     QList<int> linhasDosComandos;
     // Only the pending rows are looked at, in the order of the rows: a post on
@@ -72,103 +193,22 @@ int ClientDataSet::ApplyUpdates(int maxErros)
     std::sort(m_pendentes.begin(), m_pendentes.end());
     const QList<int> pendentes = m_pendentes;
     for (int i : pendentes) {
-        const Linha &l = m_linhas[i];
+        Linha &l = m_linhas[i];
         ComandoAplicacao c;
         if (l.situacao == Situacao::Inserida) {
-            const QList<QVariant> valores = DescompactaLinha(l.valores, m_declarados);
-            QStringList nomes, marcadores;
-            for (int k = 0; k < m_declarados.size(); ++k) {
-                if (!valores[k].isValid() || valores[k].isNull())
-                    continue;
-                nomes << m_declarados[k].nome;
-                marcadores << QStringLiteral("?");
-                c.valores << valorParaBanco(valores[k], m_declarados[k]);
-            }
-            c.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(m_resolvedor.tabela, nomes.join(QStringLiteral(", ")), marcadores.join(QStringLiteral(", ")))
-                    + retorno();
-        } else {
-            if (m_resolvedor.somenteInsercao)
-                continue;
-            // Compared as stored: only the changed columns are converted. The
-            // statement depends only on which columns changed and which of
-            // the row's finding columns are NULL: made once for each such form.
-            QByteArray forma(m_declarados.size(), '-');
-            for (int k = 0; k < m_declarados.size(); ++k) {
-                if (!MesmoValorCompacto(l.valores, l.originais, k, m_declarados)) {
-                    forma[k] = 'S';
-                    c.valores << valorParaBanco(ValorCompacto(l.valores, k, m_declarados), m_declarados[k]);
-                }
-            }
-            if (!forma.contains('S')) {
-                m_linhas[i].situacao = Situacao::Inalterada;
-                m_linhas[i].originais.clear();
-                continue;
-            }
-            const QList<int> &condicao = colunasDaCondicao(retorna);
-            c.valores.reserve(c.valores.size() + condicao.size());
-            forma.append('|');
-            for (int k : condicao) {
-                const QVariant v = ValorCompacto(l.originais, k, m_declarados);
-                const bool nulo = !v.isValid() || v.isNull();
-                forma.append(nulo ? 'N' : '=');
-                if (!nulo)
-                    c.valores << valorParaBanco(v, m_declarados[k]);
-            }
-            auto comando = m_comandosAtualizacao.constFind(forma);
-            if (comando == m_comandosAtualizacao.constEnd()) {
-                QStringList atribuicoes, partes;
-                for (int k = 0; k < m_declarados.size(); ++k)
-                    if (forma[k] == 'S')
-                        atribuicoes << m_declarados[k].nome + QStringLiteral(" = ?");
-                for (int j = 0; j < condicao.size(); ++j)
-                    partes << m_declarados[condicao[j]].nome
-                                  + (forma[m_declarados.size() + 1 + j] == 'N' ? QStringLiteral(" IS NULL")
-                                                                               : QStringLiteral(" = ?"));
-                const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                        .arg(m_resolvedor.tabela, atribuicoes.join(QStringLiteral(", ")),
-                                             partes.join(QStringLiteral(" AND ")))
-                                    + retorno();
-                comando = m_comandosAtualizacao.insert(forma, {sql, ParaWin1252(sql)});
-            }
-            c.sql = comando->first;
-            c.sqlBanco = comando->second;
-            c.exigeUmaLinha = true;
+            c = comandoInsercao(l, retorno);
+        } else if (m_resolvedor.somenteInsercao) {
+            continue;
+        } else if (!comandoAtualizacao(l, retorna, retorno, c)) {
+            l.situacao = Situacao::Inalterada; // changed back to what was read
+            l.originais.clear();
+            continue;
         }
         comandos.append(c);
         linhasDosComandos.append(i);
     }
     m_conexao.aplica(comandos);
-    int recusados = 0;
-    for (int j = 0; j < comandos.size(); ++j) {
-        Linha &l = m_linhas[linhasDosComandos[j]];
-        const ComandoAplicacao &c = comandos[j];
-        if (c.aceito) {
-            if (retorna && c.retorno.size() > 0) {
-                // The row as the database now holds it (defaults, triggers,
-                // fixed-length blanks), BLOBs as sent.
-                QList<QVariant> novos(m_declarados.size());
-                QList<bool> substituir(m_declarados.size(), false);
-                int r = 0;
-                for (int k = 0; k < m_declarados.size() && r < c.retorno.size(); ++k) {
-                    const DefCampo &d = m_declarados[k];
-                    if (d.tipo == TipoCampo::Blob)
-                        continue;
-                    novos[k] = converte(c.retorno[r++], d.tipo, d.tamanho);
-                    substituir[k] = true;
-                }
-                l.valores = SubstituiNaLinha(l.valores, novos, substituir, m_declarados);
-            }
-            l.situacao = Situacao::Inalterada;
-            l.originais.clear();
-        } else {
-            ++recusados;
-            if (m_motivoRecusa.isEmpty()) {
-                m_motivoRecusa = c.erro;
-                m_causaRecusa = c.causa;
-            }
-        }
-    }
+    const int recusados = tomaAplicados(comandos, linhasDosComandos, retorna);
     m_pendentes.removeIf([this](int i) { return m_linhas[i].situacao == Situacao::Inalterada; });
     Q_UNUSED(maxErros) // -1: send everything and stop at no error; refused changes stay pending
     emit mudou();

@@ -191,6 +191,19 @@ void ClientDataSet::AtualizaLinhaAtual(const QList<QPair<QString, QVariant>> &va
     emit mudou();
 }
 
+void ClientDataSet::AceitaSemGravar()
+{
+    exigeAtivo();
+    garanteLido();
+    finalizaPendente();
+    for (int i : std::as_const(m_pendentes)) {
+        m_linhas[i].situacao = Situacao::Inalterada;
+        m_linhas[i].originais.clear();
+    }
+    m_pendentes.clear();
+    emit mudou();
+}
+
 QList<QByteArray> ClientDataSet::LinhasGuardadasGravadas() const
 {
     garanteLido();

@@ -12,6 +12,7 @@ LinhasAlteradas ConexaoFirebird::executa(const QString &sql, const ValoresSql &v
 {
     conecta();
     ++d->execucoes;
+    ++d->enviados;
     d->ultimaEscrita = nullptr;
     const QByteArray texto = ParaWin1252(sql);
     QElapsedTimer relogio;
@@ -47,6 +48,7 @@ void ConexaoFirebird::percorre(const QString &sql, const ValoresSql &valores,
 {
     conecta();
     ++d->execucoes;
+    ++d->enviados;
     // The writes' transaction is held only while writes follow each other: a
     // selection ends it (its statements are committed already), so that a
     // connection between runs holds no transaction open.
@@ -131,6 +133,7 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
         return;
     conecta();
     ++d->execucoes;
+    d->enviados += quint64(comandos.size());
     StatusDaChamada st(d->master);
     bool recusada = false;
     try {

@@ -97,6 +97,7 @@ struct ConexaoFirebird::Privado {
     // Every statement run counts here; the last direct write, whose changed
     // rows may still be asked for.
     quint64 execucoes = 0;
+    quint64 enviados = 0; // statements sent, one per statement of an apply run
     ComandoPreparado *ultimaEscrita = nullptr;
 
     // Selections share one read-only read-committed transaction: each

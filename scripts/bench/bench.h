@@ -56,8 +56,16 @@ public:
     TRM rm;
 };
 
-// The whole preparation of the period, as `livro preparar` runs it.
-ResultadoPreparacao PreparaNoBench(ModulosDoBench &m, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim);
+// The whole preparation of the period, as `livro preparar` runs it, in a
+// book of `folhas` folhas (0: no limit).
+ResultadoPreparacao PreparaNoBench(ModulosDoBench &m, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim,
+                                   int folhas = 0);
+
+// The bare painting loop: `livro`'s lines in the book's cells on landscape A4
+// pages, with nothing of the report engine, breaking the pages before the
+// lines `quebras` names (row numbers from 0; empty: where its own rows fill a
+// page). Returns the pages painted.
+int PintaSemMotor(ClientDataSet &livro, const QString &pdf, const QList<int> &quebras = {});
 
 // Answers nothing and shows nothing: the figures are the engine's and the
 // database's. Keeps the messages and the last page the engine reported.

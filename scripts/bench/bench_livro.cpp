@@ -1,5 +1,5 @@
 // The book preparation (the period panel's deletes, the run and the assembly;
-// the report excluded) over the demo pharmacy, for a busy month, twice that
+// the report laid out but not drawn) over the demo pharmacy, for a busy month, twice that
 // period and a year, with forced writes off and on, beside its floor: the same
 // committed writes issued in a bare loop, each statement shape prepared once
 // and its values bound (the least the database can be asked to do), each
@@ -20,6 +20,7 @@
 #include "data/udm.h"
 #include "gerador/escrita.h"
 #include "gerador/gerador.h"
+#include "reports/saidapdf.h"
 #include "reports/urm.h"
 #include <QDir>
 #include <QFile>
@@ -77,15 +78,20 @@ QString CopiaDoModelo(const QString &modelo)
     return raiz;
 }
 
-ResultadoPreparacao PreparaNoBench(ModulosDoBench &m, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim)
+void InstalaProjetoRelatorios(const QString &raiz)
+{
+    QDir().mkpath(raiz + QStringLiteral("/rpt"));
+    QFile::copy(QStringLiteral(RMG_FONTE_DIR "/rpt/rptTombario.rav"), raiz + QStringLiteral("/rpt/rptTombario.rav"));
+}
+
+ResultadoPreparacao PreparaNoBench(ModulosDoBench &m, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim,
+                                   int folhas)
 {
     struct SemPerguntas : PerguntasPreparacao {
         std::optional<int> folhaDeRecomeco(const ResultadoPreparacao &) override { return std::nullopt; }
     } perguntas;
-    // The measure is the preparation itself: a book without a folha limit, so
-    // no rehearsal runs before it (with a limit the period could reach, the
-    // rehearsal adds about one more run without its commits).
-    m.dm.sqlcon1.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = null"));
+    m.dm.sqlcon1.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = %1")
+                             .arg(folhas > 0 ? QString::number(folhas) : QStringLiteral("null")));
     PreparacaoLivro preparacao(m.dm, m.dm2, m.rm, ui, perguntas);
     return preparacao.executa({inicio, fim, false, 0});
 }
@@ -224,6 +230,10 @@ Resultado MedePeriodo(const QString &modelo, const QDate &inicio, const QDate &f
     QList<Escrita> escritas;
     for (int vez = 0; vez < vezes; ++vez) {
         const QString raiz = CopiaDoModelo(modelo);
+        // The report project: a period that could reach the last folha a book
+        // has (a year) is laid out before the first write. The pages are laid
+        // out, not drawn (the silent interface shows nothing).
+        InstalaProjetoRelatorios(raiz);
         DefineEscritaForcada(raiz + QStringLiteral("/dados/torvenia.bd"), forcada);
         InterfaceSilenciosa ui;
         ZeraPicoMemoria();
@@ -232,11 +242,9 @@ Resultado MedePeriodo(const QString &modelo, const QDate &inicio, const QDate &f
         {
             ModulosDoBench m(ui);
             segundos = Cronometra([&] {
-                try {
-                    PreparaNoBench(m, ui, inicio, fim);
-                } catch (const EReportError &) {
-                    // The report is not part of the figure (no project file here).
-                }
+                const ResultadoPreparacao r = PreparaNoBench(m, ui, inicio, fim);
+                if (r.recusada())
+                    std::printf("  recusada: %s\n", qPrintable(r.texto.left(200)));
             });
         }
         if (vez == 0) {
@@ -356,4 +364,132 @@ void MedeLivro()
 }
 
 Medicao medicaoLivro("livro", MedeLivro);
+
+// ---------------------------------------------------------------- the real book: a folha limit
+
+// The book drawn into a PDF file as `livro preparar --pdf` writes it, the
+// drawing timed apart.
+class InterfaceQueDesenha : public InterfaceSilenciosa {
+public:
+    explicit InterfaceQueDesenha(QString pdf) : m_pdf(std::move(pdf)) {}
+    void apresentaRelatorio(const QString &titulo, const std::function<void(QPagedPaintDevice &)> &desenha) override
+    {
+        desenho += Cronometra([&] { GravaPdf(m_pdf, titulo, RM ? RM->rvpdf1 : SaidaPdf{}, desenha); });
+    }
+    double desenho = 0;
+
+private:
+    QString m_pdf;
+};
+
+struct Livro {
+    double total = 0, desenho = 0, piso = 0;
+    qint64 comandos = 0;
+    int linhas = 0, paginas = 0, escritas = 0;
+    QString motivo;
+};
+
+// One turn of the month: the whole preparation with the report project (its
+// drawing into a PDF timed apart), in a book of `folhas` folhas (0: no limit),
+// then the floor of the same committed writes on another copy.
+Livro TurnoDoLivro(const QString &modelo, const QDate &inicio, const QDate &fim, int folhas, QList<Escrita> &escritas)
+{
+    Livro r;
+    const QString raiz = CopiaDoModelo(modelo);
+    InstalaProjetoRelatorios(raiz);
+    DefineEscritaForcada(raiz + QStringLiteral("/dados/torvenia.bd"), false);
+    InterfaceQueDesenha ui(raiz + QStringLiteral("/livro.pdf"));
+    {
+        ModulosDoBench m(ui);
+        m.dm.sqlcon1.conecta();
+        ResultadoPreparacao resultado;
+        qint64 antes = 0;
+        r.total = Cronometra([&] {
+            antes = qint64(m.dm.sqlcon1.comandosEnviados());
+            resultado = PreparaNoBench(m, ui, inicio, fim, folhas);
+        });
+        r.comandos = qint64(m.dm.sqlcon1.comandosEnviados()) - antes - 1; // less the bench's own QDEFOLHAS
+        r.desenho = ui.desenho;
+        r.paginas = ui.paginas;
+        r.motivo = resultado.concluida() ? QStringLiteral("impresso") : resultado.texto.left(120);
+    }
+    if (escritas.isEmpty()) // the writes of the first run that wrote
+        escritas = EscritasDaRodada(*Conecta(modelo), *Conecta(raiz));
+    r.escritas = int(escritas.size());
+    r.linhas = Conecta(raiz)->consulta(QStringLiteral("select count(*) from LIVROSC")).linhas[0][0].toInt();
+    QFile::remove(raiz + QStringLiteral("/dados/torvenia.bd"));
+
+    const QString raizPiso = CopiaDoModelo(modelo);
+    DefineEscritaForcada(raizPiso + QStringLiteral("/dados/torvenia.bd"), false);
+    {
+        auto c = Conecta(raizPiso);
+        c->conecta();
+        r.piso = Cronometra([&] {
+            for (const Escrita &e : escritas)
+                c->executa(e.first, e.second);
+        });
+    }
+    QFile::remove(raizPiso + QStringLiteral("/dados/torvenia.bd"));
+    return r;
+}
+
+// RMG_BENCH_FORMULAS_FOLHAS: formulas generated in the month (3,500 by
+// default: about 2,500 lines, that fit a 200-folha book); RMG_BENCH_VEZES:
+// turns, 3 by default, best of them for each figure.
+void MedeLivroComFolhas()
+{
+    GlobaisDaDemo();
+    const int formulasAno = qEnvironmentVariableIntValue("RMG_BENCH_FORMULAS_FOLHAS") > 0
+                                ? qEnvironmentVariableIntValue("RMG_BENCH_FORMULAS_FOLHAS")
+                                : 3500;
+    const int vezes = qEnvironmentVariableIntValue("RMG_BENCH_VEZES") > 0 ? qEnvironmentVariableIntValue("RMG_BENCH_VEZES") : 3;
+    const QDate mes(2026, 11, 1);
+    const QString modelo = RaizTemporaria();
+    const ResumoGeracao g = GeraDadosDemo(modelo, formulasAno, 2026, mes, false);
+    (void)g;
+    const QDate fim = mes.addMonths(1).addDays(-1);
+    int formulas = 0;
+    {
+        auto c = Conecta(modelo);
+        formulas = c->consulta(QStringLiteral("select count(*) from PEDIFORM f join PEDIDOS p on p.ESTACAO = f.ESTACAO "
+                                              "and p.NPEDIDO = f.NPEDIDO where p.DATAPEDIDO between '%1' and '%2'")
+                                   .arg(mes.toString(Qt::ISODate), fim.toString(Qt::ISODate)))
+                       .linhas[0][0]
+                       .toInt();
+    }
+    QHash<int, Livro> melhor;
+    QList<Escrita> escritas;
+    for (int vez = 0; vez < vezes; ++vez)
+        for (int folhas : {200, 0}) {
+            const Livro r = TurnoDoLivro(modelo, mes, fim, folhas, escritas);
+            Livro &m = melhor[folhas];
+            if (vez == 0) {
+                m = r;
+            } else {
+                m.total = qMin(m.total, r.total);
+                m.desenho = qMin(m.desenho, r.desenho);
+                m.piso = qMin(m.piso, r.piso);
+            }
+            // The part the pharmacist waits for besides the drawing, best of the turns.
+            melhor[folhas + 1].total = vez == 0 ? r.total - r.desenho : qMin(melhor[folhas + 1].total, r.total - r.desenho);
+        }
+    for (int folhas : {200, 0}) {
+        const Livro &r = melhor[folhas];
+        const double semDesenho = melhor[folhas + 1].total;
+        std::printf("  mês de %d fórmulas, %s: %s; %d linhas em %d páginas, %d escritas, %lld comandos (%.2f por fórmula)"
+                    " | preparar inteiro %.2f s, sem o desenho %.2f s, desenho %.2f s (%.3f ms/linha), piso %.2f s | "
+                    "inteiro/piso %.2f, sem o desenho/piso %.2f\n",
+                    formulas, folhas ? "livro de 200 folhas" : "sem limite de folhas", qPrintable(r.motivo), r.linhas,
+                    r.paginas, r.escritas, r.comandos, double(r.comandos) / qMax(1, formulas), r.total, semDesenho,
+                    r.desenho, r.desenho * 1e3 / qMax(1, r.linhas), r.piso, r.piso > 0 ? r.total / r.piso : 0.0,
+                    r.piso > 0 ? semDesenho / r.piso : 0.0);
+    }
+    std::printf("  com limite / sem limite: preparar inteiro %.2f, sem o desenho %.2f (meta <= 1,1)\n",
+                melhor[0].total > 0 ? melhor[200].total / melhor[0].total : 0.0,
+                melhor[1].total > 0 ? melhor[201].total / melhor[1].total : 0.0);
+    std::printf("  metas: sem o desenho <= 2,0 x o piso; inteiro <= 3,0 x o piso\n");
+    std::fflush(stdout);
+}
+
+Medicao medicaoLivroComFolhas("livro_folhas", MedeLivroComFolhas);
 } // namespace

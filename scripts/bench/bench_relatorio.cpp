@@ -10,6 +10,7 @@
 #include "config/interfaceusuario.h"
 #include "data/tabelas.h"
 #include "data/udm.h"
+#include "reports/desenhorelatorio.h"
 #include "reports/urm.h"
 #include <QDir>
 #include <QFile>
@@ -30,9 +31,11 @@ struct Celula {
     QStringList colunas;
 };
 
+} // namespace
+
 // Pages of the bare loop: the lines flowed into framed rows of the cells'
 // heights, the header and footer texts on every page.
-int PintaSemMotor(ClientDataSet &livro, const QString &pdf)
+int PintaSemMotor(ClientDataSet &livro, const QString &pdf, const QList<int> &quebras)
 {
     QPdfWriter w(pdf);
     w.setPageSize(QPageSize(QPageSize::A4));
@@ -71,7 +74,8 @@ int PintaSemMotor(ClientDataSet &livro, const QString &pdf)
         layouts << new QTextLayout(QString(), normal, &w);
     QTextOption opcao;
     opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    for (livro.First(); !livro.Eof(); livro.Next()) {
+    int linhaAtual = 0, proximaQuebra = 0;
+    for (livro.First(); !livro.Eof(); livro.Next(), ++linhaAtual) {
         double h = 0;
         for (int i = 0; i < celulas.size(); ++i) {
             QStringList partes;
@@ -92,7 +96,10 @@ int PintaSemMotor(ClientDataSet &livro, const QString &pdf)
             h = qMax(h, alto);
         }
         h += 0.1 * cm;
-        if (y + h > altura - 0.5 * cm) {
+        const bool quebra = quebras.isEmpty() ? y + h > altura - 0.5 * cm
+                                              : proximaQuebra < quebras.size() && quebras[proximaQuebra] == linhaAtual;
+        if (quebra) {
+            ++proximaQuebra;
             w.newPage();
             ++pagina;
             cabecalho();
@@ -108,6 +115,8 @@ int PintaSemMotor(ClientDataSet &livro, const QString &pdf)
     p.end();
     return pagina;
 }
+
+namespace {
 
 void LivroPdf(int linhas)
 {
@@ -140,21 +149,37 @@ void LivroPdf(int linhas)
     ExecutaConsultaLivro(dm, false);
     const double memoriaDados = PicoMemoriaMiB();
     const QString pdf = raiz + QStringLiteral("/livro.pdf");
-    bool ok = false;
-    const double s = Cronometra([&] { ok = rm.rvpj1.ExecuteReportPdf(QStringLiteral("rpt_LivroRMG"), pdf); });
+    // The engine in its two halves: the layout, then the drawing into the file.
+    std::unique_ptr<RelatorioPreparado> r;
+    const double sLayout = Cronometra([&] { r = rm.rvpj1.prepara(QStringLiteral("rpt_LivroRMG")); });
+    if (!r) {
+        std::printf("  [relatório ausente]\n");
+        return;
+    }
+    const double sDesenho = Cronometra([&] { rm.rvpj1.apresenta(*r, 1, 0, pdf); });
+    const double s = sLayout + sDesenho;
+    const int paginasMotor = r->paginas().paginas();
     const double memoriaFim = PicoMemoriaMiB();
-    std::printf("  %d linhas: %d páginas em %.2f s = %.1f páginas/s; PDF %.1f MiB\n", linhas, ui.paginas, s,
-                ui.paginas / s, QFileInfo(pdf).size() / 1048576.0);
-    std::printf("  pico de memória: %.1f MiB com o livro lido, %.1f MiB ao fim do PDF (+%.1f MiB)%s\n", memoriaDados,
-                memoriaFim, memoriaFim - memoriaDados, ok ? "" : "  [relatório ausente]");
+    std::printf("  %d linhas: %d páginas em %.2f s (disposição %.2f s, desenho %.2f s) = %.1f páginas/s; PDF %.1f MiB\n",
+                linhas, paginasMotor, s, sLayout, sDesenho, paginasMotor / s, QFileInfo(pdf).size() / 1048576.0);
+    std::printf("  pico de memória: %.1f MiB com o livro lido, %.1f MiB ao fim do PDF (+%.1f MiB)\n", memoriaDados,
+                memoriaFim, memoriaFim - memoriaDados);
+    // The bare loop breaks its pages where the engine did: the same lines on
+    // the same pages, so that the drawing compares line for line.
+    QList<int> quebras;
+    const std::vector<int> &paginaDaLinha = r->paginas().paginaDeCadaLinha();
+    for (int i = 1; i < int(paginaDaLinha.size()); ++i)
+        if (paginaDaLinha[size_t(i)] != paginaDaLinha[size_t(i) - 1])
+            quebras << i;
     const QString nu = raiz + QStringLiteral("/pintura.pdf");
     int paginas = 0;
     if (!dm.sqlLivroSC.Active())
         dm.sqlLivroSC.Open();
-    const double sNu = Cronometra([&] { paginas = PintaSemMotor(dm.sqlLivroSC, nu); });
-    std::printf("  pintura sem o motor (mesmos textos, células e páginas A4 paisagem): %d páginas em %.2f s = %.1f "
-                "páginas/s; motor / pintura = %.2f\n",
-                paginas, sNu, paginas / sNu, (ui.paginas / s) > 0 ? (paginas / sNu) / (ui.paginas / s) : 0.0);
+    const double sNu = Cronometra([&] { paginas = PintaSemMotor(dm.sqlLivroSC, nu, quebras); });
+    std::printf("  pintura sem o motor, quebrando as páginas onde o motor quebrou (mesmos textos, células e páginas A4 "
+                "paisagem): %d páginas em %.2f s; por linha: desenho do motor %.3f ms, pintura %.3f ms, motor / pintura "
+                "= %.2f (meta <= 1,2)\n",
+                paginas, sNu, sDesenho * 1e3 / linhas, sNu * 1e3 / linhas, sNu > 0 ? sDesenho / sNu : 0.0);
     std::fflush(stdout);
 }
 

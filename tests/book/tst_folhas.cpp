@@ -602,3 +602,142 @@ INSTANTIATE_TEST_SUITE_P(
                                                QStringLiteral("RMG_DETENTOR")}}),
     [](const auto &info) { return std::string(info.param.nome); });
 } // namespace
+
+// Another program's trigger changes, on the numbering's UPDATE, a column the
+// line prints: the line written and the book printed carry what the trigger
+// wrote. With a folha limit that the period could reach (the lines worked out
+// before the first write, laid out again as written) and without one.
+class GatilhoNaNumeracao : public Folhas, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GatilhoNaNumeracao, ChegaALinhaEAoLivroImpresso)
+{
+    mes(kJan, 3);
+    amb.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = %1")
+                    .arg(GetParam() ? QString::number(GetParam()) : QStringLiteral("null")));
+    amb.executa(QStringLiteral("create trigger RMG_TESTE_GATILHO for PEDIFORM before update as begin "
+                               "if (new.CODLIVRO is not null and old.CODLIVRO is null) then "
+                               "new.POSOLOGIA = 'Do gatilho'; end"));
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from LIVROSC where PRESCRICOES containing "
+                                       "'Posologia: Do gatilho'")),
+              QStringLiteral("3"));
+    EXPECT_EQ(ui.relatorios.last().texto.count(QStringLiteral("Do gatilho")), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limite, GatilhoNaNumeracao, ::testing::Values(0, 50),
+                         [](const ::testing::TestParamInfo<int> &i) {
+                             return std::string(i.param ? "ComLimiteDeFolhas" : "SemLimite");
+                         });
+
+// Renumbering the last printed month gives its formulas the numbers of the
+// printout it replaces, from that printout's first number: not the book's
+// next number (past the replaced printout's last), nor a first number typed
+// for the book meanwhile. The month that stays keeps its numbers.
+TEST_F(Folhas, RenumerarOUltimoMesComecaNoPrimeiroNumeroDaImpressaoSubstituida)
+{
+    cenario.laboratorio(kLoja, QStringLiteral("Lab"));
+    for (const QDate &inicio : {kJan, kFev})
+        for (int i = 0; i < 3; ++i)
+            cenario.pedido(QStringLiteral("01"), ++m_pedido, inicio.addDays(i))
+                .formula(1, {{QStringLiteral("LABORATORIO"), QStringLiteral("Lab")}})
+                .componente(QStringLiteral("Fluoxetina"), 20, QStringLiteral("mg"));
+    cenario.grava();
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    ASSERT_EQ(prepara(kFev, FimDoMes(kFev)), QString());
+    const QString numeros = QStringLiteral("select list(f.CODLIVRO, ',') from (select f.CODLIVRO from PEDIFORM f join PEDIDOS "
+                                           "p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO where p.DATAPEDIDO %1 "
+                                           "order by f.CODLIVRO) f");
+    ASSERT_EQ(amb.valor(numeros.arg(QStringLiteral(">= '2024-02-01'"))), QStringLiteral("4,5,6"));
+    amb.executa(QStringLiteral("update DADOSGER set NUMEROINICIAL = 100"));
+    ultimo = BaseLivro::prepara(PedidoPreparacao{kFev, FimDoMes(kFev), true, 0});
+    ASSERT_TRUE(ultimo.concluida()) << s(ultimo.texto);
+    EXPECT_EQ(amb.valor(numeros.arg(QStringLiteral(">= '2024-02-01'"))), QStringLiteral("4,5,6"));
+    EXPECT_EQ(amb.valor(numeros.arg(QStringLiteral("< '2024-02-01'"))), QStringLiteral("1,2,3"));
+}
+
+// A book with a folha limit the period could reach: the lines worked out
+// before the first write are those then written (the layout checked is the
+// one printed), and the book is the one the same period prints without a
+// limit. The period mixes a controlled formula, a formula of another
+// laboratory already in the book, a formula without components, a component
+// row without a name (deleted before the run), an order without an address
+// line, and formulas numbered before; kept and renumbered.
+class PreviaDoLivro : public Folhas, public ::testing::WithParamInterface<bool> {
+protected:
+    QString livroImpresso(int folhas)
+    {
+        amb.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = %1")
+                        .arg(folhas ? QString::number(folhas) : QStringLiteral("null")));
+        ultimo = BaseLivro::prepara(PedidoPreparacao{kJan, FimDoMes(kJan), GetParam(), 0});
+        // The lines, and the numbers and marks of the formulas, orders and components.
+        return amb.linhas(QStringLiteral("select NUMERO, NPEDIDO, PRESCRICOES, CONFERIDO, CONTROLADO from LIVROSC "
+                                         "order by NUMERO"))
+                   .join(QLatin1Char('\n'))
+               + QLatin1Char('\n')
+               + (amb.linhas(QStringLiteral("select ESTACAO, NPEDIDO, NFORMULA, LIVRO, CODLIVRO, USASUBSTCONTR from "
+                                            "PEDIFORM order by 1, 2, 3"))
+                  + amb.linhas(QStringLiteral("select ESTACAO, NPEDIDO, JANOLIVRO, USASUBSTCONTR from PEDIDOS order by 1, 2"))
+                  + amb.linhas(QStringLiteral("select ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, JANOLIVRO from COMPEDID "
+                                              "order by 1, 2, 3, 4")))
+                     .join(QLatin1Char('\n'));
+    }
+};
+
+TEST_P(PreviaDoLivro, LinhasDaPreviaSaoAsGravadas)
+{
+    const Valores lab{{QStringLiteral("LABORATORIO"), QStringLiteral("Lab")}};
+    cenario.laboratorio(kLoja, QStringLiteral("Lab"))
+        .pedido(QStringLiteral("01"), 1, kJan.addDays(1))
+        .formula(1, lab).componente(QStringLiteral("Fluoxetina"), 20, QStringLiteral("mg"))
+        .componente(QStringLiteral("Clonazepam"), 2, QStringLiteral("mg"), {{QStringLiteral("CONTROLADA"), QStringLiteral("S")}})
+        .formula(2, lab + Valores{{QStringLiteral("LIVRO"), QStringLiteral("A01")}, {QStringLiteral("CODLIVRO"), 40}})
+        .componente(QStringLiteral("Melatonina"), 3, QStringLiteral("mg"))
+        .componente(QString(), 1, QStringLiteral("g"))
+        .pedido(QStringLiteral("01"), 2, kJan.addDays(2))
+        .formula(1, {{QStringLiteral("LABORATORIO"), QStringLiteral("Outro")}, {QStringLiteral("LIVRO"), QStringLiteral("A01")},
+                     {QStringLiteral("CODLIVRO"), 41}})
+        .componente(QStringLiteral("Zinco"), 10, QStringLiteral("mg"))
+        .formula(2, lab)
+        .pedido(QStringLiteral("01"), 3, kJan.addDays(3), {{QStringLiteral("ENDER2"), QString()}})
+        .formula(1, lab).componente(QStringLiteral("Cafeína"), 50, QStringLiteral("mg"))
+        .grava();
+    SoEnderecoCompleto = QStringLiteral("S");
+    const QString semLimite = livroImpresso(0);
+    ASSERT_TRUE(ultimo.concluida()) << s(ultimo.texto);
+    EXPECT_FALSE(resumo.dispostoNaPrevia);
+    ASSERT_NE(semLimite, QString());
+
+    // The same period again, now in a book of 50 folhas, with a component row
+    // without a name written meanwhile.
+    reinicia();
+    amb.executa(QStringLiteral("insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, QDEDIG, UNIDDIG) "
+                               "values ('01', 1, 2, '', 1, 'g')"));
+    const QString comLimite = livroImpresso(50);
+    ASSERT_TRUE(ultimo.concluida()) << s(ultimo.texto);
+    EXPECT_TRUE(resumo.dispostoNaPrevia);
+    EXPECT_EQ(comLimite, semLimite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numeros, PreviaDoLivro, ::testing::Bool(), [](const ::testing::TestParamInfo<bool> &i) {
+    return std::string(i.param ? "Renumerando" : "Mantendo");
+});
+
+// The state programme's book, a line per item: with a folha limit its items
+// could reach, the item lines are worked out before the first write and are
+// the ones printed.
+TEST_F(Folhas, PreviaDoLivroDoProgramaFarmaciaDeMinas)
+{
+    ProgramaFarmaciaDeMinas = QStringLiteral("S");
+    cenario.pedido(QStringLiteral("01"), 1, kJan.addDays(1))
+        .item(QStringLiteral("P1"), QStringLiteral("Dipirona 500mg"), 2, QStringLiteral("CX"))
+        .item(QStringLiteral("P2"), QStringLiteral("Vitamina C"), 4, QStringLiteral("FR"))
+        .pedido(QStringLiteral("01"), 2, kJan.addDays(2))
+        .item(QStringLiteral("P3"), QStringLiteral("Soro"), 1, QStringLiteral("UN"))
+        .grava();
+    amb.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = 50"));
+    ultimo = BaseLivro::prepara(PedidoPreparacao{kJan, FimDoMes(kJan), false, 0});
+    ASSERT_TRUE(ultimo.concluida()) << s(ultimo.texto);
+    EXPECT_TRUE(resumo.dispostoNaPrevia);
+    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from LIVROSC")), QStringLiteral("3"));
+    EXPECT_TRUE(ui.relatorios.last().texto.contains(QStringLiteral("Vitamina C")));
+}

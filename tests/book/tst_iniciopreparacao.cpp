@@ -3,6 +3,7 @@
 // prepare a book, whatever the store, and the preparation's mark that tells
 // an interrupted book from a complete one.
 #include "book/comandosrelatorio.h"
+#include "book/livronatela.h"
 #include "book/marcapreparacao.h"
 #include "book/preparacao.h"
 #include "book/preparacaolivro.h"
@@ -337,6 +338,27 @@ TEST_F(InicioPreparacaoTeste, PeriodoQueNaoPodeSerGuardadoNaoDeixaMarca)
     EXPECT_EQ(livro(), QStringList{QStringLiteral("7|")});
     EXPECT_FALSE(AvisaSeLivroIncompleto(*dm, ui));
     EXPECT_FALSE(dm->sqlcon1.retendo());
+}
+
+// The window's assembly of a period rewrites the store's lines: while another
+// station prepares, it does nothing and says who prepares.
+TEST_F(InicioPreparacaoTeste, MontagemDaJanelaEsperaAPreparacaoDeOutraEstacao)
+{
+    cenario.loja(kLoja, QStringLiteral("A01"), 100);
+    pedidoDoPeriodo();
+    cenario.grava();
+    amb.executa(QStringLiteral("insert into LIVROSC (LOJA, CODLIVRO, NUMERO) values ('%1', 'A01', 7)").arg(kLoja));
+    NomeUsuario = QStringLiteral("ANA");
+    auto estacao2 = outraEstacao();
+    auto outra = preparacao(*estacao2);
+    ASSERT_TRUE(inicia(*outra, kInicio, kFim).concluida());
+    ui.mensagens.clear();
+    ResumoPreparacao resumo;
+    MontaEMostraLivro(*dm, *rm, ui, kInicio, kFim, resumo);
+    ASSERT_EQ(ui.mensagens.size(), 1);
+    EXPECT_TRUE(ui.mensagens[0].texto.startsWith(kMsgOutraEstacaoPreparando)) << ui.mensagens[0].texto.toStdString();
+    EXPECT_EQ(amb.valor(QStringLiteral("select list(NUMERO) from LIVROSC")), QStringLiteral("7"));
+    EXPECT_TRUE(ui.relatorios.isEmpty());
 }
 
 // A store whose run died midway keeps its unfinished mark; a live holder of

@@ -154,7 +154,8 @@ TEST_F(PreparacaoTeste, RenumerarLimpaSoOLaboratorioDaLoja)
 
     prepara(kInicio, kFim, true);
 
-    EXPECT_EQ(LaboratorioPadrao, QStringLiteral("Lab Central"));
+    // The store's laboratory is handed to the run; the setting stays.
+    EXPECT_EQ(LaboratorioPadrao, QStringLiteral("Outro"));
     EXPECT_EQ(formula(QStringLiteral("01"), 1, 1), QStringLiteral("A01|100"));
     EXPECT_EQ(formula(QStringLiteral("01"), 1, 2), QStringLiteral("A01|52"));
     EXPECT_EQ(formula(QStringLiteral("01"), 1, 3), QStringLiteral("A01|53"));

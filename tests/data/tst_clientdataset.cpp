@@ -290,6 +290,35 @@ TEST_F(DataSetTeste, TodasAsColunasCasaNulosComIsNull)
     EXPECT_EQ(s(m.ambiente.valor(QStringLiteral("select count(*) from DADOSGER where FIRMA is null"))), "2");
 }
 
+// The same change (one column) on two rows whose finding column FIRMA is NULL
+// in one and not in the other, in both orders: each row gets the statement of
+// its own form ("FIRMA IS NULL" or "FIRMA = ?"), never the one kept for the
+// other row.
+class MesmaMudancaComNulo : public DataSetTeste, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MesmaMudancaComNulo, CadaLinhaComOComandoDaSuaForma)
+{
+    m.ambiente.executa(QStringList{
+        QStringLiteral("insert into DADOSGER (CGC, CODIGOLIVRO, FIRMA) values ('9', '001', NULL)"),
+        QStringLiteral("insert into DADOSGER (CGC, CODIGOLIVRO, FIRMA) values ('9', '002', 'Firma')")});
+    dm.SQLDS_DadosGer.CommandText = QStringLiteral("Select ") + CamposDadosGer
+                                    + QStringLiteral(" from DADOSGER where CGC = '9' order by FIRMA nulls ")
+                                    + (GetParam() ? QStringLiteral("first") : QStringLiteral("last"));
+    dm.DadosGer.Open();
+    for (int numero : {601, 602}) {
+        dm.DadosGer.Edit();
+        dm.DadosGer.FieldByName(QStringLiteral("NUMEROINICIAL")).setAsInteger(numero);
+        EXPECT_EQ(s(erroDe([&] { dm.DadosGer.Post(); })), "<no error>") << numero;
+        dm.DadosGer.Next();
+    }
+    EXPECT_EQ(s(m.ambiente.valor(QStringLiteral("select count(*) from DADOSGER where NUMEROINICIAL in (601, 602)"))), "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ordem, MesmaMudancaComNulo, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &i) {
+                             return std::string(i.param ? "NuloPrimeiro" : "NuloDepois");
+                         });
+
 TEST_F(DataSetTeste, TodasAsColunasRecusaLinhaMudadaPorOutroPrograma)
 {
     m.ambiente.executa(QStringLiteral("insert into DADOSGER (CGC, CODIGOLIVRO) values ('9', '001')"));
