@@ -841,11 +841,15 @@ TEST_F(Livro, PreparacaoMortaNoMeioERepetidaCompletaOLivro)
     ASSERT_TRUE(Espera(
         [&] {
             return p.state() == QProcess::NotRunning
-                   || !monitor
-                           .consulta(QStringLiteral("select 1 from MON$STATEMENTS where MON$STATE = 1 and "
-                                                    "MON$ATTACHMENT_ID <> CURRENT_CONNECTION and "
-                                                    "upper(MON$SQL_TEXT) containing 'UPDATE PEDIDOS'"))
-                           .linhas.isEmpty();
+                   // waiting on order 8: an order's update active once orders 1 to 7 are
+                   // committed (an update caught while it runs on an earlier order is not it)
+                   || (valor(QStringLiteral("select list(distinct NPEDIDO) from PEDIDOS where JANOLIVRO = 'S'"))
+                           == QStringLiteral("1,2,3,4,5,6,7")
+                       && !monitor
+                               .consulta(QStringLiteral("select 1 from MON$STATEMENTS where MON$STATE = 1 and "
+                                                        "MON$ATTACHMENT_ID <> CURRENT_CONNECTION and "
+                                                        "upper(MON$SQL_TEXT) containing 'UPDATE PEDIDOS'"))
+                               .linhas.isEmpty());
         },
         60000));
     ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
