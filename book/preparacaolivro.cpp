@@ -95,14 +95,9 @@ ResultadoPreparacao PreparacaoLivro::inicia(const PedidoPreparacao &pedido)
     m_resumo = ResumoPreparacao();
     if (pedido.fim < pedido.inicio)
         return Resultado(MotivoPreparacao::PeriodoInvertido, kMsgPeriodoInvertido);
-    m_livro = LeLivroDaLoja(m_dm);
     m_linhasDispostas.clear();
-    if (!m_livro.configurado()) {
-        QString texto = kMsgLivroNaoConfigurado;
-        if (const QString defeitos = m_livro.defeitos(); !defeitos.isEmpty())
-            texto += CR + defeitos;
-        return Resultado(MotivoPreparacao::LivroNaoConfigurado, texto);
-    }
+    if (ResultadoPreparacao r = leLivro(); !r.concluida())
+        return r;
     // The run's own selection of orders, its first row asked for: a period
     // without any (a mistyped month) is refused before the confirmation
     // deletes the book's lines.
@@ -116,7 +111,7 @@ ResultadoPreparacao PreparacaoLivro::inicia(const PedidoPreparacao &pedido)
         r.detalhe = comando;
         return r;
     }
-    if (ResultadoPreparacao r = folhasDoPeriodo(); !r.concluida())
+    if (ResultadoPreparacao r = folhasDoPeriodo(true); !r.concluida())
         return r;
     if (!LivroFarmaciaDeMinas())
         // The assembly rewrites the error log: a log that cannot be written
@@ -128,8 +123,20 @@ ResultadoPreparacao PreparacaoLivro::inicia(const PedidoPreparacao &pedido)
                          kMsgOutraEstacaoPreparando + outro->texto()
                              + QStringLiteral(": nada foi feito.\rUm livro é preparado de cada vez, em todas as lojas. "
                                               "Aguarde o término e tente novamente."));
-    // Held: nobody else numbers this book now. What the book holds is in range
-    // and the period's numbers are free.
+    // Held: nobody else writes this book now. The book's settings and its
+    // printouts are read again, since a save of the settings or another
+    // printout may have landed since the checks above (the pharmacist may have
+    // been asked for a folha meanwhile): what the record will write is decided
+    // on what the lock guards. The folha chosen is not asked again.
+    if (ResultadoPreparacao r = leLivro(); !r.concluida()) {
+        m_trava.libera();
+        return r;
+    }
+    if (ResultadoPreparacao r = folhasDoPeriodo(false); !r.concluida()) {
+        m_trava.libera();
+        return r;
+    }
+    // What the book holds is in range and the period's numbers are free.
     const ConferenciaNumeros numeros =
         ConfereNumerosDoLivro(m_dm, m_livro, pedido.inicio, pedido.fim, pedido.renumerar, m_folhas);
     if (!numeros.resultado.concluida()) {
@@ -152,7 +159,18 @@ ResultadoPreparacao PreparacaoLivro::inicia(const PedidoPreparacao &pedido)
 
 // The folhas rule for the period: a refusal that a restart folha may lift is
 // put to the one who asked.
-ResultadoPreparacao PreparacaoLivro::folhasDoPeriodo()
+ResultadoPreparacao PreparacaoLivro::leLivro()
+{
+    m_livro = LeLivroDaLoja(m_dm);
+    if (m_livro.configurado())
+        return {};
+    QString texto = kMsgLivroNaoConfigurado;
+    if (const QString defeitos = m_livro.defeitos(); !defeitos.isEmpty())
+        texto += CR + defeitos;
+    return Resultado(MotivoPreparacao::LivroNaoConfigurado, texto);
+}
+
+ResultadoPreparacao PreparacaoLivro::folhasDoPeriodo(bool pergunta)
 {
     const QList<EmissaoLivro> emissoes = EmissoesDaLoja(m_dm, m_livro.codigo);
     const int proxima = ProximaFolha(ProximaFolhaDefinida(m_dm, m_livro.codigo), emissoes);
@@ -167,7 +185,7 @@ ResultadoPreparacao PreparacaoLivro::folhasDoPeriodo()
                                                                      : MotivoPreparacao::RegistroDefeituoso;
         r.texto = m_folhas.texto;
         r.folhaSugerida = m_folhas.folhaSugerida;
-        if (r.motivo == MotivoPreparacao::RegistroDefeituoso)
+        if (r.motivo == MotivoPreparacao::RegistroDefeituoso || !pergunta)
             return r;
         const std::optional<int> folha = m_perguntas.folhaDeRecomeco(r);
         if (!folha || *folha == recomeco)

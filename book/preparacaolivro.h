@@ -92,7 +92,11 @@ private:
     void encerra();
     void apresenta(const ResultadoPreparacao &resultado);
 
-    ResultadoPreparacao folhasDoPeriodo();
+    // The store's book read, refused when it is not configured.
+    ResultadoPreparacao leLivro();
+    // The folhas rule for the period; `pergunta`: the pharmacist may be asked
+    // for a folha to start again at (else the one already chosen holds).
+    ResultadoPreparacao folhasDoPeriodo(bool pergunta);
     QString relatorio() const;
 
     TDM &m_dm;

@@ -429,6 +429,35 @@ TEST_P(FolhasSemTabelas, CriadasNoInicioEOLivroSegue)
     EXPECT_EQ(emissoes().size(), 1);
 }
 
+// While the pharmacist is asked for the folha to start again at, another
+// station saves the book's settings (the code taken away): what the record
+// would write is decided again once the lock is held, so the preparation is
+// refused and nothing is written.
+TEST_F(Folhas, LivroMudadoDuranteAPerguntaConferidoSobATrava)
+{
+    mes(kJan, 5);
+    mes(kFev, 5);
+    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    ASSERT_EQ(prepara(kFev, FimDoMes(kFev)), QString());
+    mes(kJan, 2); // two orders added to January
+    const QStringList antes = tabelas();
+    struct OutraEstacaoGrava : PerguntasPreparacao {
+        AmbienteTeste &amb;
+        explicit OutraEstacaoGrava(AmbienteTeste &amb) : amb(amb) {}
+        std::optional<int> folhaDeRecomeco(const ResultadoPreparacao &) override
+        {
+            amb.executa(QStringLiteral("update DADOSGER set CODIGOLIVRO = null where CGC = '%1'").arg(kLoja));
+            return 1;
+        }
+    } perguntas(amb);
+    PreparacaoLivro p(*dm, *dm2, *rm, ui, perguntas);
+    const ResultadoPreparacao r = p.executa({kJan, FimDoMes(kJan), true, 0});
+    EXPECT_EQ(r.motivo, MotivoPreparacao::LivroNaoConfigurado) << s(r.texto);
+    EXPECT_FALSE(dm->sqlcon1.retendo());
+    amb.executa(QStringLiteral("update DADOSGER set CODIGOLIVRO = 'A01' where CGC = '%1'").arg(kLoja));
+    EXPECT_EQ(tabelas(), antes);
+}
+
 // The record of a printout is one statement: a lock on the next folha that
 // outlasts the wait stops it whole, and the earlier record of the period it
 // replaces is still there; the preparation is left unfinished, and a new one
