@@ -231,10 +231,13 @@ ResultadoPreparacao PreparacaoLivro::confereEncaixe()
         PreviaDoPeriodo previa(m_dm);
         if (numera(previsao, resumo, linhas) != MotivoPreparacao::Concluida)
             return {};
+        etapa("previa.numera");
         if (!monta(previsao, resumo, linhas).concluida())
             return {};
+        etapa("previa.monta");
     }
     ResultadoPreparacao r = dispoeFolhas(&linhas);
+    etapa("previa.dispoeFolhas");
     // Only the fit refuses here: what else the preview met, the run meets
     // again and tells.
     if (r.motivo == MotivoPreparacao::LivroCheio)
@@ -380,6 +383,12 @@ void PreparacaoLivro::encerra()
     m_trava.libera();
 }
 
+void PreparacaoLivro::etapa(const char *nome)
+{
+    m_resumo.tempos.append({QString::fromLatin1(nome), double(m_relogio.nsecsElapsed()) / 1e9});
+    m_relogio.restart();
+}
+
 void PreparacaoLivro::apresenta(const ResultadoPreparacao &resultado)
 {
     // The summary is made before the report is drawn: nothing it says depends
@@ -397,9 +406,11 @@ void PreparacaoLivro::apresenta(const ResultadoPreparacao &resultado)
 
 ResultadoPreparacao PreparacaoLivro::executa(const PedidoPreparacao &pedido)
 {
+    m_relogio.start();
     ResultadoPreparacao r = inicia(pedido);
     if (!r.concluida())
         return r;
+    etapa("inicia");
     // The period read once for the preview, the run and the assembly, with
     // the store's laboratory and the customers and lots the assembly looks up.
     m_leitura = std::make_unique<RetencaoDoPeriodo>(m_dm);
@@ -414,10 +425,12 @@ ResultadoPreparacao PreparacaoLivro::executa(const PedidoPreparacao &pedido)
             p.m_consultas.reset();
         }
     } libera{*this};
+    etapa("leitura");
 
     r = confereEncaixe();
     if (!r.concluida())
         return r;
+    etapa("confereEncaixe");
     guardaPeriodo();
     m_perguntas.iniciando();
     // A confirmation's delete that fails (a row another program holds)
@@ -434,11 +447,14 @@ ResultadoPreparacao PreparacaoLivro::executa(const PedidoPreparacao &pedido)
         }
         throw;
     }
+    etapa("apagaDados");
     QList<QByteArray> gravadas;
     if (const MotivoPreparacao fim = numera(m_ui, m_resumo, gravadas); fim != MotivoPreparacao::Concluida)
         return Resultado(fim); // the run told why; the book stays incomplete
     m_resumo.concluida = true;
+    etapa("numera");
     r = monta(m_ui, m_resumo, gravadas);
+    etapa("monta");
     m_leitura.reset();
     m_consultas.reset();
     if (r.concluida()) {
@@ -457,10 +473,14 @@ ResultadoPreparacao PreparacaoLivro::executa(const PedidoPreparacao &pedido)
             r.motivo = MotivoPreparacao::FolhasRecusadas;
             m_resumo.livroRecusado = true;
         }
+        etapa("dispoeFolhas");
         if (r.concluida() && m_relatorio)
             registra();
+        etapa("registra");
     }
     encerra();
+    etapa("encerra");
     apresenta(r);
+    etapa("apresenta");
     return r;
 }

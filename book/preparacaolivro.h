@@ -33,6 +33,7 @@
 #include "book/resumopreparacao.h"
 #include "book/travapreparacao.h"
 #include <QDate>
+#include <QElapsedTimer>
 #include <memory>
 #include <optional>
 
@@ -91,6 +92,8 @@ private:
     void registra();
     void encerra();
     void apresenta(const ResultadoPreparacao &resultado);
+    // The time since the previous step ended, kept in the summary under `nome`.
+    void etapa(const char *nome);
 
     // The store's book read, refused when it is not configured.
     ResultadoPreparacao leLivro();
@@ -116,4 +119,5 @@ private:
     EmissaoLivro m_emissao; // the printout being made: its first folha decided at the start
     std::unique_ptr<RelatorioPreparado> m_relatorio;
     ResumoPreparacao m_resumo;
+    QElapsedTimer m_relogio;
 };

@@ -16,7 +16,6 @@
 #include "reports/desenhorelatorio.h"
 #include "reports/nomearquivo.h"
 #include "reports/urm.h"
-#include <QCryptographicHash>
 #include <QScopeGuard>
 
 namespace {
@@ -51,8 +50,7 @@ QStringList ResumosDasPaginas(const RelatorioDisposto &paginas)
 {
     QStringList resumos;
     for (int p = 1; p <= paginas.paginas(); ++p)
-        resumos << QString::fromLatin1(
-            QCryptographicHash::hash(paginas.textoDaPagina(p).toUtf8(), QCryptographicHash::Sha1).toHex());
+        resumos << paginas.resumoDaPagina(p);
     return resumos;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // What a preparation did, told to the pharmacist at its end: the window shows
 // it, `livro preparar` writes it to standard error.
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QtGlobal>
 
@@ -32,6 +34,8 @@ struct ResumoPreparacao {
     QString folhas; // the book's folhas used, of how many, and when it is due
     QString proximaFolha; // which folha the next printout starts at, and why
     QString arquivoGravado; // the PDF file the book was written to; empty: shown, or not written
+    // How long each step took, in order (seconds): the benchmark prints them.
+    QList<QPair<QString, double>> tempos;
 
     // Something the run met was left undone (a line, a mark or a look-up
     // refused): the pharmacist was told, and a front end says so in its result.

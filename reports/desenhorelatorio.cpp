@@ -2,6 +2,7 @@
 #include "config/erros.h"
 #include "reports/dadosrelatorio.h"
 #include "reports/modelorelatorio.h"
+#include <QCryptographicHash>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -75,6 +76,13 @@ struct BandaDisposta {
     // Top and bottom of each line of text, where the band may be cut; kept
     // only while the band is being placed.
     std::vector<std::pair<double, double>> linhas;
+    // The lines of each text cell as a reader sees them, in the cells' order,
+    // kept only while the band is being placed: the page summaries take them.
+    struct LinhaDeTexto {
+        double y = 0, altura = 0; // units, in the band
+        QString texto;
+    };
+    std::vector<std::vector<LinhaDeTexto>> textos;
 };
 
 // Room between a framed cell's border and its text.
@@ -170,6 +178,7 @@ public:
             for (const BandaRelatorio &b : m_layout.semLinhas)
                 coloca(dispoe(b));
         }
+        encerraResumo();
     }
 
 private:
@@ -208,9 +217,11 @@ private:
             c.fonte = fonte(e);
             const auto layout = DispoeTexto(c, banda, m_layout.nome);
             double base = folgaY;
+            auto &textos = d->textos.emplace_back();
             for (int i = 0; i < layout->lineCount(); ++i) {
                 const QTextLine l = layout->lineAt(i);
                 d->linhas.push_back({c.y + l.y(), c.y + l.y() + l.height()});
+                textos.push_back({c.y + l.y(), l.height(), c.texto.mid(l.textStart(), l.textLength())});
                 base = l.y() + l.height();
             }
             altura = std::max(altura, c.y + base + folgaY);
@@ -244,6 +255,31 @@ private:
     void poe(const std::shared_ptr<BandaDisposta> &b, double de, double ate, double topo)
     {
         m_destino.m_paginas.back().push_back({b, de, ate, topo});
+        resume(*b, de, ate);
+    }
+
+    // The page's summary takes the lines of the part [de, ate] of the band,
+    // as textoDaPagina lists them: a cell's lines joined by a line feed, the
+    // cells (those with a line in the part) one after the other, likewise.
+    void resume(const BandaDisposta &b, double de, double ate)
+    {
+        for (const auto &celula : b.textos)
+            for (const BandaDisposta::LinhaDeTexto &l : celula) {
+                if (l.y < de - kFolga || l.y + l.altura > ate + kFolga)
+                    continue;
+                if (m_linhasNaPagina++ > 0)
+                    m_resumo.addData(QByteArrayView("\n"));
+                m_resumo.addData(l.texto.toUtf8());
+            }
+    }
+
+    void encerraResumo()
+    {
+        if (m_destino.m_paginas.empty())
+            return;
+        m_destino.m_resumos.push_back(QString::fromLatin1(m_resumo.result().toHex()));
+        m_resumo.reset();
+        m_linhasNaPagina = 0;
     }
 
     [[noreturn]] void naoCabe(const QString &oque, double altura) const
@@ -268,6 +304,7 @@ private:
                 poe(b, de, b->altura, m_y);
                 m_y += resto + b->espacoApos;
                 b->linhas = {};
+                b->textos = {};
                 return;
             }
             const bool paginaVazia = m_y <= m_inicioCorpo + kFolga;
@@ -297,6 +334,7 @@ private:
                                    .arg(m_layout.nome)
                                    .arg(kMaximoPaginasPorLinha)
                                    .arg(m_paginaDaLinha));
+        encerraResumo();
         m_destino.m_paginas.emplace_back();
         ++m_pagina;
         if (m_aoIniciar)
@@ -306,6 +344,7 @@ private:
             const auto d = dispoe(b);
             d->linhas = {};
             poe(d, 0, d->altura, m_y);
+            d->textos = {};
             m_y += d->altura + d->espacoApos;
         }
         std::vector<std::shared_ptr<BandaDisposta>> rodape;
@@ -318,6 +357,7 @@ private:
         double y = m_altura - alturaRodape;
         for (const auto &d : rodape) {
             poe(d, 0, d->altura, y);
+            d->textos = {};
             y += d->altura + d->espacoApos;
         }
         m_inicioCorpo = m_y;
@@ -331,6 +371,8 @@ private:
     DadosRelatorio &m_dados;
     std::function<void(int)> m_aoIniciar;
     QHash<const ElementoRelatorio *, QFont> m_fontes;
+    QCryptographicHash m_resumo{QCryptographicHash::Sha1}; // of the page being laid out
+    int m_linhasNaPagina = 0;
     double m_altura = 0; // units between the top and bottom margins
     double m_y = 0, m_inicioCorpo = 0, m_fimCorpo = 0;
     int m_pagina = 0;
@@ -405,6 +447,11 @@ void RelatorioDisposto::pinta(QPagedPaintDevice &dispositivo, const std::functio
         }
     }
     pintor.end();
+}
+
+QString RelatorioDisposto::resumoDaPagina(int pagina) const
+{
+    return pagina < 1 || pagina > paginas() ? QString() : m_resumos[size_t(pagina - 1)];
 }
 
 QString RelatorioDisposto::textoDaPagina(int pagina) const

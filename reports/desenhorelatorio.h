@@ -60,6 +60,9 @@ public:
     // painted, each cut where it leaves the page: what a reader of that page
     // sees, to compare two layouts of the same page.
     QString textoDaPagina(int pagina) const;
+    // The SHA-1 of textoDaPagina's UTF-8, in hexadecimal, taken while the
+    // page was laid out: a page's summary without laying its texts out again.
+    QString resumoDaPagina(int pagina) const;
 
     struct Pedaco; // a part of a laid-out band placed on a page
 
@@ -68,4 +71,5 @@ private:
     const LayoutRelatorio &m_layout;
     std::vector<std::vector<Pedaco>> m_paginas;
     std::vector<int> m_paginaDaLinha;
+    std::vector<QString> m_resumos; // resumoDaPagina of each page
 };

@@ -85,7 +85,7 @@ void InstalaProjetoRelatorios(const QString &raiz)
 }
 
 ResultadoPreparacao PreparaNoBench(ModulosDoBench &m, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim,
-                                   int folhas)
+                                   int folhas, QList<QPair<QString, double>> *tempos)
 {
     struct SemPerguntas : PerguntasPreparacao {
         std::optional<int> folhaDeRecomeco(const ResultadoPreparacao &) override { return std::nullopt; }
@@ -93,7 +93,10 @@ ResultadoPreparacao PreparaNoBench(ModulosDoBench &m, InterfaceUsuario &ui, cons
     m.dm.sqlcon1.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = %1")
                              .arg(folhas > 0 ? QString::number(folhas) : QStringLiteral("null")));
     PreparacaoLivro preparacao(m.dm, m.dm2, m.rm, ui, perguntas);
-    return preparacao.executa({inicio, fim, false, 0});
+    const ResultadoPreparacao r = preparacao.executa({inicio, fim, false, 0});
+    if (tempos)
+        *tempos = preparacao.resumo().tempos;
+    return r;
 }
 
 void GlobaisDaDemo()
@@ -387,6 +390,7 @@ struct Livro {
     qint64 comandos = 0;
     int linhas = 0, paginas = 0, escritas = 0;
     QString motivo;
+    QList<QPair<QString, double>> etapas; // the preparation's steps, in seconds
 };
 
 // One turn of the month: the whole preparation with the report project (its
@@ -406,7 +410,7 @@ Livro TurnoDoLivro(const QString &modelo, const QDate &inicio, const QDate &fim,
         qint64 antes = 0;
         r.total = Cronometra([&] {
             antes = qint64(m.dm.sqlcon1.comandosEnviados());
-            resultado = PreparaNoBench(m, ui, inicio, fim, folhas);
+            resultado = PreparaNoBench(m, ui, inicio, fim, folhas, &r.etapas);
         });
         r.comandos = qint64(m.dm.sqlcon1.comandosEnviados()) - antes - 1; // less the bench's own QDEFOLHAS
         r.desenho = ui.desenho;
@@ -466,6 +470,8 @@ void MedeLivroComFolhas()
             if (vez == 0) {
                 m = r;
             } else {
+                if (r.total < m.total)
+                    m.etapas = r.etapas;
                 m.total = qMin(m.total, r.total);
                 m.desenho = qMin(m.desenho, r.desenho);
                 m.piso = qMin(m.piso, r.piso);
@@ -483,6 +489,10 @@ void MedeLivroComFolhas()
                     r.paginas, r.escritas, r.comandos, double(r.comandos) / qMax(1, formulas), r.total, semDesenho,
                     r.desenho, r.desenho * 1e3 / qMax(1, r.linhas), r.piso, r.piso > 0 ? r.total / r.piso : 0.0,
                     r.piso > 0 ? semDesenho / r.piso : 0.0);
+        QString etapas;
+        for (const auto &[nome, segundos] : r.etapas)
+            etapas += QStringLiteral(" %1 %2 s (%3);").arg(nome).arg(segundos, 0, 'f', 3).arg(r.piso > 0 ? segundos / r.piso : 0.0, 0, 'f', 2);
+        std::printf("    etapas (x o piso):%s\n", qPrintable(etapas));
     }
     std::printf("  com limite / sem limite: preparar inteiro %.2f, sem o desenho %.2f (meta <= 1,1)\n",
                 melhor[0].total > 0 ? melhor[200].total / melhor[0].total : 0.0,

@@ -5,9 +5,11 @@
 #include "config/globais.h"
 #include "config/textos.h"
 #include "reports/dadosrelatorio.h"
+#include "reports/desenhorelatorio.h"
 #include "reports/leitorprojeto.h"
 #include "reports/urm.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -222,6 +224,19 @@ TEST_P(TextoLongo, ImprimeOTextoInteiro)
     EXPECT_EQ(palavras(pdf), palavras(texto));
     EXPECT_GE(m.ui.relatorios.last().paginas, GetParam().paginasMinimas);
     EXPECT_TRUE(pdf.contains(QStringLiteral("BRUNO")));
+
+    // Each page's summary, taken as the page was laid out, is the one its
+    // texts give when laid out again (a band split across pages included).
+    rm.rvpj1.Close();
+    const auto preparado = rm.rvpj1.prepara(QStringLiteral("rpt_Teste"));
+    ASSERT_TRUE(preparado);
+    const RelatorioDisposto &paginas = preparado->paginas();
+    ASSERT_EQ(paginas.paginas(), m.ui.relatorios.last().paginas);
+    for (int p = 1; p <= paginas.paginas(); ++p)
+        EXPECT_EQ(paginas.resumoDaPagina(p),
+                  QString::fromLatin1(
+                      QCryptographicHash::hash(paginas.textoDaPagina(p).toUtf8(), QCryptographicHash::Sha1).toHex()))
+            << p;
 }
 
 INSTANTIATE_TEST_SUITE_P(Larguras, TextoLongo,
