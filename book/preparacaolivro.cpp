@@ -23,10 +23,12 @@
 #include "data/udm.h"
 #include "data/udm2.h"
 #include "reports/desenhorelatorio.h"
+#include "reports/pdfantecipado.h"
 #include "reports/urm.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <vector>
 
 namespace {
@@ -242,10 +244,12 @@ ResultadoPreparacao PreparacaoLivro::confereEncaixe()
     // again and tells.
     if (r.motivo == MotivoPreparacao::LivroCheio)
         return r;
-    if (r.concluida() && m_relatorio)
+    if (r.concluida() && m_relatorio) {
         m_linhasDispostas = std::move(linhas);
-    else
+        antecipaPdf();
+    } else {
         m_relatorio.reset();
+    }
     return {};
 }
 
@@ -383,6 +387,19 @@ void PreparacaoLivro::encerra()
     m_trava.libera();
 }
 
+void PreparacaoLivro::antecipaPdf()
+{
+    if (m_pedido.arquivoPdf.isEmpty() || !m_relatorio)
+        return;
+    // A file that cannot be opened now is not painted early: the end paints
+    // it as usual and says why it cannot be written.
+    try {
+        m_pdf = std::make_unique<PdfAntecipado>(m_pedido.arquivoPdf, m_rm.rvstm1.TitlePreview, m_rm.rvpdf1,
+                                                m_relatorio->paginas());
+    } catch (const EErro &) {
+    }
+}
+
 void PreparacaoLivro::etapa(const char *nome)
 {
     m_resumo.tempos.append({QString::fromLatin1(nome), double(m_relogio.nsecsElapsed()) / 1e9});
@@ -397,9 +414,17 @@ void PreparacaoLivro::apresenta(const ResultadoPreparacao &resultado)
     if (!resultado.texto.isEmpty())
         m_ui.mostraMensagem(resultado.texto);
     if (m_relatorio) {
-        m_rm.rvpj1.apresenta(*m_relatorio, 1, 0, m_pedido.arquivoPdf);
+        if (m_pdf) {
+            const auto fim = qScopeGuard([this] { m_ui.statusRelatorioFim(); });
+            m_pdf->conclui([this](int pagina) { m_ui.statusRelatorio(pagina); });
+            m_resumo.tempos.append({QStringLiteral("pintura, ao lado"), m_pdf->segundosPintando()});
+            m_pdf.reset();
+        } else {
+            m_rm.rvpj1.apresenta(*m_relatorio, 1, 0, m_pedido.arquivoPdf);
+        }
         m_resumo.arquivoGravado = m_pedido.arquivoPdf;
     }
+    m_pdf.reset();
     m_relatorio.reset();
     m_ui.mostraResumo(resumo);
 }
@@ -421,6 +446,7 @@ ResultadoPreparacao PreparacaoLivro::executa(const PedidoPreparacao &pedido)
         PreparacaoLivro &p;
         ~Libera()
         {
+            p.m_pdf.reset(); // a PDF not concluded by now is abandoned
             p.m_leitura.reset();
             p.m_consultas.reset();
         }
@@ -463,8 +489,11 @@ ResultadoPreparacao PreparacaoLivro::executa(const PedidoPreparacao &pedido)
         // trigger a written row) the lines are laid out again as written.
         m_resumo.dispostoNaPrevia = m_relatorio && gravadas == m_linhasDispostas;
         if (!m_resumo.dispostoNaPrevia) {
+            m_pdf.reset();
             m_relatorio.reset();
             r = dispoeFolhas(nullptr);
+            if (r.concluida())
+                antecipaPdf();
         }
         m_linhasDispostas.clear();
         if (r.motivo == MotivoPreparacao::LivroCheio) {

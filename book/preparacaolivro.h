@@ -22,6 +22,10 @@
 //  10. encerra       the mark finished, the book checked, the lock let go;
 //  11. apresenta     the summary made, the report shown or written to its
 //                    file, then the summary.
+// A book written to a file is painted on a thread of its own as soon as its
+// layout is the one to print (after step 2 when the preview laid it out,
+// else after step 8), while the next steps go on; the file takes its name in
+// step 11, or is abandoned when the preparation does not get there.
 // A refusal (steps 1 and 2) changes nothing; a failure before step 5 leaves
 // no unfinished mark.
 #include "book/emissoes.h"
@@ -43,6 +47,7 @@ class TRM;
 class InterfaceUsuario;
 class RelatorioPreparado;
 class ConsultasDaMontagem;
+class PdfAntecipado;
 class RetencaoDoPeriodo;
 struct ResumoPreparacao;
 
@@ -92,6 +97,9 @@ private:
     void registra();
     void encerra();
     void apresenta(const ResultadoPreparacao &resultado);
+    // Starts painting the laid-out book into the PDF file asked for, while
+    // the preparation goes on (nothing when the book is shown instead).
+    void antecipaPdf();
     // The time since the previous step ended, kept in the summary under `nome`.
     void etapa(const char *nome);
 
@@ -118,6 +126,9 @@ private:
     DecisaoNumeracao m_numeracao; // the run's first number and what it skips, decided at the start
     EmissaoLivro m_emissao; // the printout being made: its first folha decided at the start
     std::unique_ptr<RelatorioPreparado> m_relatorio;
+    // The book's PDF painted while the rest goes on, once its layout is the
+    // one to print; declared after m_relatorio, so it stops painting first.
+    std::unique_ptr<PdfAntecipado> m_pdf;
     ResumoPreparacao m_resumo;
     QElapsedTimer m_relogio;
 };

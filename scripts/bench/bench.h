@@ -60,7 +60,8 @@ public:
 // book of `folhas` folhas (0: no limit); `tempos`, when given, receives how
 // long each of its steps took.
 ResultadoPreparacao PreparaNoBench(ModulosDoBench &m, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim,
-                                   int folhas = 0, QList<QPair<QString, double>> *tempos = nullptr);
+                                   int folhas = 0, QList<QPair<QString, double>> *tempos = nullptr,
+                                   const QString &arquivoPdf = QString());
 
 // The bare painting loop: `livro`'s lines in the book's cells on landscape A4
 // pages, with nothing of the report engine, breaking the pages before the

@@ -85,7 +85,7 @@ void InstalaProjetoRelatorios(const QString &raiz)
 }
 
 ResultadoPreparacao PreparaNoBench(ModulosDoBench &m, InterfaceUsuario &ui, const QDate &inicio, const QDate &fim,
-                                   int folhas, QList<QPair<QString, double>> *tempos)
+                                   int folhas, QList<QPair<QString, double>> *tempos, const QString &arquivoPdf)
 {
     struct SemPerguntas : PerguntasPreparacao {
         std::optional<int> folhaDeRecomeco(const ResultadoPreparacao &) override { return std::nullopt; }
@@ -93,7 +93,7 @@ ResultadoPreparacao PreparaNoBench(ModulosDoBench &m, InterfaceUsuario &ui, cons
     m.dm.sqlcon1.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = %1")
                              .arg(folhas > 0 ? QString::number(folhas) : QStringLiteral("null")));
     PreparacaoLivro preparacao(m.dm, m.dm2, m.rm, ui, perguntas);
-    const ResultadoPreparacao r = preparacao.executa({inicio, fim, false, 0});
+    const ResultadoPreparacao r = preparacao.executa({inicio, fim, false, 0, arquivoPdf});
     if (tempos)
         *tempos = preparacao.resumo().tempos;
     return r;
@@ -370,39 +370,25 @@ Medicao medicaoLivro("livro", MedeLivro);
 
 // ---------------------------------------------------------------- the real book: a folha limit
 
-// The book drawn into a PDF file as `livro preparar --pdf` writes it, the
-// drawing timed apart.
-class InterfaceQueDesenha : public InterfaceSilenciosa {
-public:
-    explicit InterfaceQueDesenha(QString pdf) : m_pdf(std::move(pdf)) {}
-    void apresentaRelatorio(const QString &titulo, const std::function<void(QPagedPaintDevice &)> &desenha) override
-    {
-        desenho += Cronometra([&] { GravaPdf(m_pdf, titulo, RM ? RM->rvpdf1 : SaidaPdf{}, desenha); });
-    }
-    double desenho = 0;
-
-private:
-    QString m_pdf;
-};
-
 struct Livro {
-    double total = 0, desenho = 0, piso = 0;
+    double total = 0, desenho = 0, piso = 0; // desenho: the wait for the PDF once the rest is done
     qint64 comandos = 0;
     int linhas = 0, paginas = 0, escritas = 0;
     QString motivo;
     QList<QPair<QString, double>> etapas; // the preparation's steps, in seconds
 };
 
-// One turn of the month: the whole preparation with the report project (its
-// drawing into a PDF timed apart), in a book of `folhas` folhas (0: no limit),
-// then the floor of the same committed writes on another copy.
+// One turn of the month: the whole preparation with the report project, the
+// book written into a PDF as `livro preparar --pdf` writes it (the wait for
+// the PDF at the end timed apart), in a book of `folhas` folhas (0: no
+// limit), then the floor of the same committed writes on another copy.
 Livro TurnoDoLivro(const QString &modelo, const QDate &inicio, const QDate &fim, int folhas, QList<Escrita> &escritas)
 {
     Livro r;
     const QString raiz = CopiaDoModelo(modelo);
     InstalaProjetoRelatorios(raiz);
     DefineEscritaForcada(raiz + QStringLiteral("/dados/torvenia.bd"), false);
-    InterfaceQueDesenha ui(raiz + QStringLiteral("/livro.pdf"));
+    InterfaceSilenciosa ui;
     {
         ModulosDoBench m(ui);
         m.dm.sqlcon1.conecta();
@@ -410,18 +396,28 @@ Livro TurnoDoLivro(const QString &modelo, const QDate &inicio, const QDate &fim,
         qint64 antes = 0;
         r.total = Cronometra([&] {
             antes = qint64(m.dm.sqlcon1.comandosEnviados());
-            resultado = PreparaNoBench(m, ui, inicio, fim, folhas, &r.etapas);
+            resultado = PreparaNoBench(m, ui, inicio, fim, folhas, &r.etapas, raiz + QStringLiteral("/livro.pdf"));
         });
         r.comandos = qint64(m.dm.sqlcon1.comandosEnviados()) - antes - 1; // less the bench's own QDEFOLHAS
-        r.desenho = ui.desenho;
-        r.paginas = ui.paginas;
+        for (const auto &[etapa, segundos] : r.etapas)
+            if (etapa == QLatin1String("apresenta"))
+                r.desenho = segundos;
+
         r.motivo = resultado.concluida() ? QStringLiteral("impresso") : resultado.texto.left(120);
     }
     if (escritas.isEmpty()) // the writes of the first run that wrote
         escritas = EscritasDaRodada(*Conecta(modelo), *Conecta(raiz));
     r.escritas = int(escritas.size());
     r.linhas = Conecta(raiz)->consulta(QStringLiteral("select count(*) from LIVROSC")).linhas[0][0].toInt();
+    r.paginas = Conecta(raiz)
+                    ->consulta(QStringLiteral("select max(PAGINAS) from RMG_EMISSOES"))
+                    .linhas.value(0)
+                    .value(0)
+                    .toInt();
+    if (!QFileInfo(raiz + QStringLiteral("/livro.pdf")).isFile())
+        r.motivo = QStringLiteral("sem o PDF");
     QFile::remove(raiz + QStringLiteral("/dados/torvenia.bd"));
+    QFile::remove(raiz + QStringLiteral("/livro.pdf"));
 
     const QString raizPiso = CopiaDoModelo(modelo);
     DefineEscritaForcada(raizPiso + QStringLiteral("/dados/torvenia.bd"), false);

@@ -13,6 +13,8 @@
 #include "data/tabelasproprias.h"
 #include "data/udm.h"
 #include "reports/urm.h"
+#include <QDir>
+#include <QFile>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -635,28 +637,91 @@ INSTANTIATE_TEST_SUITE_P(
 // Another program's trigger changes, on the numbering's UPDATE, a column the
 // line prints: the line written and the book printed carry what the trigger
 // wrote. With a folha limit that the period could reach (the lines worked out
-// before the first write, laid out again as written) and without one.
-class GatilhoNaNumeracao : public Folhas, public ::testing::WithParamInterface<int> {};
+// before the first write, laid out again as written) and without one; shown,
+// and written to a PDF file (painted while the lines are written, from the
+// layout worked out before them: that painting is abandoned and the lines as
+// written are painted).
+struct CasoGatilho {
+    const char *nome;
+    int folhas; // 0: no limit
+    bool pdf;
+};
+
+class GatilhoNaNumeracao : public Folhas, public ::testing::WithParamInterface<CasoGatilho> {};
 
 TEST_P(GatilhoNaNumeracao, ChegaALinhaEAoLivroImpresso)
 {
     mes(kJan, 3);
     amb.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = %1")
-                    .arg(GetParam() ? QString::number(GetParam()) : QStringLiteral("null")));
+                    .arg(GetParam().folhas ? QString::number(GetParam().folhas) : QStringLiteral("null")));
     amb.executa(QStringLiteral("create trigger RMG_TESTE_GATILHO for PEDIFORM before update as begin "
                                "if (new.CODLIVRO is not null and old.CODLIVRO is null) then "
                                "new.POSOLOGIA = 'Do gatilho'; end"));
-    ASSERT_EQ(prepara(kJan, FimDoMes(kJan)), QString());
+    PedidoPreparacao pedido{kJan, FimDoMes(kJan), false, 0};
+    if (GetParam().pdf)
+        pedido.arquivoPdf = amb.caminho(QStringLiteral("livro.pdf"));
+    ultimo = BaseLivro::prepara(pedido);
+    ASSERT_TRUE(ultimo.concluida()) << s(ultimo.texto);
     EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from LIVROSC where PRESCRICOES containing "
                                        "'Posologia: Do gatilho'")),
               QStringLiteral("3"));
-    EXPECT_EQ(ui.relatorios.last().texto.count(QStringLiteral("Do gatilho")), 3);
+    EXPECT_FALSE(resumo.dispostoNaPrevia);
+    const QString impresso = GetParam().pdf ? TextoDoPdf(pedido.arquivoPdf) : ui.relatorios.last().texto;
+    EXPECT_EQ(impresso.count(QStringLiteral("Do gatilho")), 3);
+    EXPECT_EQ(resumo.arquivoGravado, pedido.arquivoPdf);
 }
 
-INSTANTIATE_TEST_SUITE_P(Limite, GatilhoNaNumeracao, ::testing::Values(0, 50),
-                         [](const ::testing::TestParamInfo<int> &i) {
-                             return std::string(i.param ? "ComLimiteDeFolhas" : "SemLimite");
-                         });
+INSTANTIATE_TEST_SUITE_P(Limite, GatilhoNaNumeracao,
+                         ::testing::Values(CasoGatilho{"SemLimite", 0, false}, CasoGatilho{"ComLimiteDeFolhas", 50, false},
+                                           CasoGatilho{"SemLimiteEmPdf", 0, true},
+                                           CasoGatilho{"ComLimiteDeFolhasEmPdf", 50, true}),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+// A book written to a PDF file is painted while its lines are written, from
+// the layout worked out before them; it takes the file's name only at the
+// end. It is printed when the lines written are those laid out; when the run
+// stops midway (a numbering another program's trigger refuses), the file
+// already at the name stays as it was and no other file is left beside it.
+TEST_F(Folhas, PdfPintadoDuranteAGravacaoSoTomaONomeNoFim)
+{
+    mes(kJan, 30);
+    mes(kFev, 3);
+    amb.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = 50"));
+    const QString pasta = amb.caminho(QStringLiteral("pdfs"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString arquivo = pasta + QStringLiteral("/livro.pdf");
+
+    PedidoPreparacao pedido{kJan, FimDoMes(kJan), false, 0};
+    pedido.arquivoPdf = arquivo;
+    ultimo = BaseLivro::prepara(pedido);
+    ASSERT_TRUE(ultimo.concluida()) << s(ultimo.texto);
+    EXPECT_TRUE(resumo.dispostoNaPrevia);
+    EXPECT_TRUE(ui.relatorios.isEmpty());
+    const QString texto = TextoDoPdf(arquivo);
+    EXPECT_EQ(PaginasDoPdf(arquivo), resumo.ultimaFolha - resumo.primeiraFolha + 1);
+    EXPECT_EQ(texto.count(QStringLiteral("Fluoxetina")), 30);
+
+    amb.executa(QStringLiteral("create exception RMG_TESTE_RECUSA 'recusada pelo outro programa'"));
+    amb.executa(QStringLiteral("create trigger RMG_TESTE_RECUSA for PEDIFORM before update as begin "
+                               "if (new.CODLIVRO is not null and old.CODLIVRO is null) then "
+                               "exception RMG_TESTE_RECUSA; end"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    pedido.inicio = kFev;
+    pedido.fim = FimDoMes(kFev);
+    try {
+        ultimo = BaseLivro::prepara(pedido);
+        EXPECT_FALSE(ultimo.concluida());
+    } catch (const EErro &) {
+        // the run stopped by the refused numbering
+    }
+    EXPECT_EQ(amb.valor(QStringLiteral("select count(*) from LIVROSC where DATA >= '2024-02-01'")), QStringLiteral("0"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("livro.pdf")});
+}
 
 // Renumbering the last printed month gives its formulas the numbers of the
 // printout it replaces, from that printout's first number: not the book's
