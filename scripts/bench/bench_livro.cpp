@@ -371,7 +371,9 @@ Medicao medicaoLivro("livro", MedeLivro);
 // ---------------------------------------------------------------- the real book: a folha limit
 
 struct Livro {
-    double total = 0, desenho = 0, piso = 0; // desenho: the wait for the PDF once the rest is done
+    double total = 0, piso = 0;
+    double desenho = 0; // the wait for the PDF once the rest is done
+    double pintura = 0; // the painting of the PDF, on its own thread
     qint64 comandos = 0;
     int linhas = 0, paginas = 0, escritas = 0;
     QString motivo;
@@ -399,9 +401,12 @@ Livro TurnoDoLivro(const QString &modelo, const QDate &inicio, const QDate &fim,
             resultado = PreparaNoBench(m, ui, inicio, fim, folhas, &r.etapas, raiz + QStringLiteral("/livro.pdf"));
         });
         r.comandos = qint64(m.dm.sqlcon1.comandosEnviados()) - antes - 1; // less the bench's own QDEFOLHAS
-        for (const auto &[etapa, segundos] : r.etapas)
+        for (const auto &[etapa, segundos] : r.etapas) {
             if (etapa == QLatin1String("apresenta"))
                 r.desenho = segundos;
+            else if (etapa.startsWith(QLatin1String("pintura")))
+                r.pintura = segundos;
+        }
 
         r.motivo = resultado.concluida() ? QStringLiteral("impresso") : resultado.texto.left(120);
     }
@@ -470,6 +475,7 @@ void MedeLivroComFolhas()
                     m.etapas = r.etapas;
                 m.total = qMin(m.total, r.total);
                 m.desenho = qMin(m.desenho, r.desenho);
+                m.pintura = qMin(m.pintura, r.pintura);
                 m.piso = qMin(m.piso, r.piso);
             }
             // The part the pharmacist waits for besides the drawing, best of the turns.
@@ -479,11 +485,11 @@ void MedeLivroComFolhas()
         const Livro &r = melhor[folhas];
         const double semDesenho = melhor[folhas + 1].total;
         std::printf("  mês de %d fórmulas, %s: %s; %d linhas em %d páginas, %d escritas, %lld comandos (%.2f por fórmula)"
-                    " | preparar inteiro %.2f s, sem o desenho %.2f s, desenho %.2f s (%.3f ms/linha), piso %.2f s | "
-                    "inteiro/piso %.2f, sem o desenho/piso %.2f\n",
+                    " | preparar inteiro %.2f s, sem o desenho %.2f s, espera pelo PDF ao fim %.2f s, pintura do PDF "
+                    "(em outra thread) %.2f s (%.3f ms/linha), piso %.2f s | inteiro/piso %.2f, sem o desenho/piso %.2f\n",
                     formulas, folhas ? "livro de 200 folhas" : "sem limite de folhas", qPrintable(r.motivo), r.linhas,
                     r.paginas, r.escritas, r.comandos, double(r.comandos) / qMax(1, formulas), r.total, semDesenho,
-                    r.desenho, r.desenho * 1e3 / qMax(1, r.linhas), r.piso, r.piso > 0 ? r.total / r.piso : 0.0,
+                    r.desenho, r.pintura, r.pintura * 1e3 / qMax(1, r.linhas), r.piso, r.piso > 0 ? r.total / r.piso : 0.0,
                     r.piso > 0 ? semDesenho / r.piso : 0.0);
         QString etapas;
         for (const auto &[nome, segundos] : r.etapas)
