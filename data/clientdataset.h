@@ -4,6 +4,7 @@
 // dataset in one object.
 #include "data/firebird.h"
 #include "data/tabelas.h"
+#include <array>
 #include <QObject>
 #include <QDate>
 #include <QHash>
@@ -138,6 +139,9 @@ public:
 
     Campo &FieldByName(const QString &nome);
     Campo *FindField(const QString &nome);
+    // The same for a name in Latin-1 (a C string), found without converting it.
+    Campo &FieldByName(QLatin1StringView nome);
+    Campo *FindField(QLatin1StringView nome);
     int FieldCount() const { return int(m_campos.size()); }
     Campo &Fields(int i) { return *m_campos[i]; }
 
@@ -197,6 +201,7 @@ private:
     bool comandoAtualizacao(const Linha &l, bool usaChave, const QString &retorno, ComandoAplicacao &c);
     int tomaAplicados(const QList<ComandoAplicacao> &comandos, const QList<int> &linhas, bool retorna);
     int indiceCampo(const QString &nome) const;
+    int indiceCampo(QLatin1StringView nome) const;
     void posicionaPorChave(const QList<QVariant> &chaveAnterior, int posicaoAnterior);
     QList<QVariant> valoresChave(int linha) const;
 
@@ -208,6 +213,21 @@ private:
     // Names already looked up (as the callers spell them) and the columns a
     // write brings back: both asked for on every row of a walk.
     mutable QHash<QString, int> m_indicePorNome;
+    // The same, for names written as literals, by the address of their text:
+    // a literal's text never moves nor changes, so no hashing of the name.
+    struct IndiceDeLiteral {
+        const QChar *texto = nullptr;
+        qsizetype tamanho = 0;
+        int indice = -1;
+    };
+    mutable std::array<IndiceDeLiteral, 256> m_indicePorLiteral{};
+    // Latin-1 names by the address of their text, each checked against the
+    // name it was found for (a C string's buffer may be reused).
+    struct IndiceDeLatin1 {
+        QByteArray nome;
+        int indice = -1;
+    };
+    mutable std::array<IndiceDeLatin1, 64> m_indicePorLatin1{};
     mutable QString m_listaRetorno;
     mutable QList<int> m_colunasDaCondicao; // the columns that find a row again
     // UPDATE statements by form (which columns changed, which finding columns are NULL).

@@ -26,20 +26,56 @@ ClientDataSet::~ClientDataSet() { qDeleteAll(m_campos); }
 
 int ClientDataSet::indiceCampo(const QString &nome) const
 {
-    if (const auto it = m_indicePorNome.constFind(nome); it != m_indicePorNome.constEnd())
-        return *it;
-    for (int i = 0; i < m_campos.size(); ++i)
-        if (m_campos[i]->FieldName().compare(nome, Qt::CaseInsensitive) == 0) {
+    // A literal (no shared data of its own) is found by where its text is.
+    IndiceDeLiteral *literal = nullptr;
+    if (!nome.data_ptr().isMutable() && !nome.isEmpty()) {
+        literal = &m_indicePorLiteral[(quintptr(nome.constData()) / sizeof(QChar)) % m_indicePorLiteral.size()];
+        if (literal->texto == nome.constData() && literal->tamanho == nome.size())
+            return literal->indice;
+    }
+    int i = -1;
+    if (const auto it = m_indicePorNome.constFind(nome); it != m_indicePorNome.constEnd()) {
+        i = *it;
+    } else {
+        for (int k = 0; k < m_campos.size() && i < 0; ++k)
+            if (m_campos[k]->FieldName().compare(nome, Qt::CaseInsensitive) == 0)
+                i = k;
+        if (i >= 0)
             m_indicePorNome.insert(nome, i);
-            return i;
-        }
-    return -1;
+    }
+    if (literal && i >= 0)
+        *literal = {nome.constData(), nome.size(), i};
+    return i;
+}
+
+int ClientDataSet::indiceCampo(QLatin1StringView nome) const
+{
+    IndiceDeLatin1 &e = m_indicePorLatin1[quintptr(nome.data()) % m_indicePorLatin1.size()];
+    if (e.indice >= 0 && e.nome.size() == nome.size() && std::memcmp(e.nome.constData(), nome.data(), size_t(nome.size())) == 0)
+        return e.indice;
+    const int i = indiceCampo(QString(nome));
+    if (i >= 0)
+        e = {QByteArray(nome.data(), nome.size()), i};
+    return i;
 }
 
 Campo *ClientDataSet::FindField(const QString &nome)
 {
     const int i = indiceCampo(nome);
     return i < 0 ? nullptr : m_campos[i];
+}
+
+Campo *ClientDataSet::FindField(QLatin1StringView nome)
+{
+    const int i = indiceCampo(nome);
+    return i < 0 ? nullptr : m_campos[i];
+}
+
+Campo &ClientDataSet::FieldByName(QLatin1StringView nome)
+{
+    if (Campo *c = FindField(nome))
+        return *c;
+    throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(nome));
 }
 
 Campo &ClientDataSet::FieldByName(const QString &nome)
@@ -135,6 +171,8 @@ QList<int> ClientDataSet::origemDasColunas(const QList<ColunaResultado> &colunas
         m_campos.clear();
         m_declarados.clear();
         m_indicePorNome.clear();
+        m_indicePorLiteral.fill({});
+        m_indicePorLatin1.fill({});
         m_listaRetorno.clear();
         m_comandosAtualizacao.clear();
         m_colunasDaCondicao.clear();

@@ -6,6 +6,7 @@
 #include "config/erros.h"
 #include "config/globais.h"
 #include "config/textos.h"
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,6 +112,26 @@ TEST_P(CampoPorNome, AchaEmQualquerCaixa)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabela, CampoPorNome, ::testing::Values("NumeroInicial", "numeroinicial", "NUMEROINICIAL", "nUmErOiNiCiAl"));
+
+// Names are found again without hashing them: a literal by the address of its
+// text, a C string by its address too but checked against its text, since
+// its buffer may hold another name later.
+TEST_F(DataSetTeste, NomeEmBufferReusadoAchaOCampoAtual)
+{
+    char nome[32];
+    for (const char *coluna : {"NUMEROINICIAL", "CGC", "numeroinicial", "CODIGOLIVRO", "CGC", "Sem Tal Campo"}) {
+        std::snprintf(nome, sizeof nome, "%s", coluna);
+        Campo *porLatin1 = dm.DadosGer.FindField(QLatin1StringView(nome));
+        EXPECT_EQ(porLatin1, dm.DadosGer.FindField(QString::fromLatin1(coluna))) << coluna;
+        if (porLatin1)
+            EXPECT_EQ(porLatin1->FieldName().compare(QLatin1StringView(coluna), Qt::CaseInsensitive), 0) << coluna;
+    }
+    EXPECT_EQ(s(dm.DadosGer.FieldByName(QStringLiteral("CGC")).FieldName()), "CGC");
+    EXPECT_EQ(s(dm.DadosGer.FieldByName(QStringLiteral("CODIGOLIVRO")).FieldName()), "CODIGOLIVRO");
+    EXPECT_EQ(s(dm.DadosGer.FieldByName(QStringLiteral("CGC")).FieldName()), "CGC");
+    EXPECT_EQ(s(erroDe([&] { dm.DadosGer.FieldByName(QLatin1StringView("NumeroInicia")); })),
+              "Field 'NumeroInicia' not found");
+}
 
 TEST_F(DataSetTeste, CampoInexistenteEErro)
 {
