@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -207,10 +208,12 @@ ResultadoPreparacao PreparacaoLivro::confereEncaixe()
 {
     // Each line takes at most kMaximoPaginasPorLinha pages: a period whose
     // lines could not fill what is left (of the volume, or of the last folha a
-    // book has) needs no preview. The lines are the formulas', or the items'
-    // in the state programme's book.
+    // book has) needs no preview, unless the book goes to a file: laid out
+    // before the writes, it is painted while they are made. The lines are the
+    // formulas', or the items' in the state programme's book.
     const qint64 quantas =
-        LivroFarmaciaDeMinas()
+        !m_pedido.arquivoPdf.isEmpty() ? std::numeric_limits<qint64>::max() / (kMaximoPaginasPorLinha + 1)
+        : LivroFarmaciaDeMinas()
             ? m_dm.sqlcon1
                   .consulta(QStringLiteral("select count(*) from ITENS f join (")
                             + SelecaoPedidosDoPeriodo(TextoDosPedidos::Preparacao, m_pedido.inicio, m_pedido.fim)

@@ -677,16 +677,17 @@ INSTANTIATE_TEST_SUITE_P(Limite, GatilhoNaNumeracao,
                                            CasoGatilho{"ComLimiteDeFolhasEmPdf", 50, true}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
-// A book written to a PDF file is painted while its lines are written, from
-// the layout worked out before them; it takes the file's name only at the
-// end. It is printed when the lines written are those laid out; when the run
-// stops midway (a numbering another program's trigger refuses), the file
-// already at the name stays as it was and no other file is left beside it.
+// A book written to a PDF file is laid out before its lines are written (a
+// book without a folha limit too) and painted while they are written; it
+// takes the file's name only at the end. It is printed when the lines written
+// are those laid out; when the run stops midway (a numbering another
+// program's trigger refuses), the file already at the name stays as it was
+// and no other file is left beside it.
 TEST_F(Folhas, PdfPintadoDuranteAGravacaoSoTomaONomeNoFim)
 {
     mes(kJan, 30);
     mes(kFev, 3);
-    amb.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = 50"));
+    amb.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = null"));
     const QString pasta = amb.caminho(QStringLiteral("pdfs"));
     ASSERT_TRUE(QDir().mkpath(pasta));
     const QString arquivo = pasta + QStringLiteral("/livro.pdf");
@@ -709,6 +710,7 @@ TEST_F(Folhas, PdfPintadoDuranteAGravacaoSoTomaONomeNoFim)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray antes = f.readAll();
     f.close();
+    amb.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = 50"));
     pedido.inicio = kFev;
     pedido.fim = FimDoMes(kFev);
     try {
