@@ -190,6 +190,32 @@ private:
         return *m_fontes.insert(&e, FonteDeMedida(e.fonte));
     }
 
+    // A line of a text cell as DispoeTexto lays it out.
+    struct LinhaMedida {
+        double y = 0, altura = 0;
+        int inicio = 0, tamanho = 0; // of the cell's text
+    };
+
+    // The lines of a text cell. The same text in the same element (its font,
+    // width, alignment and band) always gives the same lines: texts that come
+    // again (dates, prescribers, the header's) are laid out once.
+    const std::vector<LinhaMedida> &mede(const CelulaDisposta &c, const BandaRelatorio &banda)
+    {
+        const QPair<const ElementoRelatorio *, QString> chave{c.elemento, c.texto};
+        if (const auto it = m_medidas.constFind(chave); it != m_medidas.constEnd())
+            return *it;
+        const auto layout = DispoeTexto(c, banda, m_layout.nome);
+        std::vector<LinhaMedida> linhas;
+        linhas.reserve(size_t(layout->lineCount()));
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine l = layout->lineAt(i);
+            linhas.push_back({l.y(), l.height(), l.textStart(), l.textLength()});
+        }
+        if (m_medidas.size() >= kMedidasGuardadas)
+            m_medidas.clear(); // a long book keeps only the texts of its recent rows
+        return *m_medidas.insert(chave, std::move(linhas));
+    }
+
     // The band on the current rows.
     std::shared_ptr<BandaDisposta> dispoe(const BandaRelatorio &banda)
     {
@@ -215,17 +241,16 @@ private:
             c.texto.remove(QLatin1Char('\r'));
             c.texto.replace(QLatin1Char('\n'), QChar::LineSeparator);
             c.fonte = fonte(e);
-            const auto layout = DispoeTexto(c, banda, m_layout.nome);
+            const std::vector<LinhaMedida> &medidas = mede(c, banda);
             double base = folgaY;
             auto &textos = d->textos.emplace_back();
-            for (int i = 0; i < layout->lineCount(); ++i) {
-                const QTextLine l = layout->lineAt(i);
-                d->linhas.push_back({c.y + l.y(), c.y + l.y() + l.height()});
-                textos.push_back({c.y + l.y(), l.height(), c.texto.mid(l.textStart(), l.textLength())});
-                base = l.y() + l.height();
+            for (const LinhaMedida &l : medidas) {
+                d->linhas.push_back({c.y + l.y, c.y + l.y + l.altura});
+                textos.push_back({c.y + l.y, l.altura, c.texto.mid(l.inicio, l.tamanho)});
+                base = l.y + l.altura;
             }
             altura = std::max(altura, c.y + base + folgaY);
-            const double primeira = layout->lineCount() > 0 ? layout->lineAt(0).height() : 0;
+            const double primeira = medidas.empty() ? 0 : medidas.front().altura;
             fixa = std::max(fixa, c.y + primeira + 2 * folgaY);
             d->celulas.push_back(std::move(c));
         }
@@ -371,6 +396,8 @@ private:
     DadosRelatorio &m_dados;
     std::function<void(int)> m_aoIniciar;
     QHash<const ElementoRelatorio *, QFont> m_fontes;
+    static constexpr qsizetype kMedidasGuardadas = 20000;
+    QHash<QPair<const ElementoRelatorio *, QString>, std::vector<LinhaMedida>> m_medidas;
     QCryptographicHash m_resumo{QCryptographicHash::Sha1}; // of the page being laid out
     int m_linhasNaPagina = 0;
     double m_altura = 0; // units between the top and bottom margins

@@ -239,6 +239,38 @@ TEST_P(TextoLongo, ImprimeOTextoInteiro)
             << p;
 }
 
+// The same text in cells of different widths is laid out for each width,
+// also when it comes again on later rows (a layout kept for a text is kept
+// for its cell only): each page's summary is the one its texts give when
+// laid out afresh, and the narrow cell takes more lines, so more pages.
+TEST_F(MotorRelatorio, MesmoTextoEmCelulasDeLargurasDiferentes)
+{
+    const QString texto = QStringLiteral("Fluoxetina 20mg Lactose QSP Cáps 30");
+    for (int i = 1; i <= 40; ++i)
+        linha(i, texto, texto);
+    ExecutaConsultaLivro(*m.dm, false);
+    const auto paginas = [&](const char *estreita) {
+        escreveProjeto(projeto(QStringLiteral(R"(<texto x="0" largura="%1">{rvdsLivroSC.NOMECLIENTE}</texto>
+            <texto x="9" largura="9">{rvdsLivroSC.PRESCRICOES}</texto>)")
+                                   .arg(QLatin1String(estreita))));
+        rm.rvpj1.Close();
+        const auto preparado = rm.rvpj1.prepara(QStringLiteral("rpt_Teste"));
+        if (!preparado)
+            return -1;
+        const RelatorioDisposto &d = preparado->paginas();
+        for (int p = 1; p <= d.paginas(); ++p)
+            EXPECT_EQ(d.resumoDaPagina(p),
+                      QString::fromLatin1(
+                          QCryptographicHash::hash(d.textoDaPagina(p).toUtf8(), QCryptographicHash::Sha1).toHex()))
+                << estreita << " " << p;
+        return d.paginas();
+    };
+    const int larga = paginas("9");
+    const int estreita = paginas("1.5");
+    EXPECT_GE(larga, 1);
+    EXPECT_GT(estreita, larga);
+}
+
 INSTANTIATE_TEST_SUITE_P(Larguras, TextoLongo,
                          ::testing::Values(CasoTextoLongo{"larga", "15", "9", 1},
                                            CasoTextoLongo{"estreita", "3.5", "14", 3}),
