@@ -314,6 +314,7 @@ ResultadoPreparacao PreparacaoLivro::monta(InterfaceUsuario &ui, ResumoPreparaca
 // the table; null: the store's lines as the table holds them.
 ResultadoPreparacao PreparacaoLivro::dispoeFolhas(const QList<QByteArray> *linhasPrevistas)
 {
+    m_pdf.reset(); // a painting of an earlier layout stops before that layout goes
     m_rm.rvpj1.Close();
     if (linhasPrevistas)
         AbreConsultaLivroCom(m_dm, OrdenaPorCodigoLivro(), *linhasPrevistas);
