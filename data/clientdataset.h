@@ -229,6 +229,7 @@ private:
     };
     mutable std::array<IndiceDeLatin1, 64> m_indicePorLatin1{};
     mutable QString m_listaRetorno;
+    mutable QString m_clausulaRetorno; // " RETURNING " and the list
     mutable QList<int> m_colunasDaCondicao; // the columns that find a row again
     // UPDATE statements by form (which columns changed, which finding columns are NULL).
     QHash<QByteArray, QPair<QString, QByteArray>> m_comandosAtualizacao;

@@ -185,14 +185,15 @@ int ClientDataSet::ApplyUpdates(int maxErros)
     // Keyed rows come back with their writes; rows matched by every column are
     // re-read with the whole selection afterwards.
     const bool retorna = !m_indicesChave.isEmpty();
-    const QString retorno = retorna ? QStringLiteral(" RETURNING ") + listaRetorno() : QString();
+    if (retorna && m_clausulaRetorno.isEmpty())
+        m_clausulaRetorno = QStringLiteral(" RETURNING ") + listaRetorno();
+    const QString retorno = retorna ? m_clausulaRetorno : QString();
     QList<ComandoAplicacao> comandos;
     QList<int> linhasDosComandos;
     // Only the pending rows are looked at, in the order of the rows: a post on
     // a large selection (a year's orders, a book's lines) costs no more.
     std::sort(m_pendentes.begin(), m_pendentes.end());
-    const QList<int> pendentes = m_pendentes;
-    for (int i : pendentes) {
+    for (int i : std::as_const(m_pendentes)) {
         Linha &l = m_linhas[i];
         ComandoAplicacao c;
         if (l.situacao == Situacao::Inserida) {

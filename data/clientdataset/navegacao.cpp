@@ -174,6 +174,7 @@ QList<int> ClientDataSet::origemDasColunas(const QList<ColunaResultado> &colunas
         m_indicePorLiteral.fill({});
         m_indicePorLatin1.fill({});
         m_listaRetorno.clear();
+        m_clausulaRetorno.clear();
         m_comandosAtualizacao.clear();
         m_colunasDaCondicao.clear();
         for (const ColunaResultado &c : colunas)
