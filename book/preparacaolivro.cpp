@@ -395,12 +395,13 @@ void PreparacaoLivro::antecipaPdf()
 {
     if (m_pedido.arquivoPdf.isEmpty() || !m_relatorio)
         return;
-    // A file that cannot be opened now is not painted early: the end paints
-    // it as usual and says why it cannot be written.
+    // A file that cannot be opened now (or a thread that cannot start) is
+    // not painted early: the end paints it as usual and says why it cannot
+    // be written.
     try {
         m_pdf = std::make_unique<PdfAntecipado>(m_pedido.arquivoPdf, m_rm.rvstm1.TitlePreview, m_rm.rvpdf1,
                                                 m_relatorio->paginas());
-    } catch (const EErro &) {
+    } catch (const std::exception &) {
     }
 }
 
