@@ -418,7 +418,7 @@ bool LivroEmBranco(ClientDataSet &dados)
 }
 }
 
-void TFormLivros::imprimeTermo(void (*termo)(TDM &, TRM &))
+void TFormLivros::imprimeTermo(ResultadoRelatorio (*termo)(TDM &, TRM &))
 {
     // The term saves the row being edited and closes it. What the field with
     // the focus holds goes into the row first, and afterwards the panel goes

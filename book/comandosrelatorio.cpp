@@ -32,36 +32,40 @@ bool SalvaDadosGerEmEdicao(TDM &dm, TRM &rm)
 }
 }
 
-void MostraLivroNaTela(TDM &dm, TRM &rm)
+ResultadoRelatorio MostraLivroNaTela(TDM &dm, TRM &rm)
 {
     rm.rvpj1.Close();
     if (LivroFarmaciaDeMinas()) {
         ExecutaConsultaLivro(dm, true);
-        ImprimeLivroComFolhas(dm, rm, rm.ui(), QStringLiteral("rpt_LivroFarmaciaDeMinas"));
-    } else {
-        ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
-        rm.rvpj1.Close();
-        ImprimeLivroComFolhas(dm, rm, rm.ui(), QStringLiteral("rpt_LivroRMG"));
+        return ImprimeLivroComFolhas(dm, rm, rm.ui(), QStringLiteral("rpt_LivroFarmaciaDeMinas"));
     }
+    ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
+    rm.rvpj1.Close();
+    return ImprimeLivroComFolhas(dm, rm, rm.ui(), QStringLiteral("rpt_LivroRMG"));
 }
 
-void ImprimeTermoAbertura(TDM &dm, TRM &rm)
+ResultadoRelatorio ImprimeTermoAbertura(TDM &dm, TRM &rm)
 {
     if (!SalvaDadosGerEmEdicao(dm, rm))
-        return;
-    if (const QString recusa = RecusaDosTermos(dm); !recusa.isEmpty())
-        return rm.ui().mostraMensagem(recusa);
+        return ResultadoRelatorio::Recusado;
+    if (const QString recusa = RecusaDosTermos(dm); !recusa.isEmpty()) {
+        rm.ui().mostraMensagem(recusa);
+        return ResultadoRelatorio::Recusado;
+    }
     rm.rvpj1.Close();
     SelecionaDadosGerDaLoja(dm);
-    rm.rvpj1.ExecuteReport(QStringLiteral("rpt_TermoAbertura"));
+    return rm.rvpj1.ExecuteReport(QStringLiteral("rpt_TermoAbertura")) ? ResultadoRelatorio::Apresentado
+                                                                       : ResultadoRelatorio::SemRelatorio;
 }
 
-void ImprimeTermoEncerramento(TDM &dm, TRM &rm)
+ResultadoRelatorio ImprimeTermoEncerramento(TDM &dm, TRM &rm)
 {
     if (!SalvaDadosGerEmEdicao(dm, rm))
-        return;
-    if (const QString recusa = RecusaDosTermos(dm); !recusa.isEmpty())
-        return rm.ui().mostraMensagem(recusa);
+        return ResultadoRelatorio::Recusado;
+    if (const QString recusa = RecusaDosTermos(dm); !recusa.isEmpty()) {
+        rm.ui().mostraMensagem(recusa);
+        return ResultadoRelatorio::Recusado;
+    }
     rm.rvpj1.Close();
     // The store's term only, whatever the general data selected before (every
     // store's rows, before any selection).
@@ -69,5 +73,6 @@ void ImprimeTermoEncerramento(TDM &dm, TRM &rm)
     // The folhas the book used and the dates its printouts cover.
     rm.rvpj1.valores = ValoresDoTermo(dm);
     const auto limpa = qScopeGuard([&rm] { rm.rvpj1.valores.clear(); });
-    rm.rvpj1.ExecuteReport(QStringLiteral("rpt_TermoEncerramento"));
+    return rm.rvpj1.ExecuteReport(QStringLiteral("rpt_TermoEncerramento")) ? ResultadoRelatorio::Apresentado
+                                                                           : ResultadoRelatorio::SemRelatorio;
 }

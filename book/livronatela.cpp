@@ -14,7 +14,7 @@
 #include "reports/urm.h"
 #include <QScopeGuard>
 
-void ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QString &relatorio)
+ResultadoRelatorio ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QString &relatorio)
 {
     LivroDaLoja livro = LeLivroDaLoja(dm);
     const ResultadoConsulta r = dm.sqlcon1.consulta(
@@ -36,7 +36,7 @@ void ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QString
     const auto limpa = qScopeGuard([&rm] { rm.rvpj1.valores.clear(); });
     const std::unique_ptr<RelatorioPreparado> paginas = rm.rvpj1.prepara(relatorio);
     if (!paginas)
-        return;
+        return ResultadoRelatorio::SemRelatorio;
     // Without a limit the folhas still end at the last one a book has.
     if (paginas->quantasPaginas() > LimiteDeFolhas(livro.folhas) - primeira + 1) {
         ui.mostraMensagem(QStringLiteral("O livro %1 não tem folhas para estas linhas: nada foi mostrado.\rAs linhas "
@@ -47,9 +47,10 @@ void ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QString
                               .arg(livro.folhas > 0 ? QStringLiteral("o livro tem %1 folhas").arg(livro.folhas)
                                                     : QStringLiteral("as folhas de um livro vão até a %1")
                                                           .arg(kFolhaMaxima)));
-        return;
+        return ResultadoRelatorio::Recusado;
     }
     rm.rvpj1.apresenta(*paginas);
+    return ResultadoRelatorio::Apresentado;
 }
 
 QString RecusaDosTermos(TDM &dm)

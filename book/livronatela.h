@@ -8,9 +8,16 @@ class TDM;
 class TRM;
 class InterfaceUsuario;
 
+// What a report command did.
+enum class ResultadoRelatorio {
+    Apresentado,  // shown, printed or written
+    SemRelatorio, // the report project has no such report: nothing shown, nothing said
+    Recusado,     // not shown, and the user was told why
+};
+
 // The book query must have been run. Shows nothing (and says why) when the
 // pages do not fit the volume.
-void ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QString &relatorio);
+ResultadoRelatorio ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QString &relatorio);
 
 // The period's book assembled again for the store's book and shown (the
 // window's Monta_Livros_por_Periodo_FB), under the preparations' lock (held

@@ -137,11 +137,6 @@ private:
     }
 };
 
-int Resultado(const Sessao &s)
-{
-    return s.ui.mensagensMostradas > 0 ? SaidaComFalhas : SaidaOk;
-}
-
 bool LeData(const Argumentos &args, const QString &opcao, QDate &data)
 {
     if (!args.tem(opcao)) {
@@ -252,7 +247,15 @@ int Preparar(const Argumentos &args)
     return r.concluida() && !resumo.comFalhas() ? SaidaOk : SaidaComFalhas;
 }
 
-int Relatorio(const Argumentos &args, void (*comando)(TDM &, TRM &))
+// What a report command did, and whether the book it showed was said to be
+// incomplete.
+struct FeitoDoRelatorio {
+    ResultadoRelatorio resultado = ResultadoRelatorio::SemRelatorio;
+    bool livroIncompleto = false;
+};
+
+// A report written to the PDF; the exit status from what the command did.
+int Relatorio(const Argumentos &args, const std::function<FeitoDoRelatorio(TDM &, TRM &)> &comando)
 {
     if (!ExigePdf(args))
         return SaidaUso;
@@ -260,17 +263,23 @@ int Relatorio(const Argumentos &args, void (*comando)(TDM &, TRM &))
     if (const int r = s.abre(args); r != SaidaOk)
         return r;
     s.ui.arquivoPdf = args.valor(QStringLiteral("--pdf"));
-    if (!ExecutaComando(s.ui, [&] { comando(*s.dm, *s.rm); }))
+    FeitoDoRelatorio feito;
+    if (!ExecutaComando(s.ui, [&] { feito = comando(*s.dm, *s.rm); }))
         return SaidaFalha;
-    if (s.ui.relatoriosGravados == 0 && s.ui.mensagensMostradas > 0)
-        return SaidaComFalhas; // refused, and told why (a book without folhas for its pages)
-    if (s.ui.relatoriosGravados == 0) {
+    switch (feito.resultado) {
+    case ResultadoRelatorio::Recusado:
+        return SaidaComFalhas; // and told why (a book without folhas for its pages, a term refused)
+    case ResultadoRelatorio::SemRelatorio:
         s.ui.mostraMensagem(QStringLiteral("O projeto de relatórios não tem este relatório; nada foi gravado."));
         return SaidaComFalhas;
+    case ResultadoRelatorio::Apresentado:
+        break;
     }
     InformaPdf(s);
-    return Resultado(s);
+    return feito.livroIncompleto ? SaidaComFalhas : SaidaOk;
 }
+
+FeitoDoRelatorio Termo(ResultadoRelatorio (*termo)(TDM &, TRM &), TDM &dm, TRM &rm) { return {termo(dm, rm)}; }
 
 // A book code given with an option: its length and characters, before
 // anything is read (exit 2 otherwise, naming the limit).
@@ -323,6 +332,7 @@ int Configurar(const Argumentos &args)
         return r;
     ClientDataSet &dg = s.dm->DadosGer;
     ResultadoGravacaoLivro gravacao;
+    bool foraDaFaixa = false; // the stored values were shown as out of range
     const bool feito = ExecutaComando(s.ui, [&] {
         if (args.tem(livro)) {
             // Another store's book: refused as it enters, before anything is
@@ -356,7 +366,8 @@ int Configurar(const Argumentos &args)
         }
         const LivroDaLoja l = LeLivroDaLoja(*s.dm);
         std::printf("Loja: %s\n", FormataCnpj(CnpjLoja).toUtf8().constData());
-        if (l.numeroInvalido || l.folhasInvalidas)
+        foraDaFaixa = l.numeroInvalido || l.folhasInvalidas;
+        if (foraDaFaixa)
             s.ui.mostraMensagem(QStringLiteral("Os dados do livro gravados nesta loja estão fora da faixa (Nº Últ. Fórm. "
                                                "ou quantidade de folhas): corrija-os em ARQUIVO/CONFIGURAÇÃO DO LIVRO."));
         if (l.codigo.isEmpty()) {
@@ -380,7 +391,7 @@ int Configurar(const Argumentos &args)
         s.ui.mostraMensagem(texto);
         return SaidaDaGravacao(gravacao.motivo);
     }
-    return Resultado(s);
+    return foraDaFaixa ? SaidaComFalhas : SaidaOk;
 }
 
 // The book check: the whole volume, and the store's lines and the period's
@@ -549,8 +560,9 @@ const QList<SubcomandoLivro> &SubcomandosDoLivro()
          QString(),
          [](const Argumentos &args) {
              return Relatorio(args, [](TDM &dm, TRM &rm) {
-                 AvisaSeLivroIncompleto(dm, rm.ui()); // a message: the command ends with 1
-                 MostraLivroNaTela(dm, rm);
+                 // An incomplete book is said so and written: the command ends with 1.
+                 const bool incompleto = AvisaSeLivroIncompleto(dm, rm.ui());
+                 return FeitoDoRelatorio{MostraLivroNaTela(dm, rm), incompleto};
              });
          }},
         {QStringLiteral("termo-abertura"),
@@ -558,13 +570,17 @@ const QList<SubcomandoLivro> &SubcomandosDoLivro()
          {Pdf(QStringLiteral("arquivo PDF do termo")), kOpcaoUsuario},
          QStringLiteral("Grava no arquivo PDF o Termo de Abertura do livro, com os dados da loja."),
          QString(),
-         [](const Argumentos &args) { return Relatorio(args, &ImprimeTermoAbertura); }},
+         [](const Argumentos &args) {
+             return Relatorio(args, [](TDM &dm, TRM &rm) { return Termo(&ImprimeTermoAbertura, dm, rm); });
+         }},
         {QStringLiteral("termo-encerramento"),
          QStringLiteral("grava em PDF o Termo de Encerramento"),
          {Pdf(QStringLiteral("arquivo PDF do termo")), kOpcaoUsuario},
          QStringLiteral("Grava no arquivo PDF o Termo de Encerramento do livro."),
          QString(),
-         [](const Argumentos &args) { return Relatorio(args, &ImprimeTermoEncerramento); }},
+         [](const Argumentos &args) {
+             return Relatorio(args, [](TDM &dm, TRM &rm) { return Termo(&ImprimeTermoEncerramento, dm, rm); });
+         }},
         {QStringLiteral("configurar"),
          QStringLiteral("mostra ou altera o código do livro, o número da última fórmula e a próxima folha"),
          {{QStringLiteral("--livro"), QStringLiteral("CODIGO"), false,

@@ -31,7 +31,6 @@ void InterfaceTerminal::escreve(const QString &tipo, const QString &texto)
 
 void InterfaceTerminal::mostraMensagem(const QString &texto)
 {
-    ++mensagensMostradas;
     escreve(QStringLiteral("Mensagem"), texto);
 }
 
@@ -46,14 +45,11 @@ void InterfaceTerminal::mostraResumo(const QString &texto) { escreve(QStringLite
 
 void InterfaceTerminal::mostraErro(const QString &texto)
 {
-    ++mensagensMostradas;
-    ++errosMostrados;
     escreve(QStringLiteral("Erro"), texto);
 }
 
 void InterfaceTerminal::mostraAviso(const QString &titulo, const QString &texto)
 {
-    ++mensagensMostradas;
     // The caption as the system gives it, final blank included.
     escreve(QStringLiteral("Aviso"), titulo + QStringLiteral("\n") + texto);
 }

@@ -37,9 +37,6 @@ public:
     // Where reports go; empty: a report is an error.
     QString arquivoPdf;
     int relatoriosGravados = 0;
-    // Messages shown since the start (each reports a failure of the command).
-    int mensagensMostradas = 0;
-    int errosMostrados = 0;
 
     // The bar's line for a moment of the run (also used by the tests).
     static QString linhaProgresso(const QString &titulo, int feitos, int total, qint64 decorridoMs);

@@ -101,10 +101,12 @@ void ProjetoRelatorio::apresenta(const RelatorioPreparado &relatorio, int primei
         std::rethrow_exception(falha);
 }
 
-void ProjetoRelatorio::ExecuteReport(const QString &nome)
+bool ProjetoRelatorio::ExecuteReport(const QString &nome)
 {
-    if (const auto r = prepara(nome))
+    const auto r = prepara(nome);
+    if (r)
         apresenta(*r);
+    return r != nullptr;
 }
 
 bool ProjetoRelatorio::ExecuteReportPdf(const QString &nome, const QString &arquivoPdf)

@@ -73,9 +73,9 @@ public:
     bool carregado() const { return m_carregado; }
     // Loads the project if needed and executes the report of that name over
     // the connected datasets, into the user interface's preview; returns when
-    // the preview closes. An absent name: no output and no message. A missing
-    // project file raises EReportError naming the file's full path.
-    void ExecuteReport(const QString &nome);
+    // the preview closes. An absent name: no output and no message (false). A
+    // missing project file raises EReportError naming the file's full path.
+    bool ExecuteReport(const QString &nome);
     // The same execution straight into a PDF file instead of the preview (the
     // command-line front end, tests). False when the name is absent: no file.
     bool ExecuteReportPdf(const QString &nome, const QString &arquivoPdf);

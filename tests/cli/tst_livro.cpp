@@ -496,6 +496,59 @@ TEST_F(Livro, TermosEMostrar)
     EXPECT_TRUE(TextoDoPdf(pdf(QStringLiteral("mostrar.pdf"))).contains(QStringLiteral("Fluoxetina 20mg")));
 }
 
+// The exit status of a report command and of `configurar` comes from what it
+// did, not from the messages it showed: a term refused for a folha count no
+// book has, a term the report project lacks, book values out of range shown by
+// `configurar`: 1 and no PDF; a term printed: 0.
+struct CasoSaidaRelatorio {
+    const char *nome;
+    const char *sql;      // what the database holds first; empty: nothing
+    bool semEncerramento; // the report project without the closing term
+    QStringList args;
+    int saida;
+    const char *texto; // in the messages; empty: none
+};
+
+class SaidaDoRelatorio : public Livro, public ::testing::WithParamInterface<CasoSaidaRelatorio> {};
+
+TEST_P(SaidaDoRelatorio, VemDoQueOComandoFez)
+{
+    const CasoSaidaRelatorio &c = GetParam();
+    if (*c.sql)
+        amb.executa(QString::fromUtf8(c.sql));
+    if (c.semEncerramento) {
+        QFile f(amb.caminho(QStringLiteral("rpt/rptTombario.rav")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray projeto = f.readAll().replace("rpt_TermoEncerramento", "rpt_OutroTermo");
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(projeto);
+    }
+    QStringList args = c.args;
+    if (args.first() != QLatin1String("configurar"))
+        args << QStringLiteral("--pdf") << pdf(QStringLiteral("termo.pdf"));
+    const Execucao e = livro(args + QStringList{QStringLiteral("--usuario"), QStringLiteral("ana")});
+    EXPECT_EQ(e.saida, c.saida) << s(e.err);
+    if (*c.texto)
+        EXPECT_TRUE(e.err.contains(QString::fromUtf8(c.texto))) << s(e.err);
+    else
+        EXPECT_FALSE(e.err.contains(QStringLiteral("Mensagem:"))) << s(e.err);
+    EXPECT_EQ(QFile::exists(pdf(QStringLiteral("termo.pdf"))), c.saida == 0 && args.contains(QStringLiteral("--pdf")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SaidaDoRelatorio,
+    ::testing::Values(
+        CasoSaidaRelatorio{"TermoImpresso", "", false, {QStringLiteral("termo-encerramento")}, 0, ""},
+        CasoSaidaRelatorio{"TermoComFolhasForaDaFaixa", "update DADOSGER set QDEFOLHAS = 1000000", false,
+                           {QStringLiteral("termo-abertura")}, 1, "está fora da faixa de 0 a"},
+        CasoSaidaRelatorio{"TermoQueOProjetoNaoTem", "", true, {QStringLiteral("termo-encerramento")}, 1,
+                           "O projeto de relatórios não tem este relatório; nada foi gravado."},
+        CasoSaidaRelatorio{"ConfigurarComValoresForaDaFaixa", "update DADOSGER set NUMEROINICIAL = -5", false,
+                           {QStringLiteral("configurar")}, 1, "estão fora da faixa"},
+        CasoSaidaRelatorio{"ConfigurarEmOrdem", "", false, {QStringLiteral("configurar")}, 0, ""}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
 // Another store's general data in the table: `livro` prints the store's own
 // header and closing term, into PDF/A files that only their owner can read.
 TEST_F(Livro, PaginasDaLojaEmPdfDoDono)
