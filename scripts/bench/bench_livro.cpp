@@ -244,8 +244,12 @@ Resultado MedePeriodo(const QString &modelo, const QDate &inicio, const QDate &f
         double segundos = 0;
         {
             ModulosDoBench m(ui);
+            // RMG_BENCH_PDF=1: the book also written to a PDF file, as `livro
+            // preparar --pdf` writes it (painted while the lines are written).
+            const QString pdf = qEnvironmentVariableIntValue("RMG_BENCH_PDF") > 0 ? raiz + QStringLiteral("/livro.pdf")
+                                                                                : QString();
             segundos = Cronometra([&] {
-                const ResultadoPreparacao r = PreparaNoBench(m, ui, inicio, fim);
+                const ResultadoPreparacao r = PreparaNoBench(m, ui, inicio, fim, 0, nullptr, pdf);
                 if (r.recusada())
                     std::printf("  recusada: %s\n", qPrintable(r.texto.left(200)));
             });
@@ -264,6 +268,7 @@ Resultado MedePeriodo(const QString &modelo, const QDate &inicio, const QDate &f
         }
         r.programa = vez == 0 ? segundos : qMin(r.programa, segundos);
         QFile::remove(raiz + QStringLiteral("/dados/torvenia.bd"));
+        QFile::remove(raiz + QStringLiteral("/livro.pdf"));
 
         const QString raizPiso = CopiaDoModelo(modelo);
         DefineEscritaForcada(raizPiso + QStringLiteral("/dados/torvenia.bd"), forcada);
@@ -374,6 +379,7 @@ struct Livro {
     double total = 0, piso = 0;
     double desenho = 0; // the wait for the PDF once the rest is done
     double pintura = 0; // the painting of the PDF, on its own thread
+    double memoria = 0; // MiB the preparation added to the peak resident size
     qint64 comandos = 0;
     int linhas = 0, paginas = 0, escritas = 0;
     QString motivo;
@@ -396,10 +402,13 @@ Livro TurnoDoLivro(const QString &modelo, const QDate &inicio, const QDate &fim,
         m.dm.sqlcon1.conecta();
         ResultadoPreparacao resultado;
         qint64 antes = 0;
+        ZeraPicoMemoria();
+        const double residente = MemoriaMiB("VmRSS:");
         r.total = Cronometra([&] {
             antes = qint64(m.dm.sqlcon1.comandosEnviados());
             resultado = PreparaNoBench(m, ui, inicio, fim, folhas, &r.etapas, raiz + QStringLiteral("/livro.pdf"));
         });
+        r.memoria = MemoriaMiB("VmHWM:") - residente;
         r.comandos = qint64(m.dm.sqlcon1.comandosEnviados()) - antes - 1; // less the bench's own QDEFOLHAS
         for (const auto &[etapa, segundos] : r.etapas) {
             if (etapa == QLatin1String("apresenta"))
@@ -419,7 +428,7 @@ Livro TurnoDoLivro(const QString &modelo, const QDate &inicio, const QDate &fim,
                     .linhas.value(0)
                     .value(0)
                     .toInt();
-    if (!QFileInfo(raiz + QStringLiteral("/livro.pdf")).isFile())
+    if (r.motivo == QLatin1String("impresso") && !QFileInfo(raiz + QStringLiteral("/livro.pdf")).isFile())
         r.motivo = QStringLiteral("sem o PDF");
     QFile::remove(raiz + QStringLiteral("/dados/torvenia.bd"));
     QFile::remove(raiz + QStringLiteral("/livro.pdf"));
@@ -476,6 +485,7 @@ void MedeLivroComFolhas()
                 m.total = qMin(m.total, r.total);
                 m.desenho = qMin(m.desenho, r.desenho);
                 m.pintura = qMin(m.pintura, r.pintura);
+                m.memoria = qMax(m.memoria, r.memoria);
                 m.piso = qMin(m.piso, r.piso);
             }
             // The part the pharmacist waits for besides the drawing, best of the turns.
@@ -486,11 +496,12 @@ void MedeLivroComFolhas()
         const double semDesenho = melhor[folhas + 1].total;
         std::printf("  mês de %d fórmulas, %s: %s; %d linhas em %d páginas, %d escritas, %lld comandos (%.2f por fórmula)"
                     " | preparar inteiro %.2f s, sem o desenho %.2f s, espera pelo PDF ao fim %.2f s, pintura do PDF "
-                    "(em outra thread) %.2f s (%.3f ms/linha), piso %.2f s | inteiro/piso %.2f, sem o desenho/piso %.2f\n",
+                    "(em outra thread) %.2f s (%.3f ms/linha), piso %.2f s | inteiro/piso %.2f, sem o desenho/piso %.2f | pico de "
+                    "memória +%.0f MiB\n",
                     formulas, folhas ? "livro de 200 folhas" : "sem limite de folhas", qPrintable(r.motivo), r.linhas,
                     r.paginas, r.escritas, r.comandos, double(r.comandos) / qMax(1, formulas), r.total, semDesenho,
                     r.desenho, r.pintura, r.pintura * 1e3 / qMax(1, r.linhas), r.piso, r.piso > 0 ? r.total / r.piso : 0.0,
-                    r.piso > 0 ? semDesenho / r.piso : 0.0);
+                    r.piso > 0 ? semDesenho / r.piso : 0.0, r.memoria);
         QString etapas;
         for (const auto &[nome, segundos] : r.etapas)
             etapas += QStringLiteral(" %1 %2 s (%3);").arg(nome).arg(segundos, 0, 'f', 3).arg(r.piso > 0 ? segundos / r.piso : 0.0, 0, 'f', 2);
