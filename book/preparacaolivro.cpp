@@ -29,7 +29,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -211,20 +210,21 @@ ResultadoPreparacao PreparacaoLivro::confereEncaixe()
     // book has) needs no preview, unless the book goes to a file: laid out
     // before the writes, it is painted while they are made. The lines are the
     // formulas', or the items' in the state programme's book.
-    const qint64 quantas =
-        !m_pedido.arquivoPdf.isEmpty() ? std::numeric_limits<qint64>::max() / (kMaximoPaginasPorLinha + 1)
-        : LivroFarmaciaDeMinas()
-            ? m_dm.sqlcon1
-                  .consulta(QStringLiteral("select count(*) from ITENS f join (")
-                            + SelecaoPedidosDoPeriodo(TextoDosPedidos::Preparacao, m_pedido.inicio, m_pedido.fim)
-                            + QStringLiteral(") p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO"))
-                  .linhas.value(0)
-                  .value(0)
-                  .toLongLong()
-            : ContaFormulasDoPeriodo(m_dm, m_pedido.inicio, m_pedido.fim);
-    const qint64 livres = qint64(LimiteDeFolhas(m_livro.folhas)) - m_emissao.folhaInicial + 1;
-    if (quantas * kMaximoPaginasPorLinha + 1 <= livres)
-        return {};
+    if (m_pedido.arquivoPdf.isEmpty()) {
+        const qint64 quantas =
+            LivroFarmaciaDeMinas()
+                ? m_dm.sqlcon1
+                      .consulta(QStringLiteral("select count(*) from ITENS f join (")
+                                + SelecaoPedidosDoPeriodo(TextoDosPedidos::Preparacao, m_pedido.inicio, m_pedido.fim)
+                                + QStringLiteral(") p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO"))
+                      .linhas.value(0)
+                      .value(0)
+                      .toLongLong()
+                : ContaFormulasDoPeriodo(m_dm, m_pedido.inicio, m_pedido.fim);
+        const qint64 livres = qint64(LimiteDeFolhas(m_livro.folhas)) - m_emissao.folhaInicial + 1;
+        if (quantas * kMaximoPaginasPorLinha + 1 <= livres)
+            return {};
+    }
 
     // The run and the assembly work out their numbers, marks and lines from
     // the period's rows without a write; the lines are laid out as the book
