@@ -30,6 +30,24 @@ bool SalvaDadosGerEmEdicao(TDM &dm, TRM &rm)
                                                           "impresso."));
     return false;
 }
+
+// What both terms check first: the panel's pending edit saved, and the store's
+// book in a state that takes a term. Refused: said, and no term is printed.
+bool TermoPodeSerImpresso(TDM &dm, TRM &rm)
+{
+    if (!SalvaDadosGerEmEdicao(dm, rm))
+        return false;
+    if (const QString recusa = RecusaDosTermos(dm); !recusa.isEmpty()) {
+        rm.ui().mostraMensagem(recusa);
+        return false;
+    }
+    return true;
+}
+
+ResultadoRelatorio ExecutaTermo(TRM &rm, const QString &relatorio)
+{
+    return rm.rvpj1.ExecuteReport(relatorio) ? ResultadoRelatorio::Apresentado : ResultadoRelatorio::SemRelatorio;
+}
 }
 
 ResultadoRelatorio MostraLivroNaTela(TDM &dm, TRM &rm)
@@ -46,26 +64,17 @@ ResultadoRelatorio MostraLivroNaTela(TDM &dm, TRM &rm)
 
 ResultadoRelatorio ImprimeTermoAbertura(TDM &dm, TRM &rm)
 {
-    if (!SalvaDadosGerEmEdicao(dm, rm))
+    if (!TermoPodeSerImpresso(dm, rm))
         return ResultadoRelatorio::Recusado;
-    if (const QString recusa = RecusaDosTermos(dm); !recusa.isEmpty()) {
-        rm.ui().mostraMensagem(recusa);
-        return ResultadoRelatorio::Recusado;
-    }
     rm.rvpj1.Close();
     SelecionaDadosGerDaLoja(dm);
-    return rm.rvpj1.ExecuteReport(QStringLiteral("rpt_TermoAbertura")) ? ResultadoRelatorio::Apresentado
-                                                                       : ResultadoRelatorio::SemRelatorio;
+    return ExecutaTermo(rm, QStringLiteral("rpt_TermoAbertura"));
 }
 
 ResultadoRelatorio ImprimeTermoEncerramento(TDM &dm, TRM &rm)
 {
-    if (!SalvaDadosGerEmEdicao(dm, rm))
+    if (!TermoPodeSerImpresso(dm, rm))
         return ResultadoRelatorio::Recusado;
-    if (const QString recusa = RecusaDosTermos(dm); !recusa.isEmpty()) {
-        rm.ui().mostraMensagem(recusa);
-        return ResultadoRelatorio::Recusado;
-    }
     rm.rvpj1.Close();
     // The store's term only, whatever the general data selected before (every
     // store's rows, before any selection).
@@ -73,6 +82,5 @@ ResultadoRelatorio ImprimeTermoEncerramento(TDM &dm, TRM &rm)
     // The folhas the book used and the dates its printouts cover.
     rm.rvpj1.valores = ValoresDoTermo(dm);
     const auto limpa = qScopeGuard([&rm] { rm.rvpj1.valores.clear(); });
-    return rm.rvpj1.ExecuteReport(QStringLiteral("rpt_TermoEncerramento")) ? ResultadoRelatorio::Apresentado
-                                                                           : ResultadoRelatorio::SemRelatorio;
+    return ExecutaTermo(rm, QStringLiteral("rpt_TermoEncerramento"));
 }

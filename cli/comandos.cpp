@@ -279,8 +279,6 @@ int Relatorio(const Argumentos &args, const std::function<FeitoDoRelatorio(TDM &
     return feito.livroIncompleto ? SaidaComFalhas : SaidaOk;
 }
 
-FeitoDoRelatorio Termo(ResultadoRelatorio (*termo)(TDM &, TRM &), TDM &dm, TRM &rm) { return {termo(dm, rm)}; }
-
 // A book code given with an option: its length and characters, before
 // anything is read (exit 2 otherwise, naming the limit).
 bool LeCodigoLivro(const Argumentos &args, const QString &opcao)
@@ -571,7 +569,7 @@ const QList<SubcomandoLivro> &SubcomandosDoLivro()
          QStringLiteral("Grava no arquivo PDF o Termo de Abertura do livro, com os dados da loja."),
          QString(),
          [](const Argumentos &args) {
-             return Relatorio(args, [](TDM &dm, TRM &rm) { return Termo(&ImprimeTermoAbertura, dm, rm); });
+             return Relatorio(args, [](TDM &dm, TRM &rm) { return FeitoDoRelatorio{ImprimeTermoAbertura(dm, rm)}; });
          }},
         {QStringLiteral("termo-encerramento"),
          QStringLiteral("grava em PDF o Termo de Encerramento"),
@@ -579,7 +577,7 @@ const QList<SubcomandoLivro> &SubcomandosDoLivro()
          QStringLiteral("Grava no arquivo PDF o Termo de Encerramento do livro."),
          QString(),
          [](const Argumentos &args) {
-             return Relatorio(args, [](TDM &dm, TRM &rm) { return Termo(&ImprimeTermoEncerramento, dm, rm); });
+             return Relatorio(args, [](TDM &dm, TRM &rm) { return FeitoDoRelatorio{ImprimeTermoEncerramento(dm, rm)}; });
          }},
         {QStringLiteral("configurar"),
          QStringLiteral("mostra ou altera o código do livro, o número da última fórmula e a próxima folha"),
