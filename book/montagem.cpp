@@ -11,6 +11,7 @@
 #include "config/globais.h"
 #include "config/interfaceusuario.h"
 #include "config/textos.h"
+#include "data/tabelas.h"
 #include "data/udm.h"
 #include "reports/urm.h"
 
@@ -31,6 +32,9 @@ private:
     void lancaFormula();
     QString prescricao(bool &temComponentes);
     void gravaLinha(const QString &endereco, const QString &prescricao);
+    void linhaRecusada();
+    void enviaLinhas();
+    void gravaSozinha(const EscritaDeLinha &linha);
 
     TDM &dm;
     InterfaceUsuario &ui;
@@ -42,6 +46,10 @@ private:
     ConsultasDaMontagem &consultas;
     QString codigoLivro;
     int totalPedidos = 0, contador = 0;
+    // The lines go to the database in groups (data/grupoescritas.h); the
+    // summary's count of lines written as it stood when the group began.
+    GrupoDeEscritas *grupo = nullptr;
+    ResumoPreparacao resumoDoGrupo;
 };
 
 void Montagem::selecionaPedidos(const QDate &inicio, const QDate &fim)
@@ -80,6 +88,13 @@ bool Montagem::executa(const QDate &inicio, const QDate &fim, const QString &cod
 
     ClientDataSet &pedidos = dm.cdsPedidos;
     ClientDataSet &formulas = dm.cdsPediform;
+    // The lines of whole orders go together; a preview writes none.
+    GrupoDeEscritas linhas(dm.sqlcon1);
+    if (!dm.EmPrevia() && linhas.aceitaInsercoes()) {
+        grupo = &linhas;
+        resumoDoGrupo = resumo;
+    }
+    EscritasEmGrupo emGrupos(dm, grupo);
     totalPedidos = pedidos.RecordCount();
     progresso.mostra(QStringLiteral("Montando Livro"), totalPedidos);
     while (!pedidos.Eof()) {
@@ -91,9 +106,13 @@ bool Montagem::executa(const QDate &inicio, const QDate &fim, const QString &cod
             formulas.Next();
             ui.processaMensagensPendentes();
         }
+        if (grupo && grupo->tamanho() >= GrupoDeEscritas::kLimiarEnvio)
+            enviaLinhas();
         pedidos.Next();
         ui.processaMensagensPendentes();
     }
+    if (grupo)
+        enviaLinhas();
 
     progresso.oculta();
     formulas.Close();
@@ -231,17 +250,64 @@ void Montagem::gravaLinha(const QString &endereco, const QString &prescricao)
         // assembly ends with one message and shows no partial book.
         if (EncerraExecucao(e))
             throw;
-        ++resumo.linhasRecusadas;
-        ui.mostraMensagem(QStringLiteral("Erro tentando salvar registro no LIVRO DE RECEITUÁRIO.") + CR
-                          + QStringLiteral("Sugestão: Confira os campos \"LIVRO\" e \"Nº ULT. FÓRMULA\"") + CR
-                          + QStringLiteral("na tela ARQUIVO/CONFIGURAÇÃO DO LIVRO deste módulo."));
-        progresso.oculta();
-        // The refused line is dropped from the cached copy, so it is not sent
-        // again with the next line; the run goes on with the next formula.
-        livro.EmptyDataSet();
-        progresso.mostra(QStringLiteral("Montando Livro"), totalPedidos);
-        ui.progressoPosicao(contador);
+        linhaRecusada();
     }
+}
+
+// A line the database refused for its own data: told, and the assembly goes on.
+void Montagem::linhaRecusada()
+{
+    ++resumo.linhasRecusadas;
+    ui.mostraMensagem(QStringLiteral("Erro tentando salvar registro no LIVRO DE RECEITUÁRIO.") + CR
+                      + QStringLiteral("Sugestão: Confira os campos \"LIVRO\" e \"Nº ULT. FÓRMULA\"") + CR
+                      + QStringLiteral("na tela ARQUIVO/CONFIGURAÇÃO DO LIVRO deste módulo."));
+    progresso.oculta();
+    // The refused line is dropped from the cached copy, so it is not sent
+    // again with the next line; the run goes on with the next formula.
+    dm.LivroSC.EmptyDataSet();
+    progresso.mostra(QStringLiteral("Montando Livro"), totalPedidos);
+    ui.progressoPosicao(contador);
+}
+
+// The group's lines sent together. A group the database refuses (a line's own
+// data) is written line by line, each line as it would have gone alone: the
+// refused ones told, the others written.
+void Montagem::enviaLinhas()
+{
+    const QList<EscritaDeLinha> escritas = grupo->escritas();
+    const ResultadoGrupo r = dm.EnviaGrupo();
+    if (!r.aceito) {
+        const EFirebirdError erro(r.erro, r.causa);
+        if (EncerraExecucao(erro))
+            throw erro;
+        resumo.linhasGravadas = resumoDoGrupo.linhasGravadas;
+        resumo.primeiroNumeroLivro = resumoDoGrupo.primeiroNumeroLivro;
+        resumo.ultimoNumeroLivro = resumoDoGrupo.ultimoNumeroLivro;
+        for (const EscritaDeLinha &e : escritas)
+            gravaSozinha(e);
+    }
+    resumoDoGrupo = resumo;
+}
+
+void Montagem::gravaSozinha(const EscritaDeLinha &linha)
+{
+    ClientDataSet &livro = dm.LivroSC;
+    QList<ComandoAplicacao> comandos{GrupoDeEscritas::comandoSozinho(linha, livro.ListaRetorno())};
+    ComandoAplicacao &c = comandos.first();
+    dm.sqlcon1.aplica(comandos);
+    if (!c.aceito) {
+        const EDatabaseError erro(QStringLiteral("Must apply updates before refreshing data\r") + c.erro, c.causa);
+        if (EncerraExecucao(erro))
+            throw erro;
+        linhaRecusada();
+        return;
+    }
+    QList<QVariant> chave;
+    for (const QString &k : Tabela(QStringLiteral("LIVROSC")).chave)
+        chave << linha.valores.value(linha.colunas.indexOf(k));
+    if (livro.Active())
+        livro.TomaRetornoPorChave(chave, c.retorno);
+    resumo.linhaGravada(linha.valores.value(linha.colunas.indexOf(QStringLiteral("NUMERO"))).toLongLong());
 }
 } // namespace
 

@@ -56,10 +56,14 @@ private:
     void tomaLimpeza();
     void leNumerosDoPeriodo();
     void percorrePedidos();
+    void processaPedido();
+    bool emGrupo(GrupoDeEscritas &grupo, int maximo, int &feitos);
     void numeraFormulas();
     int marcaComponentes();
     qint64 proximoNumero();
     std::optional<QList<QVariant>> atualizaFormula(const QString &sql, const ValoresSql &valores);
+    bool gravaFormula(const QString &sql, const ValoresSql &valores, EscritaDeLinha escrita,
+                      const QList<QPair<QString, QVariant>> &locais);
     void numeradaPorOutro(const ValoresSql &chave);
     void fechaPedidos();
     void escreveItens();
@@ -78,6 +82,20 @@ private:
     qint64 numero = 0; // the running number; past the 32-bit range it stops the run
     QSet<qint64> numerosDoPeriodo; // already carried by formulas of the period in this book
     QList<FaixaNumeros> ocupados;  // carried or held anywhere else in the book
+    int contador = 0; // orders walked, for the progress
+
+    // What a group of writes given up must find again: the walk goes back to
+    // the group's first order with the run as it was there.
+    struct Retorno {
+        int pedido = 0; // RecNo
+        qint64 numero = 0;
+        QSet<qint64> numerosDoPeriodo;
+        ResumoPreparacao resumo;
+        int contador = 0;
+    };
+    Retorno marcaRetorno() const;
+    void volta(const Retorno &r);
+    [[noreturn]] void bloqueado(const Retorno &inicio, const EscritaDeLinha &escrita, const EFirebirdError &erro);
 };
 
 // Clears the number of every formula of the period whose laboratory is the
@@ -253,8 +271,6 @@ void Preparacao::numeradaPorOutro(const ValoresSql &chave)
 // sent). A refusal raises the database's error.
 std::optional<QList<QVariant>> Preparacao::atualizaFormula(const QString &sql, const ValoresSql &valores)
 {
-    if (previa)
-        return std::nullopt;
     QList<ComandoAplicacao> comandos(1);
     ComandoAplicacao &c = comandos.first();
     c.sql = sql + QStringLiteral(" RETURNING ") + dm.cdsPediform.ListaRetorno();
@@ -265,6 +281,32 @@ std::optional<QList<QVariant>> Preparacao::atualizaFormula(const QString &sql, c
     if (std::none_of(c.retorno.cbegin(), c.retorno.cend(), [](const QVariant &v) { return !v.isNull(); }))
         return std::nullopt;
     return c.retorno;
+}
+
+// A formula's number or clear: in a preview taken into the row only, in a
+// group taken into the group (and the row), else written at once and the row
+// taken as the database left it. False when the statement found no row.
+bool Preparacao::gravaFormula(const QString &sql, const ValoresSql &valores, EscritaDeLinha escrita,
+                              const QList<QPair<QString, QVariant>> &locais)
+{
+    ClientDataSet &formulas = dm.cdsPediform;
+    if (previa) {
+        formulas.AtualizaLinhaAtual(locais);
+        return true;
+    }
+    if (dm.Agrupando()) {
+        escrita.tabela = QStringLiteral("PEDIFORM");
+        escrita.chave = {formulas.FieldByName(QStringLiteral("ESTACAO")).Value(),
+                         formulas.FieldByName(QStringLiteral("NPEDIDO")).Value(),
+                         formulas.FieldByName(QStringLiteral("NFORMULA")).Value()};
+        dm.AgrupaNumeracao(escrita, locais);
+        return true;
+    }
+    const std::optional<QList<QVariant>> linha = atualizaFormula(sql, valores);
+    if (!linha)
+        return false;
+    formulas.TomaRetornoNaLinhaAtual(*linha);
+    return true;
 }
 
 // The next number of the book: the running number, past those the period
@@ -279,36 +321,140 @@ qint64 Preparacao::proximoNumero()
     return numero;
 }
 
+// The orders walked in groups: the writes of whole orders go to the
+// database as one statement (data/grupoescritas.h). A group the database
+// refuses (a row's own data, a formula another program numbered meanwhile, a
+// lock past the timeout) is done again order by order, each order a group,
+// and an order whose own group is refused is written one write at a time, as
+// it always was: its messages, its numbers and its refusals are the ones it
+// always had. A preview, and the item lines of the state programme, write
+// each row by itself.
 void Preparacao::percorrePedidos()
 {
     ClientDataSet &pedidos = dm.cdsPedidos;
-    int contador = 0;
-    while (!pedidos.Eof()) {
-        ui.progressoPosicao(++contador);
-        ui.progressoPedido(QStringLiteral("Data: ")
-                           + DataLivro(pedidos.FieldByName(QStringLiteral("DATAPEDIDO")).AsDate())
-                           + QStringLiteral("   Pedido: ") + Texto(pedidos, "ESTACAO") + QLatin1Char('.')
-                           + Texto(dm.cdsPediform, "NPEDIDO"));
-        ui.processaMensagensPendentes();
-        if (limpa && !Texto(pedidos, "ESTACAO").isEmpty())
-            tomaLimpeza();
-        const bool participa = PedidoParticipa(Texto(pedidos, "ENDER1"), Texto(pedidos, "ENDER2"));
-        if (!participa)
-            ++resumo.pedidosSemEndereco;
-        try {
-            if (participa && !resumo.farmaciaDeMinas)
-                numeraFormulas();
-            else if (participa)
-                escreveItens();
-        } catch (const EErro &e) {
-            // Another program holds a row of this order past the lock timeout.
-            if (!e.esperaDeBloqueioEsgotada())
-                throw;
-            throw PedidoBloqueado(Texto(pedidos, "ESTACAO"), Texto(pedidos, "NPEDIDO"), e);
-        }
-        pedidos.Next();
-        ui.processaMensagensPendentes();
+    contador = 0;
+    if (previa || resumo.farmaciaDeMinas) {
+        while (!pedidos.Eof())
+            processaPedido();
+        return;
     }
+    GrupoDeEscritas grupo(dm.sqlcon1);
+    EscritasEmGrupo emGrupos(dm, &grupo);
+    while (!pedidos.Eof()) {
+        const Retorno inicio = marcaRetorno();
+        int feitos = 0;
+        if (emGrupo(grupo, std::numeric_limits<int>::max(), feitos))
+            continue;
+        volta(inicio);
+        for (int i = 0; i < feitos && !pedidos.Eof(); ++i) {
+            const Retorno esta = marcaRetorno();
+            int um = 0;
+            if (emGrupo(grupo, 1, um))
+                continue;
+            volta(esta);
+            dm.AgrupaEscritas(nullptr);
+            processaPedido();
+            dm.AgrupaEscritas(&grupo);
+        }
+    }
+}
+
+// Walks orders into the group, from the current one, up to `maximo` of them
+// or until the group is big enough to go, and sends it. False when the group
+// was given up (nothing of it written); `feitos`: the orders it walked.
+bool Preparacao::emGrupo(GrupoDeEscritas &grupo, int maximo, int &feitos)
+{
+    ClientDataSet &pedidos = dm.cdsPedidos;
+    const Retorno inicio = marcaRetorno();
+    feitos = 0;
+    bool esgotada = false;
+    try {
+        while (!pedidos.Eof() && feitos < maximo && (feitos == 0 || grupo.tamanho() < GrupoDeEscritas::kLimiarEnvio)) {
+            ++feitos;
+            processaPedido();
+        }
+    } catch (const GrupoRecusado &) {
+        dm.DesfazGrupo();
+        return false;
+    } catch (const NumeracaoEsgotada &) {
+        esgotada = true; // the formulas numbered before it are written
+    }
+    const QList<EscritaDeLinha> escritas = grupo.escritas();
+    const ResultadoGrupo r = dm.EnviaGrupo();
+    if (!r.aceito) {
+        const EFirebirdError erro(r.erro, r.causa);
+        if (erro.esperaDeBloqueioEsgotada() && r.escritaRecusada >= 0)
+            bloqueado(inicio, escritas[r.escritaRecusada], erro);
+        // The connection, the server or a stop end the run.
+        if (EncerraExecucao(erro) && !erro.esperaDeBloqueioEsgotada())
+            throw erro;
+        return false;
+    }
+    if (esgotada)
+        throw NumeracaoEsgotada();
+    // The send put the served formulas back: the current order is served again.
+    if (!pedidos.Eof())
+        pedidos.VaiPara(pedidos.RecNo());
+    return true;
+}
+
+// Another program holds a row of an order past the lock timeout: the orders
+// before it are written, as they were before the wait, and the run ends
+// naming it, having waited once.
+void Preparacao::bloqueado(const Retorno &inicio, const EscritaDeLinha &escrita, const EFirebirdError &erro)
+{
+    ClientDataSet &pedidos = dm.cdsPedidos;
+    const QString estacao = escrita.chave.value(0).toString();
+    const QString npedido = escrita.chave.value(1).toString();
+    volta(inicio);
+    while (!pedidos.Eof() && !(Texto(pedidos, "ESTACAO") == estacao && Texto(pedidos, "NPEDIDO") == npedido))
+        processaPedido();
+    dm.EnviaGrupo();
+    throw PedidoBloqueado(estacao, npedido, erro);
+}
+
+Preparacao::Retorno Preparacao::marcaRetorno() const
+{
+    return {dm.cdsPedidos.RecNo(), numero, numerosDoPeriodo, resumo, contador};
+}
+
+void Preparacao::volta(const Retorno &r)
+{
+    numero = r.numero;
+    numerosDoPeriodo = r.numerosDoPeriodo;
+    resumo = r.resumo;
+    contador = r.contador;
+    dm.cdsPedidos.VaiPara(r.pedido);
+}
+
+// One order: shown, its formulas numbered and marked (or its item lines
+// written), then the next order made current.
+void Preparacao::processaPedido()
+{
+    ClientDataSet &pedidos = dm.cdsPedidos;
+    ui.progressoPosicao(++contador);
+    ui.progressoPedido(QStringLiteral("Data: ") + DataLivro(pedidos.FieldByName(QStringLiteral("DATAPEDIDO")).AsDate())
+                       + QStringLiteral("   Pedido: ") + Texto(pedidos, "ESTACAO") + QLatin1Char('.')
+                       + Texto(dm.cdsPediform, "NPEDIDO"));
+    ui.processaMensagensPendentes();
+    if (limpa && !Texto(pedidos, "ESTACAO").isEmpty())
+        tomaLimpeza();
+    const bool participa = PedidoParticipa(Texto(pedidos, "ENDER1"), Texto(pedidos, "ENDER2"));
+    if (!participa)
+        ++resumo.pedidosSemEndereco;
+    try {
+        if (participa && !resumo.farmaciaDeMinas)
+            numeraFormulas();
+        else if (participa)
+            escreveItens();
+    } catch (const EErro &e) {
+        // Another program holds a row of this order past the lock timeout.
+        if (!e.esperaDeBloqueioEsgotada())
+            throw;
+        throw PedidoBloqueado(Texto(pedidos, "ESTACAO"), Texto(pedidos, "NPEDIDO"), e);
+    }
+    pedidos.Next();
+    ui.processaMensagensPendentes();
 }
 
 // The formulas of the current order that belong to the store's laboratory:
@@ -336,31 +482,27 @@ void Preparacao::numeraFormulas()
             if (!temComponentes) {
             } else if (!numerada) {
                 // The row as the statement leaves it (another program's
-                // trigger included): the assembly reads it.
-                if (const std::optional<QList<QVariant>> linha = atualizaFormula(
-                        QStringLiteral("UPDATE PEDIFORM SET LIVRO = '' , CODLIVRO = 0 WHERE ESTACAO = ? and "
-                                       "Npedido = ? and NFormula = ?"),
-                        chave))
-                    formulas.TomaRetornoNaLinhaAtual(*linha);
-                else
-                    formulas.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), QStringLiteral("")}, {QStringLiteral("CODLIVRO"), 0}});
+                // trigger included): the assembly reads it. A formula gone
+                // meanwhile is cleared in the walk's rows all the same.
+                const QList<QPair<QString, QVariant>> limpa{{QStringLiteral("LIVRO"), QStringLiteral("")},
+                                                           {QStringLiteral("CODLIVRO"), 0}};
+                if (!gravaFormula(QStringLiteral("UPDATE PEDIFORM SET LIVRO = '' , CODLIVRO = 0 WHERE ESTACAO = ? and "
+                                                 "Npedido = ? and NFormula = ?"),
+                                  chave, {{}, false, {}, {QStringLiteral("LIVRO"), QStringLiteral("CODLIVRO")}, {QStringLiteral(""), 0}, false},
+                                  limpa))
+                    formulas.AtualizaLinhaAtual(limpa);
             } else if (TiraEspacos(Texto(formulas, "CODLIVRO")).isEmpty()) {
                 // Only a formula without a number gets one; 0 counts as a number.
                 // The statement checks it again: a formula numbered meanwhile
                 // by another program keeps its number, and this one is not used.
                 const qint64 n = proximoNumero();
-                const std::optional<QList<QVariant>> linha = atualizaFormula(
-                    QStringLiteral("UPDATE PEDIFORM SET LIVRO = ? , CODLIVRO = ? WHERE ESTACAO = ? "
-                                   "and Npedido = ? and NFormula = ? and CODLIVRO is null"),
-                    ValoresSql{codigoLivro, QString::number(n)} + chave);
-                if (linha || previa) {
+                if (gravaFormula(QStringLiteral("UPDATE PEDIFORM SET LIVRO = ? , CODLIVRO = ? WHERE ESTACAO = ? "
+                                                "and Npedido = ? and NFormula = ? and CODLIVRO is null"),
+                                 ValoresSql{codigoLivro, QString::number(n)} + chave,
+                                 {{}, false, {}, {QStringLiteral("LIVRO"), QStringLiteral("CODLIVRO")}, {codigoLivro, n}, true},
+                                 {{QStringLiteral("LIVRO"), codigoLivro}, {QStringLiteral("CODLIVRO"), int(n)}})) {
                     resumo.numeroDado(n);
                     numero = n + 1;
-                    // The row as the statement left it: the assembly reads the number from it.
-                    if (linha)
-                        formulas.TomaRetornoNaLinhaAtual(*linha);
-                    else
-                        formulas.AtualizaLinhaAtual({{QStringLiteral("LIVRO"), codigoLivro}, {QStringLiteral("CODLIVRO"), int(n)}});
                 } else {
                     numeradaPorOutro(chave);
                 }

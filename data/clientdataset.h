@@ -3,6 +3,7 @@
 // the resolver (how posted changes go back to the table) and the client
 // dataset in one object.
 #include "data/firebird.h"
+#include "data/grupoescritas.h"
 #include "data/tabelas.h"
 #include <array>
 #include <QObject>
@@ -119,6 +120,31 @@ public:
     // The pending changes taken as the stored rows, nothing sent: a preview
     // works out what its writes would leave without making them.
     void AceitaSemGravar();
+
+    // Writes in groups (data/grupoescritas.h): the pending changes as a group
+    // writes them, each with its row's place and the row as it was before
+    // (empty for a new row); the caller then takes them as stored with
+    // AceitaSemGravar. A row given back (RepoeLinha) is again as it was: a
+    // group the database refused leaves the rows as they were read.
+    struct MudancaPendente {
+        int linha = -1;
+        QByteArray antes;
+        EscritaDeLinha escrita;
+    };
+    QList<MudancaPendente> MudancasPendentes() const;
+    void RepoeLinha(int linha, const QByteArray &valores);
+    // The key of a kept row, and a kept row with a returned row (the
+    // ListaRetorno columns) taken in: rows kept elsewhere (a period's) are
+    // found and brought up to date with what the database holds.
+    QList<QVariant> ChaveDaLinhaGuardada(const QByteArray &linha) const;
+    QByteArray LinhaComRetorno(const QByteArray &linha, const QList<QVariant> &retorno) const
+    {
+        return comRetorno(linha, retorno);
+    }
+    // The row with this key takes the returned row; false when none has it.
+    bool TomaRetornoPorChave(const QList<QVariant> &chave, const QList<QVariant> &retorno);
+    // Makes row `recNo` (1-based) current, as a move does (its hooks run).
+    void VaiPara(int recNo);
 
     Gancho AfterScroll, BeforeClose, AfterPost, AfterInsert;
     GanchoErro OnPostError;

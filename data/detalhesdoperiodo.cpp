@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QtEndian>
 #include <cstring>
+#include <utility>
 
 namespace {
 // Room left after each row of a group for what a walk writes into it (a mark
@@ -203,7 +204,18 @@ void LinhasDoPeriodo::substituiNaPrevia(const QList<QVariant> &chave, const QLis
 
 void LinhasDoPeriodo::substitui(const QList<QVariant> &chave, const QList<QByteArray> &linhas)
 {
-    const QString k = textoChave(chave);
+    substituiTexto(textoChave(chave), linhas);
+}
+
+void LinhasDoPeriodo::confirmaPrevia()
+{
+    const QHash<QString, QList<QByteArray>> previa = std::exchange(m_previa, {});
+    for (auto it = previa.cbegin(); it != previa.cend(); ++it)
+        substituiTexto(it.key(), it.value());
+}
+
+void LinhasDoPeriodo::substituiTexto(const QString &k, const QList<QByteArray> &linhas)
+{
     if (linhas.isEmpty() && !m_grupos.contains(k))
         return;
     const QByteArray bloco = Bloco(linhas);

@@ -45,6 +45,8 @@ public:
     // them until DescartaPrevia, which leaves the rows as they were read.
     void substituiNaPrevia(const QList<QVariant> &chave, const QList<QByteArray> &linhas);
     void descartaPrevia() { m_previa.clear(); }
+    // The rows kept beside become the rows (a group of writes the database took).
+    void confirmaPrevia();
 
 private:
     struct Trecho {
@@ -52,6 +54,7 @@ private:
         qint32 tamanho = 0;
     };
     static QString textoChave(const QList<QVariant> &valores);
+    void substituiTexto(const QString &chave, const QList<QByteArray> &linhas);
     [[noreturn]] void falhaArquivo() const;
     QList<QByteArray> le(const Trecho &t);
     void grava(const QString &chave, const QByteArray &bloco);

@@ -214,7 +214,7 @@ void TDM::devolve(ClientDataSet &ds, LinhasDoPeriodo *linhas, ValoresSql &chave)
     chave.clear();
     if (!ds.Active() || !ds.AlteradaDesdeAbertura())
         return;
-    if (EmPrevia())
+    if (EmPrevia() || m_grupo) // a group's rows wait beside the rows read until it is sent
         linhas->substituiNaPrevia(servida, ds.LinhasGuardadasGravadas());
     else
         linhas->substitui(servida, ds.LinhasGuardadasGravadas());
@@ -295,7 +295,7 @@ void TDM::GravaOuAceita(ClientDataSet &ds)
 {
     if (EmPrevia())
         ds.AceitaSemGravar();
-    else
+    else if (!m_grupo || !agrupa(ds))
         GravaERele(ds);
 }
 

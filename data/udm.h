@@ -5,10 +5,15 @@
 #include "data/clientdataset.h"
 #include "data/detalhesdoperiodo.h"
 #include "data/firebird.h"
+#include "data/grupoescritas.h"
 #include <memory>
 #include <optional>
 
 class InterfaceUsuario;
+
+// A change the group cannot take came when the group held writes: the walk
+// gives the group up and does its orders again, each write by itself.
+struct GrupoRecusado {};
 
 // A period's details as the hooks serve them to the walks (TDM::ServeDetalhesDoPeriodo).
 struct PeriodoServido {
@@ -125,6 +130,27 @@ public:
     void EncerraPrevia();
     bool EmPrevia() const { return m_leitura && m_leitura->previa; }
 
+    // Writes in groups (data/grupoescritas.h), while a held period is
+    // walked: the changes posted to the orders, formulas, components and book
+    // lines, and the formulas' numbers (AgrupaNumeracao), go into the group
+    // instead of to the database, and the rows take them at once; the rows
+    // served to the walk keep them beside the rows read until the group is
+    // sent. EnviaGrupo sends it: taken, the rows it wrote are the rows (those
+    // a trigger changed read again); refused, nothing of it was written and
+    // the rows are again as they were before it. A change the group cannot
+    // take raises GrupoRecusado when the group holds writes already (they go
+    // first), else goes by itself. Null: every write by itself.
+    void AgrupaEscritas(GrupoDeEscritas *grupo);
+    GrupoDeEscritas *Agrupando() const { return m_grupo; }
+    ResultadoGrupo EnviaGrupo();
+    // A formula's number or clear, by a direct statement of the run, into
+    // the group; the current formula's row takes `valores` at once.
+    void AgrupaNumeracao(const EscritaDeLinha &escrita, const QList<QPair<QString, QVariant>> &valores);
+    // The group given up unsent (GrupoRecusado): as EnviaGrupo refused.
+    void DesfazGrupo();
+    // No group any more; what it held is dropped unsent (the walk ended by an error).
+    void AbandonaGrupo() noexcept;
+
 
 private:
     // The served details of an order of this date, read now if needed; null
@@ -135,9 +161,33 @@ private:
     // The rows of a detail dataset served for `chave`, as the database now
     // holds them, back into the period's rows before the dataset moves on.
     void devolve(ClientDataSet &ds, LinhasDoPeriodo *linhas, ValoresSql &chave);
+    bool agrupa(ClientDataSet &ds);
+    void tomaReescritas(const QList<int> &alteradas);
+    void desfazGrupo();
     LeituraDoPeriodo *m_leitura = nullptr; // held by its owner
+    // The group being filled, and where each of its writes came from: the
+    // dataset, the row and, for the orders, the row as it was before.
+    GrupoDeEscritas *m_grupo = nullptr;
+    struct OrigemDaEscrita {
+        ClientDataSet *ds = nullptr;
+        int linha = -1;
+        QByteArray antes;
+    };
+    QList<OrigemDaEscrita> m_origens;
     std::unique_ptr<PeriodoServido> m_daCaminhada; // not held: until the orders close
     InterfaceUsuario &m_ui;
+};
+
+// Writes in groups for as long as it lives (null: each by itself).
+class EscritasEmGrupo {
+public:
+    EscritasEmGrupo(TDM &dm, GrupoDeEscritas *grupo) : m_dm(dm) { m_dm.AgrupaEscritas(grupo); }
+    ~EscritasEmGrupo() { m_dm.AbandonaGrupo(); }
+    EscritasEmGrupo(const EscritasEmGrupo &) = delete;
+    EscritasEmGrupo &operator=(const EscritasEmGrupo &) = delete;
+
+private:
+    TDM &m_dm;
 };
 
 // A preview for as long as it lives (book/preparacaolivro.cpp).

@@ -34,6 +34,8 @@ int FormulasDoBench();
 // to a database string.
 std::unique_ptr<ConexaoFirebird> Conecta(const QString &raiz);
 std::unique_ptr<ConexaoFirebird> ConectaBanco(const QString &banco);
+// The shipped report project under a platform root.
+void InstalaProjetoRelatorios(const QString &raiz);
 // A platform root holding a copy of the demo's main database.
 QString CopiaDoModelo(const QString &modelo);
 

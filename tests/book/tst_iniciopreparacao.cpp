@@ -293,7 +293,9 @@ TEST_F(InicioPreparacaoTeste, MontagemInterrompidaDeixaOLivroIncompleto)
         PreparacaoLivro p(*dm, *dm2, *rm, parada, perguntas);
         EXPECT_THROW(p.executa({kInicio, kFim, false, 0}), EFirebirdError);
     }
-    ASSERT_EQ(livro(), QStringList{QStringLiteral("100|01.1.1")});
+    // The lines go in groups of whole orders: the group that held the first
+    // order's line was not sent when the assembly stopped.
+    ASSERT_EQ(livro(), QStringList{});
 
     // Shown: the warning first, then the lines there are.
     EXPECT_TRUE(AvisaSeLivroIncompleto(*dm, ui));
@@ -303,12 +305,12 @@ TEST_F(InicioPreparacaoTeste, MontagemInterrompidaDeixaOLivroIncompleto)
         QStringLiteral("O livro desta loja está incompleto: a preparação do período de 01/03/2024 a 31/03/2024")))
         << ui.mensagens[0].texto.toStdString();
 
-    // Checked without dates: the prepared period, not the lines' (05/03 only).
+    // Checked without dates: the prepared period, not the lines'.
     QStringList achados;
     for (const ProblemaLivro &p : VerificaLivro(*dm, std::nullopt, std::nullopt))
         achados << NomeProblema(p.tipo) + QLatin1Char(' ') + p.pedido;
-    EXPECT_EQ(achados, (QStringList{QStringLiteral("Preparação inacabada "), QStringLiteral("Fórmula sem linha 01.2.1"),
-                                    QStringLiteral("Fórmula sem linha 01.3.1")}));
+    EXPECT_EQ(achados, (QStringList{QStringLiteral("Preparação inacabada "), QStringLiteral("Fórmula sem linha 01.1.1"),
+                                    QStringLiteral("Fórmula sem linha 01.2.1"), QStringLiteral("Fórmula sem linha 01.3.1")}));
     EXPECT_EQ(PeriodoAVerificar(*dm), (QPair<QDate, QDate>(kInicio, kFim)));
 
     // A preparation that ends clears it.

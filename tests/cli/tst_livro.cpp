@@ -847,33 +847,25 @@ TEST_F(Livro, EsperandoUmBloqueioParaComSigterm)
     outro.waitForFinished(10000);
 }
 
-// A preparation over the server killed (SIGKILL) while it waits on an order
-// that another program holds: everything it wrote before that order is
-// already committed and seen by another connection; run again, it completes
-// the book with no number given twice.
+// A preparation over the server killed (SIGKILL) while one of its groups of
+// writes waits on an order that another program holds: the groups before it
+// are committed whole, nothing of the waiting group is (not even the orders
+// it wrote before the held one), every order is either wholly booked or
+// untouched; run again, it completes the book with no number given twice.
 TEST_F(Livro, PreparacaoMortaNoMeioERepetidaCompletaOLivro)
 {
-    QStringList sqls;
-    for (int p = 2; p <= 12; ++p) {
-        sqls << QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO, NOME, MEDICO, DATAPEDIDO, TIPOPEDIDO, CRM, "
-                               "CONSELHOPROFISSIONAL, UFCONSELHO, PACIENTE) values ('01', %1, 'Cliente %1', 'Dr. João', "
-                               "'2024-03-%2', 'Pedido', '12345', 'CRM', 'MG', 'Paciente %1')")
-                    .arg(p)
-                    .arg(p + 5, 2, 10, QLatin1Char('0'));
-        for (int f = 1; f <= 2; ++f) {
-            sqls << QStringLiteral("insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, FORMAFARMA, QDECAPSULAS, "
-                                   "LABORATORIO) values ('01', %1, %2, 'CAPSULA', 30, 'Lab Central')")
-                        .arg(p)
-                        .arg(f);
-            for (const char *c : {"A", "B"})
-                sqls << QStringLiteral("insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, COMPONENTEDIG, "
-                                       "QDEDIG, UNIDDIG, CONTROLADA) values ('01', %1, %2, '%3', '%3', 1, 'g', 'N')")
-                            .arg(p)
-                            .arg(f)
-                            .arg(QLatin1String(c));
-        }
-    }
-    amb.executa(sqls);
+    // 200 orders of two formulas of two components, enough for several groups.
+    amb.executa(QStringLiteral(
+        "execute block as declare p integer = 2; declare f integer; begin while (p <= 201) do begin "
+        "insert into PEDIDOS (ESTACAO, NPEDIDO, NOME, MEDICO, DATAPEDIDO, TIPOPEDIDO, CRM, CONSELHOPROFISSIONAL, "
+        "UFCONSELHO, PACIENTE) values ('01', :p, 'Cliente ' || :p, 'Dr. João', '2024-03-10', 'Pedido', '12345', "
+        "'CRM', 'MG', 'Paciente ' || :p); f = 1; while (f <= 2) do begin "
+        "insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, FORMAFARMA, QDECAPSULAS, LABORATORIO) values "
+        "('01', :p, :f, 'CAPSULA', 30, 'Lab Central'); "
+        "insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, COMPONENTEDIG, QDEDIG, UNIDDIG, CONTROLADA) "
+        "values ('01', :p, :f, 'A', 'A', 1, 'g', 'N'); "
+        "insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, COMPONENTEDIG, QDEDIG, UNIDDIG, CONTROLADA) "
+        "values ('01', :p, :f, 'B', 'B', 1, 'g', 'N'); f = f + 1; end p = p + 1; end end"));
     // A book without a folha limit: no rehearsal before the run, whose commits are watched.
     amb.executa(QStringLiteral("update DADOSGER set QDEFOLHAS = null"));
     QString banco;
@@ -884,38 +876,49 @@ TEST_F(Livro, PreparacaoMortaNoMeioERepetidaCompletaOLivro)
     monitor.defineParametro(QStringLiteral("RoleName"), QString());
     monitor.defineParametro(QStringLiteral("Database"), banco);
     const auto valor = [&](const QString &sql) { return monitor.consulta(sql).linhas.value(0).value(0).toString(); };
+    const QString marcados = QStringLiteral("select count(*) from PEDIDOS where JANOLIVRO = 'S'");
 
-    // Another program holds order 8 uncommitted.
+    // Another program holds order 150 uncommitted.
     QProcess outro;
-    ASSERT_TRUE(TravaPedido(outro, banco, 8));
+    ASSERT_TRUE(TravaPedido(outro, banco, 150));
 
     QProcess p;
     iniciaPreparacaoDeMarco(p);
+    // Waiting: a group committed, and the next one has stood still for a while.
+    QString antes;
     ASSERT_TRUE(Espera(
         [&] {
-            return p.state() == QProcess::NotRunning
-                   // waiting on order 8: an order's update active once orders 1 to 7 are
-                   // committed (an update caught while it runs on an earlier order is not it)
-                   || (valor(QStringLiteral("select list(distinct NPEDIDO) from PEDIDOS where JANOLIVRO = 'S'"))
-                           == QStringLiteral("1,2,3,4,5,6,7")
-                       && !monitor
-                               .consulta(QStringLiteral("select 1 from MON$STATEMENTS where MON$STATE = 1 and "
-                                                        "MON$ATTACHMENT_ID <> CURRENT_CONNECTION and "
-                                                        "upper(MON$SQL_TEXT) containing 'UPDATE PEDIDOS'"))
-                               .linhas.isEmpty());
+            if (p.state() == QProcess::NotRunning)
+                return true;
+            const QString agora = valor(marcados);
+            const bool parado = agora == antes && agora.toInt() > 0
+                                && !monitor
+                                        .consulta(QStringLiteral("select 1 from MON$STATEMENTS where MON$STATE = 1 and "
+                                                                 "MON$ATTACHMENT_ID <> CURRENT_CONNECTION and "
+                                                                 "upper(MON$SQL_TEXT) starting with 'EXECUTE BLOCK'"))
+                                        .linhas.isEmpty();
+            antes = agora;
+            QThread::msleep(300);
+            return parado;
         },
         60000));
     ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
-    // While it waits: orders 1 to 7 (13 formulas, 25 components) are marked and
-    // numbered, committed; nothing of order 8 onward.
-    EXPECT_EQ(valor(QStringLiteral("select count(*) || '/' || count(distinct CODLIVRO) from PEDIFORM where CODLIVRO "
-                                   "is not null")),
-              QStringLiteral("13/13"));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from COMPEDID where JANOLIVRO = 'S'")), QStringLiteral("25"));
-    EXPECT_EQ(valor(QStringLiteral("select list(distinct NPEDIDO) from PEDIDOS where JANOLIVRO = 'S'")),
-              QStringLiteral("1,2,3,4,5,6,7"));
     ::kill(pid_t(p.processId()), SIGKILL);
     ASSERT_TRUE(p.waitForFinished(30000));
+
+    // Whole orders: marked orders are the first ones of the walk, each with all
+    // its formulas numbered and all its components marked; the others untouched,
+    // the orders of the waiting group before the held one included.
+    const int k = valor(marcados).toInt();
+    EXPECT_GT(k, 1);
+    EXPECT_LT(k, 149); // the waiting group began before the held order
+    EXPECT_EQ(valor(QStringLiteral("select max(NPEDIDO) from PEDIDOS where JANOLIVRO = 'S'")), QString::number(k));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from PEDIFORM f join PEDIDOS p on p.ESTACAO = f.ESTACAO and "
+                                   "p.NPEDIDO = f.NPEDIDO where (p.JANOLIVRO = 'S') <> (f.CODLIVRO is not null)")),
+              QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from COMPEDID c join PEDIDOS p on p.ESTACAO = c.ESTACAO and "
+                                   "p.NPEDIDO = c.NPEDIDO where (p.JANOLIVRO = 'S') <> (c.JANOLIVRO = 'S')")),
+              QStringLiteral("0"));
     outro.write("rollback;\nexit;\n"); // the other program lets the order go
     outro.waitForFinished(10000);
 
@@ -924,8 +927,8 @@ TEST_F(Livro, PreparacaoMortaNoMeioERepetidaCompletaOLivro)
     // Every formula numbered once, one line each, no number twice.
     EXPECT_EQ(valor(QStringLiteral("select count(*) || '/' || count(distinct CODLIVRO) || '/' || min(CODLIVRO) || '/' || "
                                    "max(CODLIVRO) from PEDIFORM")),
-              QStringLiteral("23/23/100/122"));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) || '/' || count(distinct NUMERO) from LIVROSC")), QStringLiteral("23/23"));
+              QStringLiteral("401/401/100/500"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) || '/' || count(distinct NUMERO) from LIVROSC")), QStringLiteral("401/401"));
 }
 
 // The bound volume from the command line: the folha in `mostrar`, a period

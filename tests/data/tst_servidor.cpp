@@ -19,6 +19,7 @@
 #include "data/causaerro.h"
 #include "reports/urm.h"
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace {
 
@@ -410,66 +411,96 @@ QString Chave(ClientDataSet &ds, const QStringList &colunas)
 }
 } // namespace
 
-// Every write of a preparation is committed when its statement ends: a second
-// connection sees each mark, each number and each book line at once, while
-// the run goes on (checked from the datasets' hooks, at every write).
-TEST_F(ServidorReal, CadaEscritaDaPreparacaoEVistaPorOutraConexaoAoTerminar)
+// The preparation's writes reach the server in groups of whole orders, in
+// the order they always had: a trigger of another program that logs every
+// write sees the marks, the numbers and the book lines in the walk's order,
+// and another connection sees a group's writes only when the whole group is
+// committed. The statements sent do not grow with the formulas.
+TEST_F(ServidorReal, EscritasChegamEmGruposNaOrdemDeSempre)
 {
     TDM &dm = *m->dm;
     PeriodoDeQuatroFormulas(dm);
     ConteudoLivro = QStringLiteral("COMPLETO");
     ProgramaFarmaciaDeMinas = QStringLiteral("N");
-    using Gancho = ClientDataSet::Gancho;
-    QStringList vistos;
-    auto confere = [&](ClientDataSet &ds, const char *tabela, const char *coluna, const QStringList &chave) {
-        const Gancho original = ds.AfterPost;
-        ds.AfterPost = [&, original, tabela, coluna, chave](ClientDataSet &d) {
-            original(d);
-            vistos << QLatin1String(tabela) + QLatin1Char('.') + QLatin1String(coluna) + QLatin1Char('=')
-                          + valor(QStringLiteral("select %1 from %2 where ").arg(QLatin1String(coluna), QLatin1String(tabela))
-                                  + Chave(d, chave));
-        };
-    };
-    const QStringList pedido{QStringLiteral("ESTACAO"), QStringLiteral("NPEDIDO")};
-    confere(dm.cdsPedidos, "PEDIDOS", "JANOLIVRO", pedido);
-    confere(dm.cdsPediform, "PEDIFORM", "USASUBSTCONTR", pedido + QStringList{QStringLiteral("NFORMULA")});
-    confere(dm.cdsCompedid, "COMPEDID", "JANOLIVRO",
-            pedido + QStringList{QStringLiteral("NFORMULA"), QStringLiteral("COMPONENTE")});
-    confere(dm.LivroSC, "LIVROSC", "NPEDIDO", {QStringLiteral("LOJA"), QStringLiteral("NUMERO")});
-    // A formula's number is written right before the walk moves on from it.
-    QString anterior;
-    bool montando = false;
-    const Gancho rolagem = dm.cdsPediform.AfterScroll;
-    dm.cdsPediform.AfterScroll = [&](ClientDataSet &d) {
-        const QString atual = Chave(d, pedido + QStringList{QStringLiteral("NFORMULA")});
-        if (!montando && !anterior.isEmpty() && atual != anterior)
-            vistos << QStringLiteral("numero=") + valor(QStringLiteral("select CODLIVRO from PEDIFORM where ") + anterior);
-        anterior = atual;
-        rolagem(d);
+    dm.sqlcon1.executa(QStringLiteral("create table RMG_TESTE_ORDEM (ID integer, ESCRITA varchar(60))"));
+    dm.sqlcon1.executa(QStringLiteral("create sequence RMG_TESTE_SEQ"));
+    const QString registra = QStringLiteral("insert into RMG_TESTE_ORDEM values (next value for RMG_TESTE_SEQ, ");
+    const QStringList gatilhos{
+        QStringLiteral("create trigger RMG_T1 for PEDIDOS after update as begin %1'PEDIDOS ' || new.NPEDIDO || ' ' || "
+                       "coalesce(new.JANOLIVRO, '-') || coalesce(new.USASUBSTCONTR, '-')); end"),
+        QStringLiteral("create trigger RMG_T2 for PEDIFORM after update as begin %1'PEDIFORM ' || new.NPEDIDO || '.' || "
+                       "new.NFORMULA || ' ' || coalesce(new.USASUBSTCONTR, '-') || ' ' || coalesce(new.LIVRO, '-') || "
+                       "'|' || coalesce(new.CODLIVRO, '-')); end"),
+        QStringLiteral("create trigger RMG_T3 for COMPEDID after update as begin %1'COMPEDID ' || new.NPEDIDO || '.' || "
+                       "new.NFORMULA || new.COMPONENTE || ' ' || coalesce(new.JANOLIVRO, '-')); end"),
+        QStringLiteral("create trigger RMG_T4 for LIVROSC after insert as begin %1'LIVROSC ' || new.NUMERO || ' ' || "
+                       "new.NPEDIDO); end")};
+    for (const QString &g : gatilhos)
+        dm.sqlcon1.executa(g.arg(registra));
+    // What another connection sees when the first order's formulas are walked:
+    // nothing is written before its group goes.
+    QString vistoNoMeio;
+    m->ui.aoPedido = [&](const QString &texto) {
+        if (vistoNoMeio.isEmpty() && texto.endsWith(QStringLiteral("Pedido: 01.2")))
+            vistoNoMeio = valor(QStringLiteral("select count(*) from RMG_TESTE_ORDEM"));
     };
 
     TRM rm(m->ui);
     rm.LigaDados(dm);
-    // The run, then the assembly, as the preparation calls them.
     const LivroDaLoja l = LeLivroDaLoja(dm);
     ResumoPreparacao resumo;
+    const quint64 antes = dm.sqlcon1.comandosEnviados();
     ASSERT_EQ(PreparaLivros(dm, m->ui, QDate(2024, 3, 1), QDate(2024, 3, 31), false, {l.codigo, l.numeroInicial}, resumo),
               MotivoPreparacao::Concluida);
-    montando = true;
     MontaLivrosPorPeriodo(dm, m->ui, QDate(2024, 3, 1), QDate(2024, 3, 31), l.codigo, resumo);
-    const QStringList esperados{
-        // order 1, formula 1: the order's mark, its components' marks; its number is seen as the walk moves on
-        "PEDIDOS.JANOLIVRO=S", "COMPEDID.JANOLIVRO=S", "COMPEDID.JANOLIVRO=S", "numero=10",
-        "PEDIDOS.JANOLIVRO=S", "COMPEDID.JANOLIVRO=S", "COMPEDID.JANOLIVRO=S", "numero=11",
-        // order 2: the controlled component marks the order and the formula first
-        "PEDIDOS.JANOLIVRO=S", "PEDIDOS.JANOLIVRO=S", "PEDIFORM.USASUBSTCONTR=S", "COMPEDID.JANOLIVRO=S",
-        "COMPEDID.JANOLIVRO=S", "numero=12", "PEDIDOS.JANOLIVRO=S", "COMPEDID.JANOLIVRO=S", "COMPEDID.JANOLIVRO=S",
-        "numero=13",
+    const quint64 enviados = dm.sqlcon1.comandosEnviados() - antes;
+    m->ui.aoPedido = nullptr;
+    const QStringList esperadas{
+        // order 1: the order's mark, then each formula's components and number
+        "PEDIDOS 1 S-", "COMPEDID 1.1A S", "COMPEDID 1.1B S", "PEDIFORM 1.1 - A01|10", "COMPEDID 1.2A S",
+        "COMPEDID 1.2B S", "PEDIFORM 1.2 - A01|11",
+        // order 2: its controlled component marks the order and the formula first
+        "PEDIDOS 2 S-", "PEDIDOS 2 SS", "PEDIFORM 2.1 S -|-", "COMPEDID 2.1A S", "COMPEDID 2.1B S",
+        "PEDIFORM 2.1 S A01|12", "COMPEDID 2.2A S", "COMPEDID 2.2B S", "PEDIFORM 2.2 - A01|13",
         // the assembly's lines
-        "LIVROSC.NPEDIDO=01.1.1", "LIVROSC.NPEDIDO=01.1.2", "LIVROSC.NPEDIDO=01.2.1", "LIVROSC.NPEDIDO=01.2.2"};
-    EXPECT_EQ(vistos.join(QLatin1Char('\n')), esperados.join(QLatin1Char('\n')));
-    EXPECT_EQ(valor(QStringLiteral("select list(CODLIVRO, ',') from (select CODLIVRO from PEDIFORM order by CODLIVRO)")),
-              QStringLiteral("10,11,12,13"));
+        "LIVROSC 10 01.1.1", "LIVROSC 11 01.1.2", "LIVROSC 12 01.2.1", "LIVROSC 13 01.2.2"};
+    EXPECT_EQ(valor(QStringLiteral("select list(ESCRITA, ', ') from (select ESCRITA from RMG_TESTE_ORDEM order by ID)")),
+              esperadas.join(QStringLiteral(", ")));
+    EXPECT_EQ(vistoNoMeio, QStringLiteral("0"));
+    dm.sqlcon1.desconecta();
+    for (const char *t : {"RMG_T1", "RMG_T2", "RMG_T3", "RMG_T4"})
+        dm.sqlcon1.executa(QStringLiteral("drop trigger ") + QLatin1String(t));
+    dm.sqlcon1.executa(QStringLiteral("drop table RMG_TESTE_ORDEM"));
+    dm.sqlcon1.executa(QStringLiteral("drop sequence RMG_TESTE_SEQ"));
+
+    // Ten times the formulas: a handful of statements more, not ten times as many.
+    std::cout << "[ medida ] preparação de 4 fórmulas: " << enviados << " comandos\n";
+    QStringList mais;
+    for (int p = 3; p <= 20; ++p) {
+        mais << QStringLiteral("insert into PEDIDOS (ESTACAO, NPEDIDO, NOME, MEDICO, DATAPEDIDO, TIPOPEDIDO, "
+                               "CONSELHOPROFISSIONAL, CRM, PACIENTE) values ('01', %1, 'Nome %1', 'Dr. X', "
+                               "'2024-03-05', 'Pedido', 'CRM', '1', 'Paciente %1')")
+                    .arg(p);
+        for (int f = 1; f <= 2; ++f)
+            mais << QStringLiteral("insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, LABORATORIO) values ('01', %1, %2, '')")
+                        .arg(p)
+                        .arg(f)
+                 << QStringLiteral("insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, COMPONENTEDIG, "
+                                   "CONTROLADA) values ('01', %1, %2, 'A', 'A', 'N')")
+                        .arg(p)
+                        .arg(f);
+    }
+    for (const QString &sql : mais)
+        dm.sqlcon1.executa(sql);
+    ResumoPreparacao outro;
+    const quint64 antes40 = dm.sqlcon1.comandosEnviados();
+    ASSERT_EQ(PreparaLivros(dm, m->ui, QDate(2024, 3, 1), QDate(2024, 3, 31), false, {l.codigo, l.numeroInicial}, outro),
+              MotivoPreparacao::Concluida);
+    MontaLivrosPorPeriodo(dm, m->ui, QDate(2024, 3, 1), QDate(2024, 3, 31), l.codigo, outro);
+    const quint64 enviados40 = dm.sqlcon1.comandosEnviados() - antes40;
+    std::cout << "[ medida ] preparação de 40 fórmulas: " << enviados40 << " comandos\n";
+    EXPECT_EQ(outro.linhasGravadas, 40);
+    EXPECT_LE(enviados40, enviados + 3);
 }
 
 // A write that a trigger refuses, under writes committed statement by
