@@ -59,7 +59,7 @@ public:
     // The size of the block's parameter so far (bytes).
     qsizetype tamanho() const { return m_dados.size(); }
     // Past this a caller sends what it has at its next whole unit (an order).
-    static constexpr qsizetype kLimiarEnvio = 16000;
+    static constexpr qsizetype kLimiarEnvio = 24000;
     // What one block takes at most; a larger group is refused unsent.
     static constexpr qsizetype kCapacidade = 32000;
 

@@ -171,6 +171,8 @@ void MedeConjunto(const char *nome, int formulas, const QList<int> &latencias)
     const QDate inicio(2026, 11, 1), fim = inicio.addMonths(1).addDays(-1);
     const QString modelo = RaizTemporaria();
     GeraDadosDemo(modelo, formulas, 2026, inicio, false);
+    // A book without a folha limit: a busy month takes more folhas than the demo's book has.
+    Conecta(modelo)->executa(QStringLiteral("update DADOSGER set QDEFOLHAS = null"));
     int numeradas = 0;
     // The embedded database: every command one after the other on a copy.
     QList<double> embutido;
@@ -225,8 +227,12 @@ void MedeConjunto(const char *nome, int formulas, const QList<int> &latencias)
             ModulosDoBench mods(ui);
             const quint64 antes = GrupoDeEscritas::enviados();
             try {
-                PreparaNoBench(mods, ui, inicio, fim);
+                const ResultadoPreparacao r = PreparaNoBench(mods, ui, inicio, fim);
+                if (r.recusada())
+                    std::printf("  a preparação para contar os grupos foi recusada: %s\n", qPrintable(r.texto));
             } catch (const EReportError &) {
+            } catch (const EErro &e) {
+                std::printf("  a preparação para contar os grupos falhou: %s\n", qPrintable(e.mensagem()));
             }
             grupos = GrupoDeEscritas::enviados() - antes;
         }
