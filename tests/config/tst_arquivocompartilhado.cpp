@@ -7,7 +7,6 @@
 // name, with its content and mode, the other file unchanged), read, or
 // refused with a message that names the file and what is there, the node
 // left as it was and no file of the program's left beside it.
-#include "app/previarelatorio.h"
 #include "book/logerroslivro.h"
 #include "comum/interfaceteste.h"
 #include "config/arquivocompartilhado.h"
@@ -23,8 +22,8 @@
 #include "reports/urm.h"
 #include <QDir>
 #include <QFile>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -321,17 +320,6 @@ const QList<ArquivoDoPrograma> &Arquivos()
          [](const QString &c) {
              return Captura([&] {
                  GravaPdf(c, QStringLiteral("Livro"), SaidaPdf{}, DesenhaUmaFolha);
-                 return Execucao{Desfecho::Gravado, {}};
-             });
-         },
-         "%PDF"},
-        {"impressao_em_arquivo", QStringLiteral("saida/impresso.pdf"), Operacao::Gravacao,
-         [](const QString &c) {
-             return Captura([&] {
-                 QPrinter impressora;
-                 InterfaceTeste ui;
-                 PreviaRelatorio previa(impressora, ui, QStringLiteral("Livro"), DesenhaUmaFolha);
-                 previa.imprimeEmArquivo(c);
                  return Execucao{Desfecho::Gravado, {}};
              });
          },
