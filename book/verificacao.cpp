@@ -357,7 +357,7 @@ void Verificacao::formulasSemNumero()
             continue;
         }
         // The store's laboratory in other capitals: the preparation numbers
-        // the laboratory only as written (and a renumbering clears it alike).
+        // the laboratory only as written, and a renumbering clears only that.
         Formula comoDaLoja = f;
         comoDaLoja.laboratorio = laboratorioDaLoja;
         if (f.laboratorio != laboratorioDaLoja && MaiusculasAZ(f.laboratorio) == MaiusculasAZ(laboratorioDaLoja)
