@@ -277,7 +277,7 @@ void TFormLivros::criaPainelConfigLivro()
     corpo->addWidget(geral);
     corpo->addStretch(1);
 
-    BitBtn36 = new QPushButton(QStringLiteral("Sair"), PainelConfigLivro);
+    BitBtn36 = new QPushButton(QStringLiteral("Sa&ir"), PainelConfigLivro);
     BitBtn36->setObjectName(QStringLiteral("BitBtn36"));
     BitBtn36->setMinimumHeight(30);
     {

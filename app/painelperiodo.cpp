@@ -59,11 +59,11 @@ void TFormLivros::criaPainelPeriodo()
     DBEditNForm = CampoPeriodo(PainelPeriodo5, "DBEditNForm", 220, 114, 120);
     DBEditNForm->setToolTip(QStringLiteral("Digite o número da última fórmula do último pedido do livro anteior"));
 
-    BotDesfPrep = new QPushButton(QStringLiteral("Preparação"), PainelPeriodo5);
+    BotDesfPrep = new QPushButton(QStringLiteral("&Preparação"), PainelPeriodo5);
     BotDesfPrep->setObjectName(QStringLiteral("BotDesfPrep"));
     BotDesfPrep->setGeometry(60, 156, 110, 32);
     BotDesfPrep->setDefault(true);
-    BotCancelaDesfazer = new QPushButton(QStringLiteral("Cancelar"), PainelPeriodo5);
+    BotCancelaDesfazer = new QPushButton(QStringLiteral("&Cancelar"), PainelPeriodo5);
     BotCancelaDesfazer->setObjectName(QStringLiteral("BotCancelaDesfazer"));
     BotCancelaDesfazer->setGeometry(204, 156, 110, 32);
 
@@ -116,7 +116,7 @@ void TFormLivros::Preparar1Click()
     PainelPeriodo5->setGeometry(204, 134, 374, 203);
     PainelPeriodo5->setVisible(true);
     PainelPeriodo5->raise();
-    BotDesfPrep->setText(QStringLiteral("Preparação"));
+    BotDesfPrep->setText(QStringLiteral("&Preparação"));
     botaoCancelar = BotCancelaDesfazer;
     for (DBEdit *e : {DBEditDataInicial5, DBEditDataFinal5}) {
         e->setVisible(true);

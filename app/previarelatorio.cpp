@@ -378,39 +378,28 @@ bool PreviaRelatorio::statusVisivel() const { return m_status->isVisible(); }
 
 void PreviaRelatorio::imprime()
 {
-    // A print to a file is the report's own file: the dialog proposes the
-    // file "Salvar PDF" proposes (the toolkit would name it after the print
-    // job's title).
-    const QString proposto = arquivoProposto();
-    m_impressora.setDocName(QFileInfo(proposto).completeBaseName());
+    // The print dialog offers printers only. Offered a file, the toolkit
+    // opens the name for writing to check it before the program sees it (a
+    // FIFO there freezes the window until someone reads it); a PDF is "Salvar
+    // PDF"'s, which writes it by the shared-file rules.
+    m_impressora.setOutputFileName(QString());
     QPrintDialog dialogo(&m_impressora, this);
     dialogo.setWindowTitle(sistema().TitleSetup);
-    dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialogo.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialogo.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
     dialogo.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
-    if (auto *arquivo = dialogo.findChild<QLineEdit *>(QStringLiteral("filename")))
-        arquivo->setText(proposto);
-    const bool aceito = dialogo.exec() == QDialog::Accepted;
-    m_impressora.setDocName(sistema().PrinterTitle);
-    if (!aceito)
+    if (dialogo.exec() != QDialog::Accepted)
         return;
-    // A print to a file is written by the program itself, as "Salvar PDF"
-    // writes: the toolkit would open the path after the program looked at it,
-    // through whatever another account put there meanwhile.
-    if (m_impressora.outputFormat() == QPrinter::PdfFormat && !m_impressora.outputFileName().isEmpty()) {
-        imprimeEmArquivo(m_impressora.outputFileName());
+    // Without a printer the toolkit would write a PDF to a name of its own.
+    if (m_impressora.outputFormat() != QPrinter::NativeFormat || !m_impressora.outputFileName().isEmpty()) {
+        m_impressora.setOutputFileName(QString());
+        m_ui.mostraMensagem(QStringLiteral("Nenhuma impressora foi escolhida: nada foi impresso. Para gravar o "
+                                           "relatório num arquivo, use \"Salvar PDF\"."));
         return;
     }
     m_imprimindo = true;
-    m_previa->print();
-    m_imprimindo = false;
-}
-
-void PreviaRelatorio::imprimeEmArquivo(const QString &arquivo)
-{
-    m_imprimindo = true;
     const auto fim = qScopeGuard([this] { m_imprimindo = false; });
-    salvaPdf(arquivo);
+    m_previa->print();
 }
 
 void PreviaRelatorio::salvaPdf(const QString &arquivo) { GravaPdf(arquivo, m_titulo, saidaPdf(), m_desenha); }

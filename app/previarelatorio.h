@@ -2,10 +2,9 @@
 // The report preview: modal, maximised, at zoom 100, opened at the top of the
 // first page, with page navigation (also Ctrl+Home, Ctrl+End, Page Up, Page
 // Down) and a zoom box that always shows the zoom in use; printing through the
-// system's print dialog (copies, collation, duplex; a print to a file
-// proposes the file "Salvar PDF" proposes and writes it as "Salvar PDF" does),
-// the printer set-up, and saving to a PDF file, proposed in the documents
-// folder under the report's and the book's name. Every button has an access
+// system's print dialog (printers only: copies, collation, duplex), the
+// printer set-up, and saving to a PDF file, proposed in the documents folder
+// under the report's and the book's name. Every button has an access
 // key and Tab reaches it; Ctrl+P prints, Ctrl+S saves the PDF, Esc closes.
 // While pages are generated a status window tells which page is being done.
 #include <QDialog>
@@ -44,9 +43,6 @@ public:
 
     // The commands of the tool bar (also used by tests).
     void imprime();
-    // A print to the file `arquivo`: the PDF "Salvar PDF" writes (a new file,
-    // readable by its owner only, that takes the name once complete).
-    void imprimeEmArquivo(const QString &arquivo);
     void salvaPdf(const QString &arquivo);
     // "Salvar PDF": the file the user chose is written and the user told where.
     void salvaPdfInformando(const QString &arquivo);

@@ -78,13 +78,25 @@ int ConsultasDaMontagem::clientes(const QString &nome, const QString &fone, Clie
     if (m_erroClientes)
         throw EFirebirdError(*m_erroClientes);
     // The statement's text is Windows-1252: what it cannot carry becomes '?'.
-    const QString chave = ChaveIgualdadeSql(DeWin1252(ParaWin1252(MaiusculasAZ(nome)))) + kSeparador
+    const QString chave = ChaveIgualdadeSql(maiusculasDoBanco(DeWin1252(ParaWin1252(nome)))) + kSeparador
                           + ChaveIgualdadeSql(DeWin1252(ParaWin1252(fone)));
     const auto it = m_clientes->constFind(chave);
     if (it == m_clientes->constEnd())
         return 0;
     primeiro = it->primeiro;
     return it->quantos;
+}
+
+QString ConsultasDaMontagem::maiusculasDoBanco(const QString &nome)
+{
+    const auto it = m_maiusculas.constFind(nome);
+    if (it != m_maiusculas.constEnd())
+        return *it;
+    const ResultadoConsulta r = m_dm.sqlcon1.consulta(
+        QStringLiteral("select UPPER(cast(? as varchar(8191))) from RDB$DATABASE"), {nome});
+    const QString maiusculas = r.linhas.isEmpty() ? nome : r.linhas.first().value(0).toString();
+    m_maiusculas.insert(nome, maiusculas);
+    return maiusculas;
 }
 
 void ConsultasDaMontagem::leCompras()

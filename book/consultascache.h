@@ -21,8 +21,9 @@ public:
     explicit ConsultasDaMontagem(TDM &dm) : m_dm(dm) {}
 
     // The customers that "Select CamposClientes from CLIENTES where
-    // (UPPER(NOME) = <name upper-cased a-z> and FONE = <phone>)" selects: how
-    // many, and the first of them. The database's error when CLIENTES cannot be
+    // (UPPER(NOME) = UPPER(<name>) and FONE = <phone>)" selects: how many, and
+    // the first of them. Both names are upper-cased by the database, accented
+    // letters too, so that "José D'Ávila" finds its own row. The database's error when CLIENTES cannot be
     // read (a look-up that fails), at every call.
     int clientes(const QString &nome, const QString &fone, ClienteAchado &primeiro);
 
@@ -43,11 +44,14 @@ private:
         QDate fabricacao, validade;
     };
     void leClientes();
+    // The name as the database's UPPER gives it, asked once per name.
+    QString maiusculasDoBanco(const QString &nome);
     void leCompras();
 
     TDM &m_dm;
     std::optional<QHash<QString, Candidatos>> m_clientes;
     std::optional<QString> m_erroClientes;
+    QHash<QString, QString> m_maiusculas;
     std::optional<QHash<QString, Compra>> m_compras;
 };
 

@@ -76,20 +76,25 @@ DetentorTrava EstaEstacao()
 ResultadoGravacaoLivro ConfereCodigoLivro(const QString &codigo)
 {
     const QString c = TiraEspacos(codigo);
-    if (c.size() > kCodigoLivroMaximo)
+    // Counted and named by characters: one beyond the first plane (an emoji)
+    // takes two code units.
+    const QList<char32_t> caracteres = CaracteresDoTexto(c);
+    if (caracteres.size() > kCodigoLivroMaximo)
         return Recusa(MotivoGravacaoLivro::CodigoLongo,
                       QStringLiteral("O código do livro tem até %1 caracteres: \"%2\" tem %3.")
                           .arg(kCodigoLivroMaximo)
                           .arg(c)
-                          .arg(c.size()));
+                          .arg(caracteres.size()));
     // What the database cannot hold would be stored as another character, and
     // two different codes would become one book.
-    for (const QChar ch : c)
-        if (ch.isNull() || ch.category() == QChar::Other_Control || DeWin1252(ParaWin1252(QString(ch))) != QString(ch))
+    for (const char32_t ch : caracteres) {
+        const QString texto = QString::fromUcs4(&ch, 1);
+        if (ch == 0 || QChar::category(ch) == QChar::Other_Control || DeWin1252(ParaWin1252(texto)) != texto)
             return Recusa(MotivoGravacaoLivro::CodigoIlegivel,
                           QStringLiteral("O código do livro \"%1\" tem um caractere que o banco de dados não guarda "
                                          "(%2): use letras, algarismos e sinais do teclado.")
-                              .arg(EscapaControles(c), QStringLiteral("U+%1").arg(ch.unicode(), 4, 16, QLatin1Char('0')).toUpper()));
+                              .arg(EscapaControles(c), NomeDoCaractere(ch)));
+    }
     return {};
 }
 

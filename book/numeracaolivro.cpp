@@ -35,7 +35,10 @@ QString LaboratorioDaLimpeza(TDM &dm)
 
 QString CondicaoDaLimpeza(const QString &laboratorio)
 {
-    return QStringLiteral("UPPER(PEDIFORM.laboratorio) = UPPER('") + EscapaSql(laboratorio) + QStringLiteral("')");
+    // Compared as bytes: the database's own equality would ignore trailing
+    // blanks (and a column's collation, letter case), where the walk does not.
+    return QStringLiteral("cast(PEDIFORM.laboratorio as varchar(8191) character set octets) = cast('")
+           + EscapaSql(laboratorio) + QStringLiteral("' as varchar(8191) character set octets)");
 }
 
 namespace {

@@ -29,8 +29,11 @@ qint64 ProximoNumeroDoLivro(TDM &dm, const LivroDaLoja &livro, const QString &co
 // The laboratory a renumbering clears: the first TABLAB row of the store,
 // cut to 30 characters; empty when it has none.
 QString LaboratorioDaLimpeza(TDM &dm);
-// The renumbering's condition on PEDIFORM's laboratory: both sides in
-// capitals, by the database, so that "lab1" is the store's "LAB1".
+// The renumbering's condition on PEDIFORM's laboratory: equal to the
+// store's exactly, as the walk that numbers compares it, so that the clear
+// takes only numbers the walk gives again ("lab1" keeps its number when the
+// store's laboratory is "LAB1"). Compared in capitals on both sides, as it
+// once was, the clear took numbers the walk never gave back.
 QString CondicaoDaLimpeza(const QString &laboratorio);
 
 // A formula carrying a number of the book.

@@ -99,7 +99,7 @@ private:
 };
 
 // Clears the number of every formula of the period whose laboratory is the
-// store's laboratory, both in capitals. False when the database refuses. The
+// store's laboratory, exactly as the walk compares it. False when the database refuses. The
 // formulas it takes are known first (limpas): the walk takes the clear into
 // them as it serves them. A preview only works them out.
 bool Preparacao::limpaNumeros(const QString &laboratorio)

@@ -146,17 +146,24 @@ ResultadoReimpressao ReimprimeEmissao(TDM &dm, TRM &rm, InterfaceUsuario &ui, co
     }
     // Pages the data no longer gives cannot be printed again at all.
     const int ultimaPagina = std::min(r.ultima - e.folhaInicial + 1, int(novos.size()));
+    // The store's columns that changed since the printout: the copy prints them as printed.
+    const QString lojaMudou =
+        dadosLoja ? ColunasDiferentes(*dadosLoja, DadosDaLojaAtuais(dm)).join(QStringLiteral(", ")) : QString();
+    const QString repeteLoja =
+        lojaMudou.isEmpty()
+            ? QString()
+            : QStringLiteral("Os dados da loja mudaram desde a impressão (%1): a segunda via repete os da impressão.")
+                  .arg(lojaMudou);
     if (!r.folhasDiferentes.isEmpty()) {
         // With the store's data as printed, what differs are the period's
         // orders; a printout recorded without them cannot tell which.
-        const QStringList lojaMudou = dadosLoja ? ColunasDiferentes(*dadosLoja, DadosDaLojaAtuais(dm)) : QStringList();
         const QString causa =
             dadosLoja ? QStringLiteral("os pedidos do período mudaram desde a impressão")
                             + (lojaMudou.isEmpty()
                                    ? QString()
                                    : QStringLiteral("; os dados da loja também mudaram (%1), mas a segunda via os "
                                                     "traz como foram impressos")
-                                         .arg(lojaMudou.join(QStringLiteral(", "))))
+                                         .arg(lojaMudou))
                       : QStringLiteral("os pedidos do período ou os dados da loja no cabeçalho mudaram desde a impressão "
                                        "(esta impressão foi registrada sem os dados da loja)");
         const QString texto =
@@ -178,7 +185,13 @@ ResultadoReimpressao ReimprimeEmissao(TDM &dm, TRM &rm, InterfaceUsuario &ui, co
     } else if (r.semComparacao) {
         ui.mostraMensagem(QStringLiteral("A %1 foi registrada antes de as folhas serem conferidas: a segunda via sai sem "
                                          "comparação com a original.")
-                              .arg(Impressao(e)));
+                              .arg(Impressao(e))
+                          + (repeteLoja.isEmpty() ? QString() : CR + repeteLoja));
+    } else if (!repeteLoja.isEmpty()) {
+        // Identical, as it must be; but the pharmacist who changed the store's
+        // data would expect to see the change.
+        ui.mostraMensagem(QStringLiteral("A segunda via da %1 sai igual à original.").arg(Impressao(e)) + CR
+                          + repeteLoja);
     }
     r.ultima = std::min(r.ultima, e.folhaInicial + ultimaPagina - 1);
     // Saved to a file, it is named apart from the first printout.

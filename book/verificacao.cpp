@@ -356,15 +356,15 @@ void Verificacao::formulasSemNumero()
                                  "período."));
             continue;
         }
-        // The store's laboratory in other capitals: a renumbering clears its
-        // number, but the preparation numbers the laboratory only as written.
+        // The store's laboratory in other capitals: the preparation numbers
+        // the laboratory only as written, and a renumbering clears only that.
         Formula comoDaLoja = f;
         comoDaLoja.laboratorio = laboratorioDaLoja;
         if (f.laboratorio != laboratorioDaLoja && MaiusculasAZ(f.laboratorio) == MaiusculasAZ(laboratorioDaLoja)
             && RecebeNumero(comoDaLoja, false, laboratorioDaLoja))
             anota(TipoProblemaLivro::FormulaSemNumero, 0, f.pedido, f.data,
                   QStringLiteral("Fórmula do laboratório \"%1\", o da loja (\"%2\") escrito de outra forma, sem "
-                                 "número: a renumeração limpa o seu número e a preparação não a numera. Corrija o "
+                                 "número: a preparação só numera o laboratório escrito como o da loja. Corrija o "
                                  "laboratório da fórmula e prepare o livro do período.")
                       .arg(f.laboratorio, laboratorioDaLoja));
     }

@@ -52,6 +52,17 @@ QString DescreveNatureza(NaturezaNo natureza)
     return QString::fromUtf8(descricoes[int(natureza)]);
 }
 
+QString DescreveAlheio(Alheio alheio)
+{
+    switch (alheio) {
+    case Alheio::Link: return DescreveNatureza(NaturezaNo::Link);
+    case Alheio::OutrosNomes: return QStringLiteral("um arquivo com outros nomes (link físico)");
+    case Alheio::OutroDono: return QStringLiteral("um arquivo de outro usuário");
+    case Alheio::Nao: break;
+    }
+    return DescreveNatureza(NaturezaNo::Comum);
+}
+
 QString ComCaminho(const QString &caminho, const QString &motivo)
 {
     return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(QFileInfo(caminho).absoluteFilePath()), motivo);
@@ -118,6 +129,15 @@ NaturezaNo NaturezaDoModo(mode_t m)
         if ((m & S_IFMT) == tipo)
             return natureza;
     return NaturezaNo::Outra;
+}
+
+Alheio AlheioPosix(const struct stat &info) noexcept
+{
+    if (S_ISLNK(info.st_mode))
+        return Alheio::Link;
+    if (info.st_nlink != 1)
+        return Alheio::OutrosNomes;
+    return info.st_uid == ::geteuid() ? Alheio::Nao : Alheio::OutroDono;
 }
 
 // What is at the name; a name that cannot be looked at counts as free (what
@@ -271,20 +291,34 @@ bool CriaArquivoNovoPosix(const char *destino, mode_t modo, bool modoExato, Arqu
     return false;
 }
 
-bool CopiaFinalPosix(const char *origem, int destino, off_t guarda, NaturezaNo *natureza) noexcept
+bool CopiaFinalPosix(const char *origem, int destino, off_t guarda, NaturezaNo *natureza, Alheio *alheio) noexcept
 {
+    if (alheio)
+        *alheio = Alheio::Nao;
     NaturezaNo encontrada = NaturezaNo::Comum;
     const int fd = AbreLeituraPosix(origem, off_t(1) << 62, &encontrada);
     if (fd < 0) {
         // Nothing there, or a link (not read, and replaced): nothing to keep.
-        if (errno == ENOENT || encontrada == NaturezaNo::Link)
+        if (errno == ENOENT)
             return true;
+        if (encontrada == NaturezaNo::Link) {
+            if (alheio)
+                *alheio = Alheio::Link;
+            return true;
+        }
         if (natureza && !Substituivel(encontrada))
             *natureza = encontrada;
         return false;
     }
     struct stat info;
     bool ok = ::fstat(fd, &info) == 0;
+    // Another account's bytes are never copied into the program's file.
+    if (const Alheio a = ok ? AlheioPosix(info) : Alheio::Nao; a != Alheio::Nao) {
+        ::close(fd);
+        if (alheio)
+            *alheio = a;
+        return true;
+    }
     off_t resta = ok ? info.st_size : 0; // what a file still growing adds is not read
     char bloco[4096];
     if (ok && resta > guarda) {
@@ -401,6 +435,12 @@ void DescartaArquivoNovoPosix(ArquivoNovoPosix &novo) noexcept
 
 NaturezaNo NaturezaDoNome(const QString &caminho) { return NaturezaPosix(QFile::encodeName(caminho).constData()); }
 
+Alheio AlheioDoAberto(const QFile &arquivo)
+{
+    struct stat info;
+    return ::fstat(arquivo.handle(), &info) == 0 ? AlheioPosix(info) : Alheio::Nao;
+}
+
 QString AbreParaLeitura(QFile &arquivo, qint64 limite, bool *ausente)
 {
     if (ausente)
@@ -462,7 +502,8 @@ void ArquivoNovo::descarta()
     DescartaArquivoNovoPosix(m_novo);
 }
 
-QString AcrescentaAoArquivo(const QString &caminho, const QByteArray &texto, AcessoArquivo acesso, qint64 guarda)
+QString AcrescentaAoArquivo(const QString &caminho, const QByteArray &texto, AcessoArquivo acesso, qint64 guarda,
+                            const std::function<QByteArray(Alheio)> &avisoSeAlheio)
 {
     NaturezaNo antes;
     if (const QString recusa = RecusaDoNome(caminho, antes); !recusa.isEmpty())
@@ -472,7 +513,12 @@ QString AcrescentaAoArquivo(const QString &caminho, const QByteArray &texto, Ace
     if (!CriaArquivoNovoPosix(nome.constData(), ModoDe(acesso), acesso == AcessoArquivo::Privado, novo))
         return TextoErro(errno);
     NaturezaNo natureza = NaturezaNo::Comum;
-    bool ok = CopiaFinalPosix(nome.constData(), novo.fd, off_t(guarda), &natureza);
+    Alheio alheio = Alheio::Nao;
+    bool ok = CopiaFinalPosix(nome.constData(), novo.fd, off_t(guarda), &natureza, &alheio);
+    if (ok && alheio != Alheio::Nao && avisoSeAlheio) {
+        const QByteArray aviso = avisoSeAlheio(alheio);
+        Escreve(novo.fd, aviso.constData(), size_t(aviso.size()), ok);
+    }
     Escreve(novo.fd, texto.constData(), size_t(texto.size()), ok);
     if (!ok) {
         const int erro = errno;
@@ -555,10 +601,16 @@ void ArquivoNovo::descarta()
     m_arquivo = nullptr;
 }
 
-QString AcrescentaAoArquivo(const QString &caminho, const QByteArray &texto, AcessoArquivo acesso, qint64 guarda)
+Alheio AlheioDoAberto(const QFile &) { return Alheio::Nao; }
+
+QString AcrescentaAoArquivo(const QString &caminho, const QByteArray &texto, AcessoArquivo acesso, qint64 guarda,
+                            const std::function<QByteArray(Alheio)> &avisoSeAlheio)
 {
     QByteArray anterior;
-    if (NaturezaDoNome(caminho) == NaturezaNo::Comum) {
+    const NaturezaNo natureza = NaturezaDoNome(caminho);
+    if (natureza == NaturezaNo::Link && avisoSeAlheio)
+        anterior = avisoSeAlheio(Alheio::Link);
+    if (natureza == NaturezaNo::Comum) {
         QFile antigo(caminho);
         if (!antigo.open(QIODevice::ReadOnly))
             return antigo.errorString();

@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <functional>
 
 #ifdef Q_OS_WIN
 class QSaveFile;
@@ -48,6 +49,18 @@ enum class NaturezaNo { Ausente, Comum, Link, Fifo, DispositivoCaractere, Dispos
 NaturezaNo NaturezaDoNome(const QString &caminho);
 // "um link simbólico", "um FIFO (pipe nomeado)", "uma pasta" and so on.
 QString DescreveNatureza(NaturezaNo natureza);
+
+// Whether a file at a name is one the program reads back as its own (its
+// error log, its crash mark): a regular file with a single name, owned by the
+// process's user. In a shared folder another account may leave a link, a hard
+// link to one of its files or a file of its own at the name; such a file is
+// replaced without being read.
+enum class Alheio { Nao, Link, OutrosNomes, OutroDono };
+// "um link simbólico", "um arquivo com outros nomes (link físico)", "um
+// arquivo de outro usuário".
+QString DescreveAlheio(Alheio alheio);
+// Of a regular file open for reading (AbreParaLeitura).
+Alheio AlheioDoAberto(const QFile &arquivo);
 
 // "<file>: <reason>", the file as the user's system writes paths.
 QString ComCaminho(const QString &caminho, const QString &motivo);
@@ -105,9 +118,11 @@ private:
 QString GravaArquivo(const QString &caminho, const QByteArray &conteudo, AcessoArquivo acesso);
 // Adds `texto` at the end of the file: a new file with the last `guarda`
 // bytes of the one at the name (from the start of a line), then `texto`,
-// takes the name. A link at the name is not read and is replaced; a file
-// with other names keeps its own content.
-QString AcrescentaAoArquivo(const QString &caminho, const QByteArray &texto, AcessoArquivo acesso, qint64 guarda);
+// takes the name. A file at the name that is not the program's own (Alheio)
+// is not read and is replaced, keeping its own content; `avisoSeAlheio`, when
+// given, writes what says so in place of its content.
+QString AcrescentaAoArquivo(const QString &caminho, const QByteArray &texto, AcessoArquivo acesso, qint64 guarda,
+                            const std::function<QByteArray(Alheio)> &avisoSeAlheio = {});
 
 #ifndef Q_OS_WIN
 // `natureza`, when given, receives the node that stood at a name and was
@@ -115,9 +130,10 @@ QString AcrescentaAoArquivo(const QString &caminho, const QByteArray &texto, Ace
 // A new file beside `destino` with `modo` (exactly, or less the umask).
 bool CriaArquivoNovoPosix(const char *destino, mode_t modo, bool modoExato, ArquivoNovoPosix &novo) noexcept;
 // Copies the last `guarda` bytes (from a line's start) of the regular file at
-// `origem` into `destino`. False when the node at `origem` is refused (a link
-// or nothing there copies nothing and is no refusal).
-bool CopiaFinalPosix(const char *origem, int destino, off_t guarda, NaturezaNo *natureza) noexcept;
+// `origem` into `destino`. False when the node at `origem` is refused. Nothing
+// there copies nothing and is no refusal; nor is a file that is not the
+// program's own, which is not read: `alheio` tells why (Alheio::Nao otherwise).
+bool CopiaFinalPosix(const char *origem, int destino, off_t guarda, NaturezaNo *natureza, Alheio *alheio) noexcept;
 // Flushes the new file to the disk and puts it at its name; false (the new
 // file removed) when the name holds a node that is never replaced or the
 // rename fails.

@@ -10,10 +10,20 @@ QString CaminhoLogErros()
     return CaminhoLocal(QStringLiteral("c:\\torvenia\\ErrosReceituario.log"));
 }
 
+QString AvisoLogAlheio(Alheio alheio)
+{
+    return QStringLiteral("Aviso: o arquivo que estava com este nome era %1, que o programa não toma como seu: foi "
+                          "substituído sem ser lido.")
+        .arg(DescreveAlheio(alheio));
+}
+
 void RegistraErro(const QString &classe, const QString &mensagem)
 {
-    const QString linha = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
-                          + QStringLiteral(" ") + classe + QStringLiteral(": ") + mensagem
-                          + QStringLiteral("\r\n");
-    AcrescentaAoArquivo(CaminhoLogErros(), ParaWin1252(linha), AcessoArquivo::Privado, kGuardaLogErros);
+    const QString agora = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QString linha = agora + QStringLiteral(" ") + classe + QStringLiteral(": ") + mensagem + QStringLiteral("\r\n");
+    AcrescentaAoArquivo(CaminhoLogErros(), ParaWin1252(linha), AcessoArquivo::Privado, kGuardaLogErros,
+                        [&agora](Alheio alheio) {
+                            return ParaWin1252(agora + QStringLiteral(" ") + AvisoLogAlheio(alheio)
+                                               + QStringLiteral("\r\n"));
+                        });
 }

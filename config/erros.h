@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <exception>
 
+enum class Alheio;
+
 // Where a database error came from, for the callers that act on it (name the
 // locked order, stop quietly after a cancel, end a run that cannot go on) and
 // for the sentence that tells the pharmacist what to check (ExplicaErroBanco,
@@ -62,3 +64,8 @@ void RegistraErro(const QString &classe, const QString &mensagem);
 
 // Path of that log ("c:\torvenia\ErrosReceituario.log" mapped locally).
 QString CaminhoLogErros();
+
+// What the log says, in place of the earlier lines, when the file at its name
+// was not the program's own (Alheio, config/arquivocompartilhado.h) and was
+// replaced without being read.
+QString AvisoLogAlheio(Alheio alheio);

@@ -26,6 +26,7 @@ namespace {
 char g_log[4096];
 char g_marca[4096];
 char g_programa[256];       // "Programa: livro 1.0", Windows-1252
+char g_avisos[4][256];      // AvisoLogAlheio of each Alheio, Windows-1252
 long g_deslocamentoUtc = 0; // seconds east of UTC when installed
 volatile std::sig_atomic_t g_registrando = 0;
 
@@ -117,7 +118,14 @@ void registra(const char *oQue)
     dataHora(quando);
     ArquivoNovoPosix log;
     if (CriaArquivoNovoPosix(g_log, 0600, true, log)) {
-        if (CopiaFinalPosix(g_log, log.fd, kGuardaLogErros, nullptr)) {
+        Alheio alheio = Alheio::Nao;
+        if (CopiaFinalPosix(g_log, log.fd, kGuardaLogErros, nullptr, &alheio)) {
+            if (alheio != Alheio::Nao) {
+                escreve(log.fd, "\r\n");
+                escreve(log.fd, quando);
+                escreve(log.fd, " ");
+                escreve(log.fd, g_avisos[int(alheio)]);
+            }
             escreve(log.fd, "\r\n");
             escreve(log.fd, quando);
             escreve(log.fd, " Erro fatal: ");
@@ -196,6 +204,8 @@ void InstalaRegistroDeFalhas(const QString &programa)
     copia(g_marca, sizeof g_marca, QFile::encodeName(CaminhoMarcaDeFalha()));
     copia(g_programa, sizeof g_programa,
           ParaWin1252(QStringLiteral("Programa: %1 %2").arg(programa, VersaoPrograma())));
+    for (const Alheio a : {Alheio::Link, Alheio::OutrosNomes, Alheio::OutroDono})
+        copia(g_avisos[int(a)], sizeof g_avisos[int(a)], ParaWin1252(AvisoLogAlheio(a)));
     g_deslocamentoUtc = QDateTime::currentDateTime().offsetFromUtc();
     // The first backtrace loads the unwinder; in the handler it must not.
     void *quadro[1];
@@ -221,18 +231,31 @@ QString AvisoDeFalhaAnterior()
 {
     // Only a regular file at the name is the mark: anything else is neither
     // read nor removed, and the start says what is there. A mark that cannot
-    // be read still tells of the error, without its date.
+    // be read still tells of the error, without its date. A file that is not
+    // the program's own (another account's, through a hard link or not) is
+    // not read: its first characters would be shown as the date.
     const QString caminho = CaminhoMarcaDeFalha();
-    QByteArray conteudo;
+    const QString nativo = QDir::toNativeSeparators(caminho);
+    QFile marca(caminho);
     bool ausente = false;
-    const QString recusa = LeArquivo(caminho, 4096, conteudo, &ausente);
+    const QString recusa = AbreParaLeitura(marca, 4096, &ausente);
     if (ausente)
         return QString();
     if (!recusa.isEmpty() && NaturezaDoNome(caminho) != NaturezaNo::Comum)
         return QStringLiteral("O arquivo %1, que marca um erro na execução anterior do programa, não foi lido: %2.")
-            .arg(QDir::toNativeSeparators(caminho), recusa);
+            .arg(nativo, recusa);
+    if (const Alheio alheio = recusa.isEmpty() ? AlheioDoAberto(marca) : Alheio::Nao; alheio != Alheio::Nao) {
+        marca.close();
+        const bool retirado = RemoveArquivo(caminho);
+        return QStringLiteral("O arquivo %1, que marca um erro na execução anterior do programa, não foi lido: é %2, "
+                              "que o programa não toma como seu%3.")
+            .arg(nativo, DescreveAlheio(alheio),
+                 retirado ? QStringLiteral("; foi retirado") : QStringLiteral(", e não pôde ser retirado"));
+    }
+    const QByteArray conteudo = recusa.isEmpty() ? marca.read(64) : QByteArray();
+    marca.close();
     RemoveArquivo(caminho);
-    const QString quando = DeWin1252(conteudo.left(64)).trimmed();
+    const QString quando = DeWin1252(conteudo).trimmed();
     const QString log = QDir::toNativeSeparators(CaminhoLogErros());
     return quando.isEmpty()
                ? QStringLiteral("A execução anterior do programa terminou com um erro. O relatório está em %1.").arg(log)

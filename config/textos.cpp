@@ -179,6 +179,26 @@ QString EscapaControles(const QString &texto)
     return r;
 }
 
+QList<char32_t> CaracteresDoTexto(const QString &texto)
+{
+    QList<char32_t> caracteres;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c.isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate()) {
+            caracteres << QChar::surrogateToUcs4(c, texto[i + 1]);
+            ++i;
+        } else {
+            caracteres << c.unicode();
+        }
+    }
+    return caracteres;
+}
+
+QString NomeDoCaractere(char32_t caractere)
+{
+    return QStringLiteral("U+%1").arg(uint(caractere), 4, 16, QLatin1Char('0')).toUpper();
+}
+
 QString TabelaAlinhada(const QList<QStringList> &linhas, const QList<int> &aDireita)
 {
     QList<qsizetype> larguras;

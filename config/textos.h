@@ -41,6 +41,12 @@ QString QuebrasDeLinha(const QString &texto);
 // text file: CR as \r, LF as \n, TAB as \t, the others (and DEL) as \xHH.
 QString EscapaControles(const QString &texto);
 
+// The characters of a text by their code points: a pair of surrogates is one
+// character; a lone surrogate stays as it is.
+QList<char32_t> CaracteresDoTexto(const QString &texto);
+// "U+03A9", "U+1F600": a character named by its code point.
+QString NomeDoCaractere(char32_t caractere);
+
 // Rows of cells as a plain-text table: columns two blanks apart, each as wide
 // as its widest cell, the columns in `aDireita` aligned to the right, the last
 // column not padded; one line per row, each ending in a line feed.

@@ -11,6 +11,8 @@
 #include "reports/urm.h"
 
 #include <QFile>
+#include <QMenuBar>
+#include <QSet>
 #include <QTest>
 #include <memory>
 
@@ -62,6 +64,22 @@ public:
     {
         QWidget *w = QApplication::focusWidget();
         return w ? w->objectName() : QString();
+    }
+
+    // The letter a caption's "&" marks (pressed with Alt), lower-cased; null
+    // when the caption has none.
+    static QChar teclaDeAcesso(const QString &legenda)
+    {
+        const qsizetype i = legenda.indexOf(QLatin1Char('&'));
+        return i >= 0 && i + 1 < legenda.size() ? legenda.at(i + 1).toLower() : QChar();
+    }
+    // The letters the menu bar's items take.
+    QSet<QChar> teclasDoMenu() const
+    {
+        QSet<QChar> teclas;
+        for (QAction *a : janela->mm1->actions())
+            teclas.insert(teclaDeAcesso(a->text()));
+        return teclas;
     }
 
     AmbienteTeste ambiente;

@@ -84,6 +84,23 @@ TEST_F(ConfigLivro, LojaSemLinhaGanhaUmaComSeuCnpj)
     EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("L01||150|")});
 }
 
+// "Sair" has an access key that keeps its caption and that the menu bar's
+// "Sair" does not take: Alt and the letter save and leave.
+TEST_F(ConfigLivro, SairPelaTeclaDeAcesso)
+{
+    linha(kLoja, QStringLiteral("A"), QStringLiteral("Firma"));
+    abre();
+    EXPECT_EQ(j.BitBtn36->text().remove(QLatin1Char('&')), QStringLiteral("Sair"));
+    const QChar tecla = JanelaTeste::teclaDeAcesso(j.BitBtn36->text());
+    ASSERT_FALSE(tecla.isNull());
+    EXPECT_FALSE(t.teclasDoMenu().contains(tecla));
+    digita(j.DBEdit31, QStringLiteral("Firma Nova"));
+    QTest::keyClick(j.DBEdit31, Qt::Key(Qt::Key_A + (tecla.unicode() - u'a')), Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !j.PainelConfigLivro->isVisible(); }, 2000));
+    EXPECT_TRUE(t.ui.mensagens.isEmpty()) << t.ui.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dados(kLoja), QStringList{QStringLiteral("A|100|50|Firma Nova")});
+}
+
 TEST_F(ConfigLivro, LinhaExistenteEditadaSemTocarAOutraLoja)
 {
     linha(kLoja, QStringLiteral("A"), QStringLiteral("Firma"));

@@ -97,7 +97,7 @@ TEST_F(PainelPeriodoTeste, AbreComOPeriodoAnterior)
     ASSERT_TRUE(janela->PainelPeriodo5->isVisible());
     EXPECT_EQ(janela->PainelPeriodo5->geometry(), QRect(204, 134, 374, 203));
     EXPECT_EQ(janela->PainelPeriodo5->parentWidget(), janela->PainelLivro);
-    EXPECT_EQ(janela->BotDesfPrep->text(), QStringLiteral("Preparação"));
+    EXPECT_EQ(janela->BotDesfPrep->text().remove(QLatin1Char('&')), QStringLiteral("Preparação"));
     EXPECT_EQ(DM2->Periodo.FieldByName(QStringLiteral("DATAINICIAL")).EditMask, MascaraData());
     EXPECT_EQ(DM2->Periodo.FieldByName(QStringLiteral("DATAFINAL")).EditMask, MascaraData());
     EXPECT_EQ(janela->DBEditDataInicial5->text(), QStringLiteral("01/02/2024"));
@@ -178,6 +178,28 @@ TEST_F(PainelPeriodoTeste, CancelarGuardaOPeriodoAnterior)
     QTest::keyClick(janela.get(), Qt::Key_Escape); // Esc presses "Cancelar"
     EXPECT_FALSE(janela->PainelPeriodo5->isVisible());
     EXPECT_FALSE(DM2->Periodo.Active());
+    EXPECT_EQ(periodo(QStringLiteral("DATAINICIAL, DATAFINAL, ESTACAO, NPEDIDO, NFORMULA")),
+              QStringLiteral("2024-02-01|2024-02-29|01|500|2"));
+}
+
+// Each button has an access key that does not change its caption and that
+// no other control of the panel nor the menu bar takes; Alt+C cancels.
+TEST_F(PainelPeriodoTeste, BotoesTemTeclaDeAcesso)
+{
+    abrePainel();
+    QSet<QChar> usadas = teclasDoMenu();
+    for (const auto &[botao, legenda] : {std::pair<QPushButton *, QString>{janela->BotDesfPrep, QStringLiteral("Preparação")},
+                                         {janela->BotCancelaDesfazer, QStringLiteral("Cancelar")}}) {
+        EXPECT_EQ(botao->text().remove(QLatin1Char('&')), legenda);
+        const QChar tecla = teclaDeAcesso(botao->text());
+        ASSERT_FALSE(tecla.isNull()) << legenda.toStdString();
+        EXPECT_FALSE(usadas.contains(tecla)) << legenda.toStdString();
+        usadas.insert(tecla);
+    }
+    digita(janela->DBEditEst, QStringLiteral("07"));
+    QTest::keyClick(janela->DBEditEst, Qt::Key_C, Qt::AltModifier);
+    // A button pressed from the keyboard is clicked a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !janela->PainelPeriodo5->isVisible(); }, 2000));
     EXPECT_EQ(periodo(QStringLiteral("DATAINICIAL, DATAFINAL, ESTACAO, NPEDIDO, NFORMULA")),
               QStringLiteral("2024-02-01|2024-02-29|01|500|2"));
 }

@@ -3,6 +3,7 @@
 #include "app/previarelatorio.h"
 #include "comum/modulosteste.h"
 #include "config/globais.h"
+#include "config/arquivocompartilhado.h"
 #include "config/textos.h"
 #include "reports/urm.h"
 
@@ -23,12 +24,20 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 std::string s(const QString &q) { return q.toStdString(); }
@@ -41,6 +50,7 @@ public:
     void apresentaRelatorio(const QString &titulo, const std::function<void(QPagedPaintDevice &)> &desenha) override
     {
         QPrinter impressora(QPrinter::HighResolution);
+        this->impressora = &impressora;
         PreviaRelatorio previa(impressora, *this, titulo, desenha);
         previa.show();
         (void)QTest::qWaitForWindowExposed(&previa);
@@ -62,6 +72,7 @@ public:
 
     std::function<void(PreviaRelatorio &)> aoAbrir;
     QStringList status;
+    QPrinter *impressora = nullptr; // the open preview's
 };
 
 class Previa : public ::testing::Test {
@@ -369,38 +380,84 @@ TEST_F(Previa, TecladoTeclasDeAcessoEAtalhos)
     EXPECT_TRUE(ui.mensagens.isEmpty()) << s(ui.textos().join(QLatin1Char('|')));
 }
 
-// Printing to a file through the print dialog: the dialog proposes the file
-// "Salvar PDF" proposes, and the file written (over an older one readable
-// by everybody) is readable by its owner only.
-TEST_F(Previa, ImprimirEmArquivoComONomeDoLivroSoParaODono)
+// Watches a FIFO for a writer: a reader waits at its other end, so that a
+// writer never blocks, and tells whether anyone opened it for writing.
+class VigiaFifo {
+public:
+    explicit VigiaFifo(const QString &fifo) : m_fifo(QFile::encodeName(fifo))
+    {
+        m_leitor = std::thread([this] {
+            const int fd = ::open(m_fifo.constData(), O_RDONLY); // returns once a writer opens it
+            if (!m_liberando)
+                m_aberto = true;
+            if (fd >= 0)
+                ::close(fd);
+            m_terminou = true;
+        });
+    }
+    ~VigiaFifo()
+    {
+        // The test's own writer lets the reader go when nobody else came (it
+        // succeeds only once the reader waits).
+        m_liberando = true;
+        while (!m_terminou) {
+            if (const int fd = ::open(m_fifo.constData(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        m_leitor.join();
+    }
+    bool aberto() const { return m_aberto; }
+
+private:
+    QByteArray m_fifo;
+    std::atomic<bool> m_liberando{false}, m_aberto{false}, m_terminou{false};
+    std::thread m_leitor;
+};
+
+// The print dialog offers printers only: no print to a file, no file name
+// field. A FIFO at the file "Salvar PDF" proposes, and the printer set to a
+// PDF at that name beforehand (as another dialog might leave it): the dialog
+// accepted, nobody opens the FIFO for writing, nothing is written, and
+// without a printer the pharmacist is told to use "Salvar PDF".
+TEST_F(Previa, DialogoDeImpressaoSoOfereceImpressoras)
 {
     const QString documentos = pastaDeDocumentos(QStringLiteral("Documentos"));
-    const QString arquivo = QDir(documentos).filePath(QStringLiteral("Livro-001-2026-11.pdf"));
-    {
-        QFile antigo(arquivo);
-        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
-        antigo.setPermissions(antigo.permissions() | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    }
-    QString proposto;
+    const QString fifo = QDir(documentos).filePath(QStringLiteral("Livro-001-2026-11.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    bool aberto = false, paraArquivo = true, campoDeArquivo = true;
+    QStringList impressoras;
     ui.aoAbrir = [&](PreviaRelatorio &p) {
+        VigiaFifo vigia(fifo);
         p.defineNomeArquivo(QStringLiteral("Livro-001-2026-11.pdf"));
         QuandoAbrir<QPrintDialog>([&](QPrintDialog *d) {
-            if (auto *nome = d->findChild<QLineEdit *>(QStringLiteral("filename")))
-                proposto = nome->text();
-            auto *impressoras = d->findChild<QComboBox *>(QStringLiteral("printers"));
-            if (impressoras)
-                impressoras->setCurrentIndex(impressoras->count() - 1); // "Print to File (PDF)"
+            paraArquivo = d->testOption(QAbstractPrintDialog::PrintToFile);
+            if (auto *lista = d->findChild<QComboBox *>(QStringLiteral("printers")))
+                for (int i = 0; i < lista->count(); ++i)
+                    impressoras << lista->itemText(i);
+            auto *nome = d->findChild<QLineEdit *>(QStringLiteral("filename"));
+            campoDeArquivo = nome && nome->isEnabled();
             d->accept();
         });
+        ui.impressora->setOutputFileName(fifo);
         p.imprime();
+        aberto = vigia.aberto();
     };
     ExecutaConsultaLivro(*m.dm, false);
     rm.rvpj1.ExecuteReport(QStringLiteral("rpt_LivroRMG"));
-    EXPECT_EQ(proposto, arquivo);
-    EXPECT_GE(PaginasDoPdf(arquivo), 3);
-    EXPECT_EQ(QFileInfo(arquivo).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_TRUE(ui.mensagens.isEmpty()) << s(ui.textos().join(QLatin1Char('|')));
+    EXPECT_FALSE(paraArquivo);
+    EXPECT_FALSE(campoDeArquivo);
+    for (const QString &i : impressoras)
+        EXPECT_FALSE(i.contains(QStringLiteral("PDF")) || i.contains(QStringLiteral("File"))
+                     || i.contains(QStringLiteral("rquivo")))
+            << s(i);
+    EXPECT_FALSE(aberto) << "the toolkit opened the name given to the printer";
+    EXPECT_EQ(NaturezaDoNome(fifo), NaturezaNo::Fifo);
+    EXPECT_EQ(QDir(documentos).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        ASSERT_EQ(ui.textos().size(), 1);
+        EXPECT_TRUE(ui.textos().first().contains(QStringLiteral("use \"Salvar PDF\""))) << s(ui.textos().first());
+    }
 }
 
 // "Configurar Impressora" (and the preview's printer set-up) sets the printer

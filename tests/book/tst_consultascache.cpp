@@ -1,7 +1,7 @@
 // The assembly's customer and purchase look-ups answered from one read of each
 // table: for every case the program finds what the database's own statement
-// finds (its upper-casing, its blank rules), and then applies the exact
-// comparisons of the assembly.
+// finds (its upper-casing of both names, its blank rules), and then applies
+// the exact comparisons of the assembly.
 #include "book/consultascache.h"
 #include "comum/modulosteste.h"
 #include "config/globais.h"
@@ -32,8 +32,8 @@ TEST_P(ClientesDaMontagem, AchaOQueOComandoDoBancoAcha)
         m.dm->sqlcon1.executa(QStringLiteral("insert into CLIENTES (ESTACAO, CODIGO, NOME, FONE, ENDERECO) values ('01', ?, ?, ?, ?)"),
                               {i + 1, c.cadastro[i].first, c.cadastro[i].second, QStringLiteral("Rua %1").arg(i + 1)});
     const QString nome = QString::fromUtf8(c.nomePedido), fone = QString::fromUtf8(c.fonePedido);
-    const QString doBanco = m.ambiente.valor(QStringLiteral("Select count(*) from CLIENTES where (UPPER(NOME) = '")
-                                             + EscapaSql(MaiusculasAZ(nome)) + QStringLiteral("' and FONE = '")
+    const QString doBanco = m.ambiente.valor(QStringLiteral("Select count(*) from CLIENTES where (UPPER(NOME) = UPPER('")
+                                             + EscapaSql(nome) + QStringLiteral("') and FONE = '")
                                              + EscapaSql(fone) + QStringLiteral("')"));
     ConsultasDaMontagem consultas(*m.dm);
     ClienteAchado primeiro;
@@ -51,14 +51,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoCliente{"MesmoNome", {{QStringLiteral("ANA LIMA"), kFone}}, "ANA LIMA", "3133334444", 1},
         CasoCliente{"CaixaDiferente", {{QStringLiteral("ana Lima"), kFone}}, "Ana lima", "3133334444", 1},
-        // Accented letters: the database upper-cases the stored name its own
-        // way, the program only a-z; whatever the database answers is the answer.
-        CasoCliente{"AcentoMinusculo", {{QStringLiteral("josé conceição"), kFone}}, "josé conceição", "3133334444", -1},
-        CasoCliente{"AcentoMaiusculo", {{QStringLiteral("JOSÉ CONCEIÇÃO"), kFone}}, "José Conceição", "3133334444", -1},
+        // Accented letters: both names are upper-cased by the database, so
+        // that a name meets its own row whatever the case of its accents.
+        CasoCliente{"AcentoMinusculo", {{QStringLiteral("josé conceição"), kFone}}, "josé conceição", "3133334444", 1},
+        CasoCliente{"AcentoMaiusculo", {{QStringLiteral("JOSÉ CONCEIÇÃO"), kFone}}, "José Conceição", "3133334444", 1},
+        CasoCliente{"AcentoMisturado", {{QStringLiteral("JOSÉ conceição"), kFone}}, "josé CONCEIÇÃO", "3133334444", 1},
+        CasoCliente{"Agudos", {{QStringLiteral("ÁÉÍÓÚÝ"), kFone}}, "áéíóúý", "3133334444", 1},
+        CasoCliente{"Graves", {{QStringLiteral("ÀÈÌÒÙ"), kFone}}, "àèìòù", "3133334444", 1},
+        CasoCliente{"Circunflexos", {{QStringLiteral("ÂÊÎÔÛ"), kFone}}, "âêîôû", "3133334444", 1},
+        CasoCliente{"Tis", {{QStringLiteral("ÃÕÑ"), kFone}}, "ãõñ", "3133334444", 1},
+        CasoCliente{"Tremas", {{QStringLiteral("ÄËÏÖÜŸ"), kFone}}, "äëïöüÿ", "3133334444", 1},
+        CasoCliente{"CedilhaEOutras", {{QStringLiteral("ÇÅÆØŠŽŒ"), kFone}}, "çåæøšžœ", "3133334444", 1},
+        CasoCliente{"AcentoNoCadastroMinusculo", {{QStringLiteral("luíza gonçalves"), kFone}}, "LUÍZA GONÇALVES", "3133334444", 1},
+        CasoCliente{"OutroAcento", {{QStringLiteral("JOSÉ"), kFone}}, "josè", "3133334444", 0},
         CasoCliente{"BrancosFinais", {{QStringLiteral("ANA LIMA   "), QStringLiteral("3133334444  ")}}, "ANA LIMA", "3133334444", 1},
         CasoCliente{"BrancosFinaisNoPedido", {{QStringLiteral("ANA LIMA"), kFone}}, "ANA LIMA  ", "3133334444 ", 1},
         CasoCliente{"BrancoInicial", {{QStringLiteral(" ANA LIMA"), kFone}}, "ANA LIMA", "3133334444", 0},
-        CasoCliente{"Apostrofo", {{QStringLiteral("JOSÉ D'ÁVILA"), kFone}}, "José D'Ávila", "3133334444", -1},
+        CasoCliente{"Apostrofo", {{QStringLiteral("JOSÉ D'ÁVILA"), kFone}}, "José D'Ávila", "3133334444", 1},
+        CasoCliente{"ApostrofoMinusculo", {{QStringLiteral("José D'Ávila"), kFone}}, "José D'Ávila", "3133334444", 1},
         CasoCliente{"DoisClientes", {{QStringLiteral("ANA LIMA"), kFone}, {QStringLiteral("Ana Lima"), kFone}}, "ANA LIMA", "3133334444", 2},
         CasoCliente{"OutroTelefone", {{QStringLiteral("ANA LIMA"), QStringLiteral("0000")}}, "ANA LIMA", "3133334444", 0},
         CasoCliente{"Nulos", {{QVariant(), kFone}, {QStringLiteral("ANA LIMA"), QVariant()}}, "ANA LIMA", "3133334444", 0},

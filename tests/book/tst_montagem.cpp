@@ -229,7 +229,22 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCliente{"NomeComApostrofo",
                     {{QStringLiteral("NOME"), QStringLiteral("JOSÉ D'ÁVILA")}},
                     {Cliente(1, QStringLiteral("JOSÉ D'ÁVILA"), kFone)},
-                    "Av. Brasil, 500 - Apto 2 - Belo Horizonte - MG"}),
+                    "Av. Brasil, 500 - Apto 2 - Belo Horizonte - MG"},
+        // Lower-case accented letters: the database upper-cases both names
+        // alike, so the customer meets its own row.
+        CasoCliente{"AcentosMinusculos",
+                    {{QStringLiteral("NOME"), QStringLiteral("José D'Ávila")}},
+                    {Cliente(1, QStringLiteral("José D'Ávila"), kFone)},
+                    "Av. Brasil, 500 - Apto 2 - Belo Horizonte - MG"},
+        CasoCliente{"TodosOsAcentos",
+                    {{QStringLiteral("NOME"), QStringLiteral("Inês Conceição Müller à Ôrfã")}},
+                    {Cliente(1, QStringLiteral("Inês Conceição Müller à Ôrfã"), kFone)},
+                    "Av. Brasil, 500 - Apto 2 - Belo Horizonte - MG"},
+        // Found by the upper-cased query, but the accents' case differs.
+        CasoCliente{"AcentosEmOutraCaixa",
+                    {{QStringLiteral("NOME"), QStringLiteral("José D'Ávila")}},
+                    {Cliente(1, QStringLiteral("JOSÉ D'ÁVILA"), kFone)},
+                    "Rua A, 10 Centro   "}),
     [](const ::testing::TestParamInfo<CasoCliente> &i) { return std::string(i.param.nome); });
 
 // A customer look-up that the database refuses: logged, listed, no line, no report.

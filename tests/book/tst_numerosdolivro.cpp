@@ -1,7 +1,8 @@
 // A book's numbers are never given twice, whatever the data holds: an
 // earlier period renumbered after it grew, numbers out of range on formulas
-// or in NUMEROINICIAL, a store's mark without a period, the renumbering's
-// clear in capitals. Each refusal names what it found and changes nothing.
+// or in NUMEROINICIAL, a store's mark without a period, a renumbering's
+// clear of a laboratory written in other capitals. Each refusal names what
+// it found and changes nothing.
 #include "book/marcapreparacao.h"
 #include "book/preparacaolivro.h"
 #include "book/verificacao.h"
@@ -238,25 +239,41 @@ INSTANTIATE_TEST_SUITE_P(
                                 "o período está invertido (31/01/2024 a 01/01/2024)"}),
     [](const auto &info) { return std::string(info.param.nome); });
 
-// The renumbering's clear compares the laboratory in capitals: a formula of
-// "lab1" loses its number when the store's laboratory is "LAB1".
-TEST_F(NumerosDoLivro, LimpezaDaRenumeracaoEmMaiusculas)
+// The renumbering's clear takes only the numbers its walk gives again: the
+// laboratory compared exactly as the walk compares it. A formula of "lab1"
+// (or "LAB1 ") in a store of "LAB1" keeps its number and its line; the
+// store's formulas are renumbered around it; one of "Lab1" without a number
+// stays without, and the check names it.
+TEST_F(NumerosDoLivro, LimpezaDaRenumeracaoSoDoLaboratorioExato)
 {
     cenario.laboratorio(kLoja, QStringLiteral("LAB1")).grava();
-    pedido(kJan, {{QStringLiteral("LIVRO"), QStringLiteral("A01")}, {QStringLiteral("CODLIVRO"), 50},
-                  {QStringLiteral("LABORATORIO"), QStringLiteral("lab1")}});
-    pedido(kJan.addDays(1), {{QStringLiteral("LIVRO"), QStringLiteral("A01")}, {QStringLiteral("CODLIVRO"), 51},
-                             {QStringLiteral("LABORATORIO"), QStringLiteral("OUTRO")}});
+    const auto com = [](const char *laboratorio, QVariant numero) {
+        return Valores{{QStringLiteral("LIVRO"), numero.isValid() ? QVariant(QStringLiteral("A01")) : QVariant()},
+                       {QStringLiteral("CODLIVRO"), numero},
+                       {QStringLiteral("LABORATORIO"), QString::fromUtf8(laboratorio)}};
+    };
+    pedido(kJan, com("LAB1", 10));
+    pedido(kJan.addDays(1), com("lab1", 88));
+    pedido(kJan.addDays(2), com("LAB1 ", 89));
+    pedido(kJan.addDays(3), com("OUTRO", 51));
+    pedido(kJan.addDays(4), com("LAB1", QVariant()));
+    pedido(kJan.addDays(5), com("Lab1", QVariant()));
     ASSERT_EQ(prepara(kJan, kFim, true), QString());
-    EXPECT_EQ(amb.valor(QStringLiteral("select coalesce(CODLIVRO, -1) from PEDIFORM where LABORATORIO = 'lab1'")),
-              QStringLiteral("-1"));
-    EXPECT_EQ(amb.valor(QStringLiteral("select CODLIVRO from PEDIFORM where LABORATORIO = 'OUTRO'")),
-              QStringLiteral("51"));
-    // The walk numbers the laboratory only as written: the check names the formula left without a number.
+    // The numbers kept are the book's: the store's formulas continue after them.
+    EXPECT_EQ(amb.linhas(QStringLiteral("select NPEDIDO || ':' || coalesce(CODLIVRO, -1) from PEDIFORM order by "
+                                        "NPEDIDO")),
+              (QStringList{QStringLiteral("1:90"), QStringLiteral("2:88"), QStringLiteral("3:89"),
+                           QStringLiteral("4:51"), QStringLiteral("5:91"), QStringLiteral("6:-1")}));
+    EXPECT_EQ(livro(), (QStringList{QStringLiteral("51|01.4.1"), QStringLiteral("88|01.2.1"),
+                                    QStringLiteral("89|01.3.1"), QStringLiteral("90|01.1.1"),
+                                    QStringLiteral("91|01.5.1")}));
+    EXPECT_EQ(repetidos(), QString());
+    // The walk numbers the laboratory only as written: the check names the
+    // formula left without a number, and only it.
     const QList<ProblemaLivro> semNumero = problemas(TipoProblemaLivro::FormulaSemNumero);
     ASSERT_EQ(semNumero.size(), 1);
-    EXPECT_EQ(semNumero.first().pedido, QStringLiteral("01.1.1"));
-    EXPECT_TRUE(semNumero.first().descricao.contains(QStringLiteral("\"lab1\", o da loja (\"LAB1\")")))
+    EXPECT_EQ(semNumero.first().pedido, QStringLiteral("01.6.1"));
+    EXPECT_TRUE(semNumero.first().descricao.contains(QStringLiteral("\"Lab1\", o da loja (\"LAB1\")")))
         << s(semNumero.first().descricao);
 }
 } // namespace

@@ -142,8 +142,8 @@ TEST_F(PreparacaoTeste, RenumerarLimpaSoOLaboratorioDaLoja)
         .formula(1, com(QStringLiteral("Lab Central"), 50)).componente(QStringLiteral("A"), 1, QStringLiteral("g"))
         .formula(2, com(QStringLiteral("Amoxarifado"), 52)).componente(QStringLiteral("B"), 1, QStringLiteral("g"))
         .formula(3, com(QVariant(), 53)).componente(QStringLiteral("C"), 1, QStringLiteral("g"))
-        // The store's laboratory in capitals: the clear takes it, the walk
-        // (which compares to the letter) leaves it without a number.
+        // The store's laboratory in capitals: the walk compares to the
+        // letter and would not number it again, so the clear leaves it too.
         .formula(4, com(QStringLiteral("LAB CENTRAL"), 51)).componente(QStringLiteral("D"), 1, QStringLiteral("g"))
         .pedido(QStringLiteral("01"), 2, QDate(2024, 3, 3))
         .formula(1, com(QStringLiteral("Outro Lab"), 54)).componente(QStringLiteral("E"), 1, QStringLiteral("g"))
@@ -159,15 +159,16 @@ TEST_F(PreparacaoTeste, RenumerarLimpaSoOLaboratorioDaLoja)
     EXPECT_EQ(formula(QStringLiteral("01"), 1, 1), QStringLiteral("A01|100"));
     EXPECT_EQ(formula(QStringLiteral("01"), 1, 2), QStringLiteral("A01|52"));
     EXPECT_EQ(formula(QStringLiteral("01"), 1, 3), QStringLiteral("A01|53"));
-    EXPECT_EQ(formula(QStringLiteral("01"), 1, 4), QStringLiteral("nulo|nulo"));
+    EXPECT_EQ(formula(QStringLiteral("01"), 1, 4), QStringLiteral("A01|51"));
     EXPECT_EQ(formula(QStringLiteral("01"), 2, 1), QStringLiteral("A01|54"));
     EXPECT_EQ(formula(QStringLiteral("01"), 3, 1), QStringLiteral("A01|55"));
     EXPECT_EQ(marcaPedido(QStringLiteral("01"), 1), QStringLiteral("S"));
     EXPECT_EQ(marcaPedido(QStringLiteral("01"), 2), QString());
     EXPECT_EQ(amb.valor(QStringLiteral("select JANOLIVRO from COMPEDID where COMPONENTE = 'E'")), QString());
-    // The book: the other laboratory's formula is in it too, with the number it had.
-    EXPECT_EQ(livro(), (QStringList{QStringLiteral("52|01.1.2"), QStringLiteral("53|01.1.3"),
-                                    QStringLiteral("54|01.2.1"), QStringLiteral("100|01.1.1")}));
+    // The book: the other laboratories' formulas are in it too, with the numbers they had.
+    EXPECT_EQ(livro(), (QStringList{QStringLiteral("51|01.1.4"), QStringLiteral("52|01.1.2"),
+                                    QStringLiteral("53|01.1.3"), QStringLiteral("54|01.2.1"),
+                                    QStringLiteral("100|01.1.1")}));
 }
 
 TEST_F(PreparacaoTeste, RenumerarSemLaboratorioDaLojaLimpaSoOLaboratorioVazio)

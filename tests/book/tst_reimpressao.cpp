@@ -103,8 +103,8 @@ TEST_F(Reimpressao, PedidoAlteradoNomeiaAFolhaENaoImprimeSemConfirmacao)
 }
 
 // The store's data changed after the printout (its name, city, CNPJ): the
-// second copy's header is the one printed, so the copy is the first again.
-// An order changed as well: the message blames the orders, names the
+// second copy's header is the one printed, so the copy is the first again,
+// and a note names the columns that changed. An order changed as well: the message blames the orders, names the
 // store's columns that changed, and reads "da impressão".
 TEST_F(Reimpressao, DadosDaLojaMudadosSaemComoForamImpressos)
 {
@@ -114,7 +114,14 @@ TEST_F(Reimpressao, DadosDaLojaMudadosSaemComoForamImpressos)
     ASSERT_EQ(ui.relatorios.size(), 2);
     EXPECT_EQ(Paginas(ui.relatorios[1].texto), original);
     EXPECT_FALSE(ui.relatorios[1].texto.contains(QStringLiteral("Farmácia Nova")));
-    EXPECT_TRUE(ui.mensagens.isEmpty()) << ui.textos().join(QLatin1Char('|')).toStdString();
+    // Identical, and it says why the changed data are not on it.
+    ASSERT_EQ(ui.textos().size(), 1) << ui.textos().join(QLatin1Char('|')).toStdString();
+    const QString nota = ui.textos().first();
+    EXPECT_TRUE(nota.startsWith(QStringLiteral("A segunda via da impressão do livro A01 "))) << nota.toStdString();
+    EXPECT_TRUE(nota.endsWith(QStringLiteral(" sai igual à original.\rOs dados da loja mudaram desde a impressão "
+                                             "(FARMACIA, CIDADE): a segunda via repete os da impressão.")))
+        << nota.toStdString();
+    ui.mensagens.clear();
 
     amb.executa(QStringLiteral("update PEDIDOS set PACIENTE = 'Outro Nome' where NPEDIDO = 1"));
     r = reimprime(1);

@@ -7,7 +7,6 @@
 // name, with its content and mode, the other file unchanged), read, or
 // refused with a message that names the file and what is there, the node
 // left as it was and no file of the program's left beside it.
-#include "app/previarelatorio.h"
 #include "book/logerroslivro.h"
 #include "comum/interfaceteste.h"
 #include "config/arquivocompartilhado.h"
@@ -23,8 +22,8 @@
 #include "reports/urm.h"
 #include <QDir>
 #include <QFile>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -99,7 +98,7 @@ private:
     QByteArray m_anterior;
 };
 
-enum class Plantio { Link, LinkPendente, LinkFisicoAlheio, Fifo, FifoComLeitor, Dispositivo, Socket, Pasta };
+enum class Plantio { Link, LinkPendente, LinkFisicoAlheio, ArquivoAlheio, Fifo, FifoComLeitor, Dispositivo, Socket, Pasta };
 
 struct CasoPlantio {
     const char *nome;
@@ -111,6 +110,7 @@ const CasoPlantio kPlantios[] = {
     {"link", Plantio::Link, NaturezaNo::Link},
     {"link_pendente", Plantio::LinkPendente, NaturezaNo::Link},
     {"link_fisico_alheio", Plantio::LinkFisicoAlheio, NaturezaNo::Comum},
+    {"arquivo_alheio", Plantio::ArquivoAlheio, NaturezaNo::Comum}, // another account's own file at the name
     {"fifo", Plantio::Fifo, NaturezaNo::Fifo},
     {"fifo_com_leitor", Plantio::FifoComLeitor, NaturezaNo::Fifo},
     {"dispositivo", Plantio::Dispositivo, NaturezaNo::DispositivoCaractere},
@@ -147,6 +147,14 @@ public:
         case Plantio::LinkFisicoAlheio:
             r = ::link(o.constData(), n.constData());
             break;
+        case Plantio::ArquivoAlheio: {
+            QFile f(nome);
+            if (!f.open(QIODevice::WriteOnly) || f.write(conteudoOutro) != conteudoOutro.size())
+                throw std::runtime_error("cannot create the other account's file");
+            f.close();
+            r = ::chown(n.constData(), 65534, 65534);
+            break;
+        }
         case Plantio::Fifo:
         case Plantio::FifoComLeitor:
             r = ::mkfifo(n.constData(), 0666);
@@ -210,7 +218,7 @@ public:
     {
         struct stat agora;
         return ::lstat(QFile::encodeName(m_nome).constData(), &agora) == 0 && S_ISREG(agora.st_mode)
-               && (!m_temOutro || agora.st_ino != m_infoOutro.st_ino);
+               && agora.st_ino != m_infoNo.st_ino && (!m_temOutro || agora.st_ino != m_infoOutro.st_ino);
     }
     bool nomeAusente() const
     {
@@ -229,7 +237,7 @@ private:
 };
 
 enum class Operacao { Gravacao, Leitura, Existencia, Remocao };
-enum class Desfecho { Gravado, Recusado, Lido, Presente, Ausente, Removido, Mantido };
+enum class Desfecho { Gravado, Recusado, Lido, Descartado, Presente, Ausente, Removido, Mantido };
 
 const char *Nome(Desfecho d)
 {
@@ -237,6 +245,7 @@ const char *Nome(Desfecho d)
     case Desfecho::Gravado: return "gravado";
     case Desfecho::Recusado: return "recusado";
     case Desfecho::Lido: return "lido";
+    case Desfecho::Descartado: return "retirado sem ser lido";
     case Desfecho::Presente: return "conta como presente";
     case Desfecho::Ausente: return "não conta";
     case Desfecho::Removido: return "removido";
@@ -295,6 +304,7 @@ void DesenhaUmaFolha(QPagedPaintDevice &d)
 }
 
 const QByteArray kAlheio = "arquivo de outra conta: nada deve mudar aqui\n";
+const QByteArray kAvisoLogAlheio = ParaWin1252(QStringLiteral("que o programa não toma como seu: foi substituído sem ser lido."));
 
 struct ArquivoDoPrograma {
     const char *nome;
@@ -306,6 +316,11 @@ struct ArquivoDoPrograma {
     bool recusaComMensagem = true;              // false: the failure is ignored, as the program says
     QByteArray conteudoAlheio = kAlheio;        // the other account's file (read through a hard link)
     std::function<void(const Execucao &)> confereLido = {};
+    // Read back as the program's own: only a regular file with one name,
+    // owned by the program's user, is read; a write that replaces anything
+    // else says so in the file (this text), a read retires it unread.
+    bool proprio = false;
+    QByteArray avisoSeAlheio = QByteArray();
 };
 
 QByteArray ProjetoDeRelatorios()
@@ -321,17 +336,6 @@ const QList<ArquivoDoPrograma> &Arquivos()
          [](const QString &c) {
              return Captura([&] {
                  GravaPdf(c, QStringLiteral("Livro"), SaidaPdf{}, DesenhaUmaFolha);
-                 return Execucao{Desfecho::Gravado, {}};
-             });
-         },
-         "%PDF"},
-        {"impressao_em_arquivo", QStringLiteral("saida/impresso.pdf"), Operacao::Gravacao,
-         [](const QString &c) {
-             return Captura([&] {
-                 QPrinter impressora;
-                 InterfaceTeste ui;
-                 PreviaRelatorio previa(impressora, ui, QStringLiteral("Livro"), DesenhaUmaFolha);
-                 previa.imprimeEmArquivo(c);
                  return Execucao{Desfecho::Gravado, {}};
              });
          },
@@ -352,9 +356,10 @@ const QList<ArquivoDoPrograma> &Arquivos()
              RegistraErro(QStringLiteral("EConvertError"), QStringLiteral("no log"));
              return Execucao{Desfecho::Gravado, {}};
          },
-         "EConvertError: no log", AcessoArquivo::Privado, false},
+         "EConvertError: no log", AcessoArquivo::Privado, false, kAlheio, {}, true, kAvisoLogAlheio},
         {"log_na_falha", QStringLiteral("ErrosReceituario.log"), Operacao::Gravacao,
-         [](const QString &) { return Falha(); }, "Erro fatal: sinal SIGSEGV", AcessoArquivo::Privado, false},
+         [](const QString &) { return Falha(); }, "Erro fatal: sinal SIGSEGV", AcessoArquivo::Privado, false, kAlheio,
+         {}, true, kAvisoLogAlheio},
         {"marca_da_falha", QStringLiteral("ErrosReceituario.falha"), Operacao::Gravacao,
          [](const QString &) { return Falha(); }, ":", AcessoArquivo::Privado, false},
         {"ultima_atividade", QStringLiteral("ULTATIV.LLF"), Operacao::Gravacao,
@@ -366,16 +371,19 @@ const QList<ArquivoDoPrograma> &Arquivos()
          },
          "\r\n", AcessoArquivo::Comum},
         {"aviso_de_falha", QStringLiteral("ErrosReceituario.falha"), Operacao::Leitura,
-         [](const QString &) {
+         [](const QString &c) {
              const QString aviso = AvisoDeFalhaAnterior();
-             return Execucao{aviso.contains(QStringLiteral("não foi lido")) ? Desfecho::Recusado : Desfecho::Lido, aviso};
+             if (!aviso.contains(QStringLiteral("não foi lido")))
+                 return Execucao{Desfecho::Lido, aviso};
+             return Execucao{NaturezaDoNome(c) == NaturezaNo::Ausente ? Desfecho::Descartado : Desfecho::Recusado, aviso};
          },
          {}, AcessoArquivo::Privado, true, "01/02/2026 10:00:00",
          [](const Execucao &e) {
              EXPECT_TRUE(e.mensagem.startsWith(
                  QStringLiteral("A execução anterior do programa terminou com um erro em 01/02/2026 10:00:00.")))
                  << s(e.mensagem);
-         }},
+         },
+         true},
         {"torvenia_ini", QStringLiteral("programa/TORVENIA.INI"), Operacao::Leitura,
          [](const QString &c) {
              ReiniciaGlobais();
@@ -415,17 +423,19 @@ const QList<ArquivoDoPrograma> &Arquivos()
 }
 
 // A link at the name is replaced by a write, never read, and removed itself;
-// a hard link is a regular file (replaced by a write, read, counted, removed);
-// any other node is refused, never replaced nor removed.
-Desfecho Esperado(Operacao operacao, Plantio plantio)
+// a hard link or another account's file is a regular file (replaced by a
+// write, read, counted, removed), except that a file the program reads back
+// as its own is retired unread; any other node is refused, never replaced
+// nor removed.
+Desfecho Esperado(Operacao operacao, Plantio plantio, bool proprio)
 {
     const bool link = plantio == Plantio::Link || plantio == Plantio::LinkPendente;
-    const bool comum = plantio == Plantio::LinkFisicoAlheio;
+    const bool comum = plantio == Plantio::LinkFisicoAlheio || plantio == Plantio::ArquivoAlheio;
     switch (operacao) {
     case Operacao::Gravacao:
         return link || comum ? Desfecho::Gravado : Desfecho::Recusado;
     case Operacao::Leitura:
-        return comum ? Desfecho::Lido : Desfecho::Recusado;
+        return comum ? (proprio ? Desfecho::Descartado : Desfecho::Lido) : Desfecho::Recusado;
     case Operacao::Existencia:
         return comum ? Desfecho::Presente : Desfecho::Ausente;
     case Operacao::Remocao:
@@ -472,8 +482,8 @@ class ArquivoCompartilhado : public ::testing::TestWithParam<Parametro> {};
 TEST_P(ArquivoCompartilhado, DesfechoSeguroEmTempoLimitado)
 {
     const auto &[arquivo, plantio] = GetParam();
-    if (plantio.plantio == Plantio::Dispositivo && ::geteuid() != 0)
-        GTEST_SKIP() << "a device node is made by root only";
+    if ((plantio.plantio == Plantio::Dispositivo || plantio.plantio == Plantio::ArquivoAlheio) && ::geteuid() != 0)
+        GTEST_SKIP() << "a device node, or a file of another account, is made by root only";
     Raiz raiz;
     const QString nome = raiz.caminho(arquivo.relativo);
     QDir().mkpath(raiz.caminho(QStringLiteral("outra-conta")));
@@ -494,7 +504,8 @@ TEST_P(ArquivoCompartilhado, DesfechoSeguroEmTempoLimitado)
               << (e.mensagem.isEmpty() ? std::string() : " — " + s(e.mensagem)) << std::endl;
     RecordProperty("desfecho", Nome(desfecho));
 
-    EXPECT_EQ(std::string(Nome(desfecho)), Nome(Esperado(arquivo.operacao, plantio.plantio))) << s(e.mensagem);
+    EXPECT_EQ(std::string(Nome(desfecho)), Nome(Esperado(arquivo.operacao, plantio.plantio, arquivo.proprio)))
+        << s(e.mensagem);
     EXPECT_TRUE(no.outroIntacto());
     EXPECT_EQ(Sobras(nome), QStringList());
     switch (desfecho) {
@@ -504,6 +515,16 @@ TEST_P(ArquivoCompartilhado, DesfechoSeguroEmTempoLimitado)
                                                 : PermissoesComuns());
         if (arquivo.recusaComMensagem)
             EXPECT_EQ(s(e.mensagem), "");
+        // The node replaced was not the program's: none of its bytes are kept,
+        // and the file says so where it keeps its earlier content.
+        EXPECT_FALSE(Conteudo(nome).contains(arquivo.conteudoAlheio)) << Conteudo(nome).toStdString();
+        if (!arquivo.avisoSeAlheio.isEmpty())
+            EXPECT_TRUE(Conteudo(nome).contains(arquivo.avisoSeAlheio)) << Conteudo(nome).toStdString();
+        break;
+    case Desfecho::Descartado:
+        EXPECT_TRUE(e.mensagem.contains(QDir::toNativeSeparators(nome))) << s(e.mensagem);
+        EXPECT_TRUE(e.mensagem.contains(QStringLiteral("que o programa não toma como seu"))) << s(e.mensagem);
+        EXPECT_FALSE(e.mensagem.contains(QString::fromLatin1(arquivo.conteudoAlheio.left(20)))) << s(e.mensagem);
         break;
     case Desfecho::Recusado:
         EXPECT_TRUE(no.noIntacto());
