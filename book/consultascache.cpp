@@ -87,15 +87,26 @@ int ConsultasDaMontagem::clientes(const QString &nome, const QString &fone, Clie
     return it->quantos;
 }
 
+// The database's UPPER of a Windows-1252 text changes each character by
+// itself: its table, asked once for every character the charset has, upper-
+// cases any name as the database would, with no round trip per name.
 QString ConsultasDaMontagem::maiusculasDoBanco(const QString &nome)
 {
-    const auto it = m_maiusculas.constFind(nome);
-    if (it != m_maiusculas.constEnd())
-        return *it;
-    const ResultadoConsulta r = m_dm.sqlcon1.consulta(
-        QStringLiteral("select UPPER(cast(? as varchar(8191))) from RDB$DATABASE"), {nome});
-    const QString maiusculas = r.linhas.isEmpty() ? nome : r.linhas.first().value(0).toString();
-    m_maiusculas.insert(nome, maiusculas);
+    if (m_maiusculas.isEmpty()) {
+        QByteArray todos;
+        for (int b = 0x20; b <= 0xFF; ++b)
+            if (b != 0x7F && b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D)
+                todos += char(b);
+        const ResultadoConsulta r = m_dm.sqlcon1.consulta(
+            QStringLiteral("select UPPER(cast(? as varchar(256))) from RDB$DATABASE"), {todos});
+        const QString antes = DeWin1252(todos);
+        const QString depois = r.linhas.value(0).value(0).toString();
+        for (qsizetype i = 0; i < antes.size() && i < depois.size(); ++i)
+            m_maiusculas.insert(antes[i], depois[i]);
+    }
+    QString maiusculas = nome;
+    for (QChar &c : maiusculas)
+        c = m_maiusculas.value(c, c);
     return maiusculas;
 }
 

@@ -44,14 +44,14 @@ private:
         QDate fabricacao, validade;
     };
     void leClientes();
-    // The name as the database's UPPER gives it, asked once per name.
+    // The name as the database's UPPER gives it.
     QString maiusculasDoBanco(const QString &nome);
     void leCompras();
 
     TDM &m_dm;
     std::optional<QHash<QString, Candidatos>> m_clientes;
     std::optional<QString> m_erroClientes;
-    QHash<QString, QString> m_maiusculas;
+    QHash<QChar, QChar> m_maiusculas; // the database's UPPER, character by character
     std::optional<QHash<QString, Compra>> m_compras;
 };
 

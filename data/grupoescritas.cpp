@@ -338,6 +338,7 @@ ResultadoGrupo GrupoDeEscritas::envia()
     m_dados.clear();
     m_escritas.clear();
     m_conexao.aplica(comandos);
+    ++g_enviados;
     if (!c.aceito) {
         r.erro = c.erro;
         r.causa = c.causa;
