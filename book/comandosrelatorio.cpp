@@ -44,34 +44,38 @@ bool TermoPodeSerImpresso(TDM &dm, TRM &rm)
     return true;
 }
 
-ResultadoRelatorio ExecutaTermo(TRM &rm, const QString &relatorio)
+ResultadoRelatorio ExecutaTermo(TRM &rm, const QString &relatorio, const QString &arquivoPdf)
 {
-    return rm.rvpj1.ExecuteReport(relatorio) ? ResultadoRelatorio::Apresentado : ResultadoRelatorio::SemRelatorio;
+    const std::unique_ptr<RelatorioPreparado> paginas = rm.rvpj1.prepara(relatorio);
+    if (!paginas)
+        return ResultadoRelatorio::SemRelatorio;
+    rm.rvpj1.apresenta(*paginas, 1, 0, arquivoPdf);
+    return ResultadoRelatorio::Apresentado;
 }
 }
 
-ResultadoRelatorio MostraLivroNaTela(TDM &dm, TRM &rm)
+ResultadoRelatorio MostraLivroNaTela(TDM &dm, TRM &rm, const QString &arquivoPdf)
 {
     rm.rvpj1.Close();
     if (LivroFarmaciaDeMinas()) {
         ExecutaConsultaLivro(dm, true);
-        return ImprimeLivroComFolhas(dm, rm, rm.ui(), QStringLiteral("rpt_LivroFarmaciaDeMinas"));
+        return ImprimeLivroComFolhas(dm, rm, rm.ui(), QStringLiteral("rpt_LivroFarmaciaDeMinas"), arquivoPdf);
     }
     ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
     rm.rvpj1.Close();
-    return ImprimeLivroComFolhas(dm, rm, rm.ui(), QStringLiteral("rpt_LivroRMG"));
+    return ImprimeLivroComFolhas(dm, rm, rm.ui(), QStringLiteral("rpt_LivroRMG"), arquivoPdf);
 }
 
-ResultadoRelatorio ImprimeTermoAbertura(TDM &dm, TRM &rm)
+ResultadoRelatorio ImprimeTermoAbertura(TDM &dm, TRM &rm, const QString &arquivoPdf)
 {
     if (!TermoPodeSerImpresso(dm, rm))
         return ResultadoRelatorio::Recusado;
     rm.rvpj1.Close();
     SelecionaDadosGerDaLoja(dm);
-    return ExecutaTermo(rm, QStringLiteral("rpt_TermoAbertura"));
+    return ExecutaTermo(rm, QStringLiteral("rpt_TermoAbertura"), arquivoPdf);
 }
 
-ResultadoRelatorio ImprimeTermoEncerramento(TDM &dm, TRM &rm)
+ResultadoRelatorio ImprimeTermoEncerramento(TDM &dm, TRM &rm, const QString &arquivoPdf)
 {
     if (!TermoPodeSerImpresso(dm, rm))
         return ResultadoRelatorio::Recusado;
@@ -82,5 +86,5 @@ ResultadoRelatorio ImprimeTermoEncerramento(TDM &dm, TRM &rm)
     // The folhas the book used and the dates its printouts cover.
     rm.rvpj1.valores = ValoresDoTermo(dm);
     const auto limpa = qScopeGuard([&rm] { rm.rvpj1.valores.clear(); });
-    return ExecutaTermo(rm, QStringLiteral("rpt_TermoEncerramento"));
+    return ExecutaTermo(rm, QStringLiteral("rpt_TermoEncerramento"), arquivoPdf);
 }

@@ -14,7 +14,8 @@
 #include "reports/urm.h"
 #include <QScopeGuard>
 
-ResultadoRelatorio ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QString &relatorio)
+ResultadoRelatorio ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QString &relatorio,
+                                         const QString &arquivoPdf)
 {
     LivroDaLoja livro = LeLivroDaLoja(dm);
     const ResultadoConsulta r = dm.sqlcon1.consulta(
@@ -49,7 +50,7 @@ ResultadoRelatorio ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui,
                                                           .arg(kFolhaMaxima)));
         return ResultadoRelatorio::Recusado;
     }
-    rm.rvpj1.apresenta(*paginas);
+    rm.rvpj1.apresenta(*paginas, 1, 0, arquivoPdf);
     return ResultadoRelatorio::Apresentado;
 }
 

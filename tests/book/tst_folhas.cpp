@@ -520,7 +520,7 @@ TEST_F(Folhas, FolhasNuncaPassamDe999999)
     e.numeroInicial = 1;
     e.numeroFinal = 60;
     e.paginas = 30;
-    EXPECT_THROW(GravaEmissao(*dm, e, 0), EErro);
+    EXPECT_THROW(GravaEmissao(*dm, e, 0, QByteArray()), EErro);
     EXPECT_EQ(tabelas(), antes);
 }
 
