@@ -182,9 +182,8 @@ QString DefeitoDaEmissao(const EmissaoLivro &e)
         .defeito;
 }
 
-QString TextoProximaFolha(TDM &dm, const EmissaoLivro &e)
+QString TextoProximaFolha(int definida, const EmissaoLivro &e)
 {
-    const int definida = ProximaFolhaDefinida(dm, e.codigoLivro);
     if (definida > e.folhaFinal + 1)
         return QStringLiteral("Próxima folha do livro: %1, a definida na configuração do livro (esta impressão "
                               "terminou na folha %2).")

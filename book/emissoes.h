@@ -71,8 +71,9 @@ ResultadoProximaFolha DefineProximaFolha(TDM &dm, const QString &codigo, int fol
 QString DefeitoDaEmissao(const EmissaoLivro &e);
 
 // Which folha the book's next printout starts at after `e` was recorded, and
-// why: the one after it, or a later one the pharmacist set.
-QString TextoProximaFolha(TDM &dm, const EmissaoLivro &e);
+// why: the one after it, or a later one the pharmacist set (`definida`, the
+// book's next folha as stored once `e` is).
+QString TextoProximaFolha(int definida, const EmissaoLivro &e);
 
 // Records a new printout in one statement (refused, with nothing written,
 // when DefeitoDaEmissao names something): the printouts it replaces

@@ -17,7 +17,8 @@
 ResultadoRelatorio ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QString &relatorio,
                                          const QString &arquivoPdf)
 {
-    LivroDaLoja livro = LeLivroDaLoja(dm);
+    const LivroDaLoja daLoja = LeLivroDaLoja(dm);
+    LivroDaLoja livro = daLoja;
     const ResultadoConsulta r = dm.sqlcon1.consulta(
         QStringLiteral("select min(CODLIVRO), min(DATA), max(DATA), min(NUMERO), max(NUMERO) from LIVROSC where LOJA = ?"),
         {CnpjLoja});
@@ -35,7 +36,12 @@ ResultadoRelatorio ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui,
 
     rm.rvpj1.valores = {{QStringLiteral("FolhaInicial"), primeira}};
     const auto limpa = qScopeGuard([&rm] { rm.rvpj1.valores.clear(); });
-    const std::unique_ptr<RelatorioPreparado> paginas = rm.rvpj1.prepara(relatorio);
+    std::unique_ptr<RelatorioPreparado> paginas;
+    {
+        // The header prints the store's row as just read.
+        const DadosGerDoLivro cabecalho(dm, daLoja);
+        paginas = rm.rvpj1.prepara(relatorio);
+    }
     if (!paginas)
         return ResultadoRelatorio::SemRelatorio;
     // Without a limit the folhas still end at the last one a book has.

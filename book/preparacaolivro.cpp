@@ -96,6 +96,7 @@ ResultadoPreparacao PreparacaoLivro::inicia(const PedidoPreparacao &pedido)
 {
     m_pedido = pedido;
     m_resumo = ResumoPreparacao();
+    m_registrada = false;
     if (pedido.fim < pedido.inicio)
         return Resultado(MotivoPreparacao::PeriodoInvertido, kMsgPeriodoInvertido);
     m_linhasDispostas.clear();
@@ -384,7 +385,7 @@ void PreparacaoLivro::registra()
     GravaEmissao(m_dm, m_emissao, m_folhas.substituiDesde, DadosDaLoja(m_livro));
     m_resumo.primeiraFolha = m_emissao.folhaInicial;
     m_resumo.ultimaFolha = m_emissao.folhaFinal;
-    m_resumo.proximaFolha = TextoProximaFolha(m_dm, m_emissao);
+    m_registrada = true;
 }
 
 void PreparacaoLivro::encerra()
@@ -393,11 +394,14 @@ void PreparacaoLivro::encerra()
     // Checked inside the lock: another station starting now cannot change
     // what the summary reports.
     m_resumo.problemas = int(VerificaLivro(m_dm, m_pedido.inicio, m_pedido.fim, &m_livro).size());
+    // The book's folhas as the run left them, read once for the summary.
     const QList<EmissaoLivro> emissoes = EmissoesDaLoja(m_dm, m_livro.codigo);
-    m_resumo.folhas = SituacaoDoLivro(m_livro.codigo, m_livro.folhas,
-                                      ProximaFolha(ProximaFolhaDefinida(m_dm, m_livro.codigo), emissoes), emissoes,
-                                      QDate::currentDate())
-                          .texto();
+    const int definida = ProximaFolhaDefinida(m_dm, m_livro.codigo);
+    if (m_registrada)
+        m_resumo.proximaFolha = TextoProximaFolha(definida, m_emissao);
+    m_resumo.folhas =
+        SituacaoDoLivro(m_livro.codigo, m_livro.folhas, ProximaFolha(definida, emissoes), emissoes, QDate::currentDate())
+            .texto();
     m_trava.libera();
 }
 

@@ -129,6 +129,7 @@ private:
     DecisaoFolhas m_folhas;
     DecisaoNumeracao m_numeracao; // the run's first number and what it skips, decided at the start
     EmissaoLivro m_emissao; // the printout being made: its first folha decided at the start
+    bool m_registrada = false; // m_emissao was recorded
     std::unique_ptr<RelatorioPreparado> m_relatorio;
     // The book's PDF painted while the rest goes on, once its layout is the
     // one to print; declared after m_relatorio, so it stops painting first.

@@ -65,7 +65,7 @@ TEST_F(LeiturasDaPreparacao, OLivroDaLojaLidoAntesESobATrava)
     const struct {
         const char *tabela;
         int vezes;
-    } leituras[] = {{"RMG_EMISSOES", 4}, {"RMG_LIVROS", 5}, {"RMG_PREPARACAO", 3}};
+    } leituras[] = {{"RMG_EMISSOES", 4}, {"RMG_LIVROS", 4}, {"RMG_PREPARACAO", 3}};
     for (const auto &l : leituras) {
         const QStringList s = Selecoes(comandos, QString::fromLatin1(l.tabela));
         EXPECT_LE(s.size(), l.vezes) << l.tabela << "\n" << s.join(QLatin1Char('\n')).toStdString();
