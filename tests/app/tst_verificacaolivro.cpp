@@ -13,7 +13,6 @@
 #include <QMessageBox>
 #include <QLabel>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -120,9 +119,10 @@ TEST(EmissoesDoLivro, EscolheUmaImpressaoEDaASegundaVia)
             linha << d->tabela->item(0, c)->text();
         }
         const QStringList impressa = TabelaEmissoes(EmissoesDaLoja(*t.dm)).split(QLatin1Char('\n'));
-        const QRegularExpression colunas(QStringLiteral("\\s{2,}"));
-        EXPECT_EQ(cabecalho, impressa.value(0).split(colunas));
-        EXPECT_EQ(linha, impressa.value(1).split(colunas));
+        // The printed table aligns its columns with blanks (an empty cell
+        // leaves only blanks).
+        EXPECT_EQ(cabecalho.join(QLatin1Char(' ')).simplified(), impressa.value(0).simplified());
+        EXPECT_EQ(linha.join(QLatin1Char(' ')).simplified(), impressa.value(1).simplified());
         EXPECT_TRUE(linha.contains(QStringLiteral("0001 a 0001"))) << linha.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(d->folhaInicial->value(), 1);
         EXPECT_EQ(d->folhaFinal->value(), 1);
