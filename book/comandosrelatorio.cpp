@@ -1,6 +1,7 @@
 #include "book/comandosrelatorio.h"
 #include "book/gravacaolivro.h"
 #include "book/livronatela.h"
+#include "book/livroloja.h"
 #include "book/situacaolivro.h"
 #include "config/interfaceusuario.h"
 #include "config/globais.h"
@@ -32,12 +33,14 @@ bool SalvaDadosGerEmEdicao(TDM &dm, TRM &rm)
 }
 
 // What both terms check first: the panel's pending edit saved, and the store's
-// book in a state that takes a term. Refused: said, and no term is printed.
-bool TermoPodeSerImpresso(TDM &dm, TRM &rm)
+// book (`livro`, read once for the term) in a state that takes a term.
+// Refused: said, and no term is printed.
+bool TermoPodeSerImpresso(TDM &dm, TRM &rm, LivroDaLoja &livro)
 {
     if (!SalvaDadosGerEmEdicao(dm, rm))
         return false;
-    if (const QString recusa = RecusaDosTermos(dm); !recusa.isEmpty()) {
+    livro = LeLivroDaLoja(dm);
+    if (const QString recusa = RecusaDosTermos(livro); !recusa.isEmpty()) {
         rm.ui().mostraMensagem(recusa);
         return false;
     }
@@ -68,23 +71,27 @@ ResultadoRelatorio MostraLivroNaTela(TDM &dm, TRM &rm, const QString &arquivoPdf
 
 ResultadoRelatorio ImprimeTermoAbertura(TDM &dm, TRM &rm, const QString &arquivoPdf)
 {
-    if (!TermoPodeSerImpresso(dm, rm))
+    LivroDaLoja livro;
+    if (!TermoPodeSerImpresso(dm, rm, livro))
         return ResultadoRelatorio::Recusado;
     rm.rvpj1.Close();
     SelecionaDadosGerDaLoja(dm);
+    const DadosGerDoLivro linha(dm, livro); // the term prints the row just read
     return ExecutaTermo(rm, QStringLiteral("rpt_TermoAbertura"), arquivoPdf);
 }
 
 ResultadoRelatorio ImprimeTermoEncerramento(TDM &dm, TRM &rm, const QString &arquivoPdf)
 {
-    if (!TermoPodeSerImpresso(dm, rm))
+    LivroDaLoja livro;
+    if (!TermoPodeSerImpresso(dm, rm, livro))
         return ResultadoRelatorio::Recusado;
     rm.rvpj1.Close();
     // The store's term only, whatever the general data selected before (every
     // store's rows, before any selection).
     SelecionaDadosGerDaLoja(dm);
+    const DadosGerDoLivro linha(dm, livro); // the term prints the row just read
     // The folhas the book used and the dates its printouts cover.
-    rm.rvpj1.valores = ValoresDoTermo(dm);
+    rm.rvpj1.valores = ValoresDoTermo(dm, livro);
     const auto limpa = qScopeGuard([&rm] { rm.rvpj1.valores.clear(); });
     return ExecutaTermo(rm, QStringLiteral("rpt_TermoEncerramento"), arquivoPdf);
 }

@@ -60,9 +60,8 @@ ResultadoRelatorio ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui,
     return ResultadoRelatorio::Apresentado;
 }
 
-QString RecusaDosTermos(TDM &dm)
+QString RecusaDosTermos(const LivroDaLoja &livro)
 {
-    const LivroDaLoja livro = LeLivroDaLoja(dm);
     if (livro.folhasInvalidas)
         return QStringLiteral("A quantidade de folhas do livro (QDEFOLHAS) está fora da faixa de 0 a %1: nenhum termo "
                               "foi impresso.\rCorrija-a na tela ARQUIVO/CONFIGURAÇÃO DO LIVRO.")

@@ -36,4 +36,5 @@ void MontaEMostraLivro(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inic
 
 // Why the terms may not be printed (a folha count no book has); empty when
 // they may.
-QString RecusaDosTermos(TDM &dm);
+struct LivroDaLoja;
+QString RecusaDosTermos(const LivroDaLoja &livro);
