@@ -1,7 +1,9 @@
 // Every report command names its file to the core, which writes it: the
 // book, "Mostrar na Tela", the two terms and the second copy each leave a
 // complete PDF with what the report shows, and nothing comes to the user
-// interface's preview; a refusal leaves no file at the name.
+// interface's preview; a refusal leaves no file at the name. The store's
+// DADOSGER row is read once by a report command (a preparation: before its
+// lock and under it).
 #include "book/comandosrelatorio.h"
 #include "book/preparacaolivro.h"
 #include "book/reimpressao.h"
@@ -9,6 +11,7 @@
 #include "data/udm.h"
 #include "reports/urm.h"
 #include <QFile>
+#include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -52,7 +55,12 @@ TEST_P(RelatorioEmArquivo, CompletoOuNenhum)
     const qsizetype mostrados = ui.relatorios.size();
     const QString pdf = amb.caminho(QStringLiteral("saida.pdf"));
 
+    QStringList comandos;
+    dm->sqlcon1.registraComandos(&comandos);
     const bool escreveu = c.comando(*this, pdf);
+    dm->sqlcon1.registraComandos(nullptr);
+    const qsizetype dadosGer = comandos.filter(QRegularExpression(QStringLiteral("^Select .* from DADOSGER where"))).size();
+    EXPECT_LE(dadosGer, QString::fromLatin1(c.nome).startsWith(QLatin1String("Livro")) ? 2 : 1);
     EXPECT_EQ(ui.relatorios.size(), mostrados) << "nothing goes to the preview";
     EXPECT_EQ(escreveu, c.texto != nullptr);
     ASSERT_EQ(QFile::exists(pdf), c.texto != nullptr);
