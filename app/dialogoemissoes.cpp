@@ -1,7 +1,6 @@
 #include "app/dialogoemissoes.h"
 #include "book/reimpressao.h"
 #include "config/interfaceusuario.h"
-#include "config/regional.h"
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -68,24 +67,15 @@ DialogoEmissoes::DialogoEmissoes(TDM &dm, TRM &rm, InterfaceUsuario &ui, QWidget
     : QDialog(pai), m_dm(dm), m_rm(rm), m_ui(ui), m_emissoes(EmissoesDaLoja(dm))
 {
     setWindowTitle(QStringLiteral("Emissões do Livro"));
-    tabela = new QTableWidget(int(m_emissoes.size()), 8, this);
-    tabela->setHorizontalHeaderLabels({QStringLiteral("Livro"), QStringLiteral("Período"), QStringLiteral("Folhas"),
-                                       QStringLiteral("Números"), QStringLiteral("Páginas"), QStringLiteral("Emitido em"),
-                                       QStringLiteral("Usuário"), QStringLiteral("Estação")});
+    const QStringList colunas = ColunasEmissoes();
+    tabela = new QTableWidget(int(m_emissoes.size()), int(colunas.size()), this);
+    tabela->setHorizontalHeaderLabels(colunas);
     tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
     tabela->setSelectionMode(QAbstractItemView::SingleSelection);
     tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabela->verticalHeader()->setVisible(false);
     for (int i = 0; i < m_emissoes.size(); ++i) {
-        const EmissaoLivro &e = m_emissoes[i];
-        const QStringList celulas{e.codigoLivro,
-                                  TextoPeriodo(e.periodoInicial, e.periodoFinal),
-                                  QStringLiteral("%1 a %2").arg(e.folhaInicial).arg(e.folhaFinal),
-                                  QStringLiteral("%1 a %2").arg(e.numeroInicial).arg(e.numeroFinal),
-                                  QString::number(e.paginas),
-                                  FormataDataHora(e.emitida, QStringLiteral("dd/mm/yyyy hh:nn")),
-                                  e.usuario,
-                                  e.estacao};
+        const QStringList celulas = CelulasEmissao(m_emissoes[i]);
         for (int c = 0; c < celulas.size(); ++c)
             tabela->setItem(i, c, new QTableWidgetItem(celulas[c]));
     }

@@ -345,9 +345,7 @@ void TFormLivros::editaDadosGerDaLoja()
     dados.Close();
     m_configRecusada = false;
     m_livroEmBrancoAvisado = false;
-    DM->SQLDS_DadosGer.CommandText = QStringLiteral("Select ") + CamposDadosGer
-                                     + QStringLiteral(" from DADOSGER where CGC = '") + EscapaSql(CnpjLoja)
-                                     + QStringLiteral("'");
+    SelecionaDadosGerDaLoja(*DM);
     dados.Open();
     // A store without a row: editing the empty selection starts its row,
     // which receives the store's CNPJ.
@@ -418,7 +416,7 @@ bool LivroEmBranco(ClientDataSet &dados)
 }
 }
 
-void TFormLivros::imprimeTermo(ResultadoRelatorio (*termo)(TDM &, TRM &))
+void TFormLivros::imprimeTermo(ResultadoRelatorio (*termo)(TDM &, TRM &, const QString &))
 {
     // The term saves the row being edited and closes it. What the field with
     // the focus holds goes into the row first, and afterwards the panel goes
@@ -441,7 +439,7 @@ void TFormLivros::imprimeTermo(ResultadoRelatorio (*termo)(TDM &, TRM &))
     if (editando)
         curta.emplace(DM->sqlcon1, kEsperaPainelConfigSegundos);
     try {
-        termo(*DM, *RM);
+        termo(*DM, *RM, QString()); // to the preview
     } catch (const EErro &e) {
         retoma();
         if (editando && e.esperaDeBloqueioEsgotada()) {

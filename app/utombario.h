@@ -151,7 +151,7 @@ private:
     void saiDoPainelConfig(const QString &aviso);
     // A term command: saves what the configuration panel holds, then goes on
     // editing the saved row when the panel is open.
-    void imprimeTermo(ResultadoRelatorio (*termo)(TDM &, TRM &));
+    void imprimeTermo(ResultadoRelatorio (*termo)(TDM &, TRM &, const QString &));
     // Runs a handler as a command: what it raises goes to the general error report.
     void comando(void (TFormLivros::*metodo)());
 

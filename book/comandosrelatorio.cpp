@@ -1,6 +1,7 @@
 #include "book/comandosrelatorio.h"
 #include "book/gravacaolivro.h"
 #include "book/livronatela.h"
+#include "book/livroloja.h"
 #include "book/situacaolivro.h"
 #include "config/interfaceusuario.h"
 #include "config/globais.h"
@@ -32,55 +33,65 @@ bool SalvaDadosGerEmEdicao(TDM &dm, TRM &rm)
 }
 
 // What both terms check first: the panel's pending edit saved, and the store's
-// book in a state that takes a term. Refused: said, and no term is printed.
-bool TermoPodeSerImpresso(TDM &dm, TRM &rm)
+// book (`livro`, read once for the term) in a state that takes a term.
+// Refused: said, and no term is printed.
+bool TermoPodeSerImpresso(TDM &dm, TRM &rm, LivroDaLoja &livro)
 {
     if (!SalvaDadosGerEmEdicao(dm, rm))
         return false;
-    if (const QString recusa = RecusaDosTermos(dm); !recusa.isEmpty()) {
+    livro = LeLivroDaLoja(dm);
+    if (const QString recusa = RecusaDosTermos(livro); !recusa.isEmpty()) {
         rm.ui().mostraMensagem(recusa);
         return false;
     }
     return true;
 }
 
-ResultadoRelatorio ExecutaTermo(TRM &rm, const QString &relatorio)
+ResultadoRelatorio ExecutaTermo(TRM &rm, const QString &relatorio, const QString &arquivoPdf)
 {
-    return rm.rvpj1.ExecuteReport(relatorio) ? ResultadoRelatorio::Apresentado : ResultadoRelatorio::SemRelatorio;
+    const std::unique_ptr<RelatorioPreparado> paginas = rm.rvpj1.prepara(relatorio);
+    if (!paginas)
+        return ResultadoRelatorio::SemRelatorio;
+    rm.rvpj1.apresenta(*paginas, 1, 0, arquivoPdf);
+    return ResultadoRelatorio::Apresentado;
 }
 }
 
-ResultadoRelatorio MostraLivroNaTela(TDM &dm, TRM &rm)
+ResultadoRelatorio MostraLivroNaTela(TDM &dm, TRM &rm, const QString &arquivoPdf)
 {
     rm.rvpj1.Close();
     if (LivroFarmaciaDeMinas()) {
         ExecutaConsultaLivro(dm, true);
-        return ImprimeLivroComFolhas(dm, rm, rm.ui(), QStringLiteral("rpt_LivroFarmaciaDeMinas"));
+        return ImprimeLivroComFolhas(dm, rm, rm.ui(), QStringLiteral("rpt_LivroFarmaciaDeMinas"), arquivoPdf);
     }
     ExecutaConsultaLivro(dm, OrdenaPorCodigoLivro());
     rm.rvpj1.Close();
-    return ImprimeLivroComFolhas(dm, rm, rm.ui(), QStringLiteral("rpt_LivroRMG"));
+    return ImprimeLivroComFolhas(dm, rm, rm.ui(), QStringLiteral("rpt_LivroRMG"), arquivoPdf);
 }
 
-ResultadoRelatorio ImprimeTermoAbertura(TDM &dm, TRM &rm)
+ResultadoRelatorio ImprimeTermoAbertura(TDM &dm, TRM &rm, const QString &arquivoPdf)
 {
-    if (!TermoPodeSerImpresso(dm, rm))
+    LivroDaLoja livro;
+    if (!TermoPodeSerImpresso(dm, rm, livro))
         return ResultadoRelatorio::Recusado;
     rm.rvpj1.Close();
     SelecionaDadosGerDaLoja(dm);
-    return ExecutaTermo(rm, QStringLiteral("rpt_TermoAbertura"));
+    const DadosGerDoLivro linha(dm, livro); // the term prints the row just read
+    return ExecutaTermo(rm, QStringLiteral("rpt_TermoAbertura"), arquivoPdf);
 }
 
-ResultadoRelatorio ImprimeTermoEncerramento(TDM &dm, TRM &rm)
+ResultadoRelatorio ImprimeTermoEncerramento(TDM &dm, TRM &rm, const QString &arquivoPdf)
 {
-    if (!TermoPodeSerImpresso(dm, rm))
+    LivroDaLoja livro;
+    if (!TermoPodeSerImpresso(dm, rm, livro))
         return ResultadoRelatorio::Recusado;
     rm.rvpj1.Close();
     // The store's term only, whatever the general data selected before (every
     // store's rows, before any selection).
     SelecionaDadosGerDaLoja(dm);
+    const DadosGerDoLivro linha(dm, livro); // the term prints the row just read
     // The folhas the book used and the dates its printouts cover.
-    rm.rvpj1.valores = ValoresDoTermo(dm);
+    rm.rvpj1.valores = ValoresDoTermo(dm, livro);
     const auto limpa = qScopeGuard([&rm] { rm.rvpj1.valores.clear(); });
-    return ExecutaTermo(rm, QStringLiteral("rpt_TermoEncerramento"));
+    return ExecutaTermo(rm, QStringLiteral("rpt_TermoEncerramento"), arquivoPdf);
 }

@@ -6,6 +6,7 @@
 #include "book/marcapreparacao.h"
 #include "book/numeracaolivro.h"
 #include "book/regrafolhas.h"
+#include "book/registrolivro.h"
 #include "config/limites.h"
 #include "config/variantelivro.h"
 #include "data/udm.h"
@@ -96,18 +97,19 @@ QString TextoColisoes(const LivroDaLoja &livro, const QDate &inicio, const QDate
 }
 } // namespace
 
-ConferenciaNumeros ConfereNumerosDoLivro(TDM &dm, const LivroDaLoja &livro, const QDate &inicio, const QDate &fim,
-                                         bool renumerar, const DecisaoFolhas &folhas)
+ConferenciaNumeros ConfereNumerosDoLivro(TDM &dm, const RegistroDoLivro &registro, const QDate &inicio,
+                                         const QDate &fim, bool renumerar, const DecisaoFolhas &folhas)
 {
+    const LivroDaLoja &livro = registro.livro;
     ConferenciaNumeros c;
-    if (const std::optional<MarcaPreparacao> marca = UltimaPreparacao(dm); marca && !marca->defeito.isEmpty()) {
+    if (const std::optional<MarcaPreparacao> &marca = registro.marca; marca && !marca->defeito.isEmpty()) {
         c.resultado = Recusa(MotivoPreparacao::MarcaDefeituosa,
                              TextoMarcaDefeituosa(*marca)
                                  + QStringLiteral(" Nada foi feito.\rLimpe a marca (a janela oferece limpá-la; na "
                                                   "linha de comando: livro limpar-marca) e prepare o livro de novo."));
         return c;
     }
-    if (const ProximaFolhaGravada proxima = LeProximaFolhaDefinida(dm, livro.codigo); !proxima.defeito.isEmpty()) {
+    if (const ProximaFolhaGravada &proxima = registro.proximaFolha; !proxima.defeito.isEmpty()) {
         c.resultado = Recusa(MotivoPreparacao::ValorForaDaFaixa,
                              QStringLiteral("Folhas do livro %1: %2 (RMG_LIVROS): nada foi feito.")
                                      .arg(livro.codigo, proxima.defeito)
@@ -132,7 +134,7 @@ ConferenciaNumeros ConfereNumerosDoLivro(TDM &dm, const LivroDaLoja &livro, cons
     e.numeroInicial = livro.numeroInicial;
     e.renumerar = renumerar;
     e.primeiroNumeroSubstituido = folhas.primeiroNumeroSubstituido;
-    const QList<EmissaoLivro> emissoes = EmissoesDaLoja(dm, livro.codigo);
+    const QList<EmissaoLivro> &emissoes = registro.emissoes;
     for (const EmissaoLivro &em : emissoes)
         e.impressoes << ImpressaoNumerada{em.numeroInicial, em.numeroFinal,
                                           folhas.substituiDesde > 0 && em.folhaInicial >= folhas.substituiDesde};

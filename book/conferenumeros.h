@@ -9,7 +9,7 @@
 #include <QDate>
 
 class TDM;
-struct LivroDaLoja;
+struct RegistroDoLivro;
 struct DecisaoFolhas;
 
 struct ConferenciaNumeros {
@@ -17,5 +17,5 @@ struct ConferenciaNumeros {
     DecisaoNumeracao numeracao;    // the run's first number and what it skips
 };
 
-ConferenciaNumeros ConfereNumerosDoLivro(TDM &dm, const LivroDaLoja &livro, const QDate &inicio, const QDate &fim,
-                                         bool renumerar, const DecisaoFolhas &folhas);
+ConferenciaNumeros ConfereNumerosDoLivro(TDM &dm, const RegistroDoLivro &registro, const QDate &inicio,
+                                         const QDate &fim, bool renumerar, const DecisaoFolhas &folhas);

@@ -1,5 +1,6 @@
 #include "book/dadoslojaemissao.h"
 #include "book/emissoes.h"
+#include "book/livroloja.h"
 #include "config/globais.h"
 #include "data/clientdataset.h"
 #include "data/tabelasproprias.h"
@@ -68,19 +69,17 @@ QVariant Bruto(const QJsonValue &j, TipoCampo tipo)
 QJsonObject Objeto(const QByteArray &gravados) { return QJsonDocument::fromJson(gravados).object(); }
 } // namespace
 
-QByteArray DadosDaLojaAtuais(TDM &dm)
+QByteArray DadosDaLoja(const LivroDaLoja &livro)
 {
-    const QList<DefCampo> &campos = Tabela(kDadosGer).campos;
-    const ResultadoConsulta r = dm.sqlcon1.consulta(
-        QStringLiteral("select ") + ListaCampos(kDadosGer) + QStringLiteral(" from DADOSGER where CGC = ?"), {CnpjLoja});
-    if (r.linhas.isEmpty())
+    if (!livro.temLinha)
         return QByteArray();
-    const QList<QVariant> &linha = r.linhas.first();
     QJsonObject o;
-    for (int i = 0; i < campos.size(); ++i)
-        o.insert(campos[i].nome, Valor(linha.value(i), campos[i].tipo));
+    for (const DefCampo &c : Tabela(kDadosGer).campos)
+        o.insert(c.nome, Valor(livro.valor(c.nome), c.tipo));
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
+
+QByteArray DadosDaLojaAtuais(TDM &dm) { return DadosDaLoja(LeLivroDaLoja(dm)); }
 
 std::optional<QByteArray> DadosDaLojaDaEmissao(TDM &dm, const EmissaoLivro &e)
 {
@@ -122,9 +121,7 @@ DadosDaLojaNoRelatorio::DadosDaLojaNoRelatorio(TDM &dm, TRM &rm, const QByteArra
     QList<QByteArray> linhas;
     if (!gravados.isEmpty())
         linhas << m_gravados->LinhaGuardada(bruta, origem);
-    m_gravados->AbreComLinhasGuardadas(QStringLiteral("select ") + ListaCampos(kDadosGer)
-                                           + QStringLiteral(" from DADOSGER where CGC = ?"),
-                                       {CnpjLoja}, linhas);
+    m_gravados->AbreComLinhasGuardadas(ComandoDadosGerDaLoja(), {CnpjLoja}, linhas);
     m_rm.rvdsDadosGer.DataSet = m_gravados.get();
 }
 

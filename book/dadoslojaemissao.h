@@ -11,9 +11,12 @@ class TDM;
 class TRM;
 class ClientDataSet;
 struct EmissaoLivro;
+struct LivroDaLoja;
 
-// The store's DADOSGER row as it stands, every declared column, as recorded
-// with a printout (empty when the store has no row).
+// The store's DADOSGER row, every declared column, as recorded with a
+// printout (empty when the store has no row): as read in `livro`, or as it
+// stands now.
+QByteArray DadosDaLoja(const LivroDaLoja &livro);
 QByteArray DadosDaLojaAtuais(TDM &dm);
 
 // The store's data recorded with a printout; nothing for a printout recorded

@@ -182,9 +182,8 @@ QString DefeitoDaEmissao(const EmissaoLivro &e)
         .defeito;
 }
 
-QString TextoProximaFolha(TDM &dm, const EmissaoLivro &e)
+QString TextoProximaFolha(int definida, const EmissaoLivro &e)
 {
-    const int definida = ProximaFolhaDefinida(dm, e.codigoLivro);
     if (definida > e.folhaFinal + 1)
         return QStringLiteral("Próxima folha do livro: %1, a definida na configuração do livro (esta impressão "
                               "terminou na folha %2).")
@@ -193,7 +192,7 @@ QString TextoProximaFolha(TDM &dm, const EmissaoLivro &e)
     return QStringLiteral("Próxima folha do livro: %1, a seguinte à última desta impressão.").arg(e.folhaFinal + 1);
 }
 
-void GravaEmissao(TDM &dm, const EmissaoLivro &e, int substituiDesde)
+void GravaEmissao(TDM &dm, const EmissaoLivro &e, int substituiDesde, const QByteArray &dados)
 {
     if (const QString defeito = DefeitoDaEmissao(e); !defeito.isEmpty())
         throw EDatabaseError(QStringLiteral("A impressão do período %1 do livro %2 não foi registrada: %3.")
@@ -202,9 +201,6 @@ void GravaEmissao(TDM &dm, const EmissaoLivro &e, int substituiDesde)
     GaranteTabelasProprias(dm.sqlcon1);
     const auto data = [](const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(); };
     const QVariant resumos = e.resumos.isEmpty() ? QVariant() : QVariant(e.resumos.join(QLatin1Char('\n')).toLatin1());
-    // The store's data the header printed: read now, under the preparation
-    // lock that kept the book's settings from changing since the layout.
-    const QByteArray dados = DadosDaLojaAtuais(dm);
     const QVariant dadosLoja = dados.isEmpty() ? QVariant() : QVariant(dados);
     // One statement, so one commit: the replaced records, the new one, the
     // fingerprints of its pages and the store's data, and the next folha go together.
@@ -261,24 +257,34 @@ std::optional<QStringList> ResumosDaEmissao(TDM &dm, const EmissaoLivro &e)
     return texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+QStringList ColunasEmissoes()
+{
+    return {QStringLiteral("Livro"),   QStringLiteral("Período"), QStringLiteral("Datas das linhas"),
+            QStringLiteral("Folhas"),  QStringLiteral("Números"), QStringLiteral("Páginas"),
+            QStringLiteral("Emitido em"), QStringLiteral("Usuário"), QStringLiteral("Estação")};
+}
+
+QStringList CelulasEmissao(const EmissaoLivro &e)
+{
+    return {e.codigoLivro,
+            TextoPeriodo(e.periodoInicial, e.periodoFinal),
+            TextoPeriodo(e.dataInicial, e.dataFinal),
+            QStringLiteral("%1 a %2")
+                .arg(e.folhaInicial, 4, 10, QLatin1Char('0'))
+                .arg(e.folhaFinal, 4, 10, QLatin1Char('0')),
+            QStringLiteral("%1 a %2").arg(e.numeroInicial).arg(e.numeroFinal),
+            QString::number(e.paginas),
+            FormataDataHora(e.emitida, QStringLiteral("dd/mm/yyyy hh:nn")),
+            e.usuario,
+            e.estacao};
+}
+
 QString TabelaEmissoes(const QList<EmissaoLivro> &emissoes)
 {
     if (emissoes.isEmpty())
         return QStringLiteral("Nenhuma impressão do livro registrada.\n");
-    QList<QStringList> linhas{{QStringLiteral("Livro"), QStringLiteral("Período"), QStringLiteral("Datas das linhas"),
-                               QStringLiteral("Folhas"), QStringLiteral("Números"), QStringLiteral("Páginas"),
-                               QStringLiteral("Emitido em"), QStringLiteral("Usuário"), QStringLiteral("Estação")}};
+    QList<QStringList> linhas{ColunasEmissoes()};
     for (const EmissaoLivro &e : emissoes)
-        linhas << QStringList{e.codigoLivro,
-                              TextoPeriodo(e.periodoInicial, e.periodoFinal),
-                              TextoPeriodo(e.dataInicial, e.dataFinal),
-                              QStringLiteral("%1 a %2")
-                                  .arg(e.folhaInicial, 4, 10, QLatin1Char('0'))
-                                  .arg(e.folhaFinal, 4, 10, QLatin1Char('0')),
-                              QStringLiteral("%1 a %2").arg(e.numeroInicial).arg(e.numeroFinal),
-                              QString::number(e.paginas),
-                              FormataDataHora(e.emitida, QStringLiteral("dd/mm/yyyy hh:nn")),
-                              e.usuario,
-                              e.estacao};
+        linhas << CelulasEmissao(e);
     return TabelaAlinhada(linhas);
 }

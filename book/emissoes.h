@@ -71,23 +71,29 @@ ResultadoProximaFolha DefineProximaFolha(TDM &dm, const QString &codigo, int fol
 QString DefeitoDaEmissao(const EmissaoLivro &e);
 
 // Which folha the book's next printout starts at after `e` was recorded, and
-// why: the one after it, or a later one the pharmacist set.
-QString TextoProximaFolha(TDM &dm, const EmissaoLivro &e);
+// why: the one after it, or a later one the pharmacist set (`definida`, the
+// book's next folha as stored once `e` is).
+QString TextoProximaFolha(int definida, const EmissaoLivro &e);
 
 // Records a new printout in one statement (refused, with nothing written,
 // when DefeitoDaEmissao names something): the printouts it replaces
 // (`substituiDesde` > 0: those of the book from that folha on) are removed
 // with their pages' fingerprints, the new one inserted with its own and with
-// the store's data its header printed (DADOSGER as it stands), and the
-// book's next folha moved past it (a later one the pharmacist set stays); a
-// failure or a kill at any moment leaves the old record or the new one, never
-// neither.
-void GravaEmissao(TDM &dm, const EmissaoLivro &e, int substituiDesde);
+// the store's data its header printed (`dadosLoja`, DadosDaLoja of the row
+// read under the preparation lock), and the book's next folha moved past it
+// (a later one the pharmacist set stays); a failure or a kill at any moment
+// leaves the old record or the new one, never neither.
+void GravaEmissao(TDM &dm, const EmissaoLivro &e, int substituiDesde, const QByteArray &dadosLoja);
 
 // The fingerprints recorded with a printout, one per page; nothing for a
 // printout recorded before fingerprints were.
 std::optional<QStringList> ResumosDaEmissao(TDM &dm, const EmissaoLivro &e);
 
+// The printouts' table, the same in the window ("Emissões do Livro") and in
+// `livro emissoes`: the columns' titles, and one printout's cells (folhas
+// written as the pages number them, "0001 a 0035").
+QStringList ColunasEmissoes();
+QStringList CelulasEmissao(const EmissaoLivro &e);
 // The printouts as a plain-text table with aligned columns.
 QString TabelaEmissoes(const QList<EmissaoLivro> &emissoes);
 

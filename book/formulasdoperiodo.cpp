@@ -24,9 +24,10 @@ QList<FormulaDoPeriodo> LeFormulasDoPeriodo(TDM &dm, const QDate &inicio, const 
                        "P.ENDER2, (select count(*) ")
         + mesmaFormula + QStringLiteral("), (select count(*) ") + mesmaFormula
         + QStringLiteral(" and C.CONTROLADA starting with 'S'), ") + limpa + QStringLiteral(" from (")
-        + SelecaoPedidosDoPeriodo(TextoDosPedidos::Montagem, inicio, fim)
+        + SelecaoPedidosDoPeriodo()
         + QStringLiteral(") P join PEDIFORM on PEDIFORM.ESTACAO = P.ESTACAO and PEDIFORM.NPEDIDO = P.NPEDIDO "
-                         "order by P.DATAPEDIDO, PEDIFORM.ESTACAO, PEDIFORM.NPEDIDO, PEDIFORM.NFORMULA"));
+                         "order by P.DATAPEDIDO, PEDIFORM.ESTACAO, PEDIFORM.NPEDIDO, PEDIFORM.NFORMULA"),
+        ValoresDoPeriodo(inicio, fim));
     QList<FormulaDoPeriodo> formulas;
     for (const QList<QVariant> &c : r.linhas) {
         FormulaDoPeriodo f;
@@ -49,9 +50,9 @@ QList<FormulaDoPeriodo> LeFormulasDoPeriodo(TDM &dm, const QDate &inicio, const 
 qint64 ContaFormulasDoPeriodo(TDM &dm, const QDate &inicio, const QDate &fim)
 {
     const ResultadoConsulta r = dm.sqlcon1.consulta(
-        QStringLiteral("select count(*) from PEDIFORM f join (")
-        + SelecaoPedidosDoPeriodo(TextoDosPedidos::Preparacao, inicio, fim)
-        + QStringLiteral(") p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO"));
+        QStringLiteral("select count(*) from PEDIFORM f join (") + SelecaoPedidosDoPeriodo()
+            + QStringLiteral(") p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO"),
+        ValoresDoPeriodo(inicio, fim));
     return r.linhas.isEmpty() ? 0 : r.linhas.first().value(0).toLongLong();
 }
 

@@ -3,6 +3,7 @@
 #include "config/limites.h"
 #include "config/textos.h"
 #include "data/udm.h"
+#include "reports/urm.h"
 #include <QStringList>
 
 bool LivroDaLoja::configurado() const
@@ -25,15 +26,25 @@ QString LivroDaLoja::defeitos() const
     return l.join(QLatin1Char('\r'));
 }
 
+QVariant LivroDaLoja::valor(const QString &coluna) const
+{
+    for (int i = 0; i < colunas.size(); ++i)
+        if (colunas[i].nome.compare(coluna, Qt::CaseInsensitive) == 0)
+            return linha.value(i);
+    return QVariant();
+}
+
 LivroDaLoja LeLivroDaLoja(TDM &dm)
 {
-    const ResultadoConsulta r = dm.sqlcon1.consulta(
-        QStringLiteral("select CODIGOLIVRO, NUMEROINICIAL, QDEFOLHAS from DADOSGER where CGC = ?"), {CnpjLoja});
+    const ResultadoConsulta r = dm.sqlcon1.consulta(ComandoDadosGerDaLoja(), {CnpjLoja});
     LivroDaLoja l;
     if (r.linhas.isEmpty())
         return l;
-    const QList<QVariant> &c = r.linhas.first();
     l.temLinha = true;
+    l.linha = r.linhas.first();
+    l.colunas = r.colunas;
+    const QList<QVariant> c{l.valor(QStringLiteral("CODIGOLIVRO")), l.valor(QStringLiteral("NUMEROINICIAL")),
+                            l.valor(QStringLiteral("QDEFOLHAS"))};
     l.codigo = TiraEspacos(Corta(c[0].toString(), 3));
     if (c[1].isValid()) {
         bool ok = false;
@@ -50,4 +61,23 @@ LivroDaLoja LeLivroDaLoja(TDM &dm)
         l.folhas = l.folhasInvalidas ? 0 : int(f);
     }
     return l;
+}
+
+DadosGerDoLivro::DadosGerDoLivro(TDM &dm, const LivroDaLoja &livro) : m_dm(dm)
+{
+    ClientDataSet &dados = dm.DadosGer;
+    if (dados.State() == EstadoDataSet::Edicao || dados.State() == EstadoDataSet::Insercao)
+        return;
+    dados.Close();
+    QList<QByteArray> linhas;
+    if (livro.temLinha)
+        linhas << dados.LinhaGuardada(livro.linha, dados.OrigemDasColunas(livro.colunas));
+    dados.AbreComLinhasGuardadas(ComandoDadosGerDaLoja(), {CnpjLoja}, linhas);
+    m_aberto = true;
+}
+
+DadosGerDoLivro::~DadosGerDoLivro()
+{
+    if (m_aberto)
+        m_dm.DadosGer.Close();
 }

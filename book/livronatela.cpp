@@ -14,9 +14,11 @@
 #include "reports/urm.h"
 #include <QScopeGuard>
 
-ResultadoRelatorio ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QString &relatorio)
+ResultadoRelatorio ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QString &relatorio,
+                                         const QString &arquivoPdf)
 {
-    LivroDaLoja livro = LeLivroDaLoja(dm);
+    const LivroDaLoja daLoja = LeLivroDaLoja(dm);
+    LivroDaLoja livro = daLoja;
     const ResultadoConsulta r = dm.sqlcon1.consulta(
         QStringLiteral("select min(CODLIVRO), min(DATA), max(DATA), min(NUMERO), max(NUMERO) from LIVROSC where LOJA = ?"),
         {CnpjLoja});
@@ -34,7 +36,12 @@ ResultadoRelatorio ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui,
 
     rm.rvpj1.valores = {{QStringLiteral("FolhaInicial"), primeira}};
     const auto limpa = qScopeGuard([&rm] { rm.rvpj1.valores.clear(); });
-    const std::unique_ptr<RelatorioPreparado> paginas = rm.rvpj1.prepara(relatorio);
+    std::unique_ptr<RelatorioPreparado> paginas;
+    {
+        // The header prints the store's row as just read.
+        const DadosGerDoLivro cabecalho(dm, daLoja);
+        paginas = rm.rvpj1.prepara(relatorio);
+    }
     if (!paginas)
         return ResultadoRelatorio::SemRelatorio;
     // Without a limit the folhas still end at the last one a book has.
@@ -49,13 +56,12 @@ ResultadoRelatorio ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui,
                                                           .arg(kFolhaMaxima)));
         return ResultadoRelatorio::Recusado;
     }
-    rm.rvpj1.apresenta(*paginas);
+    rm.rvpj1.apresenta(*paginas, 1, 0, arquivoPdf);
     return ResultadoRelatorio::Apresentado;
 }
 
-QString RecusaDosTermos(TDM &dm)
+QString RecusaDosTermos(const LivroDaLoja &livro)
 {
-    const LivroDaLoja livro = LeLivroDaLoja(dm);
     if (livro.folhasInvalidas)
         return QStringLiteral("A quantidade de folhas do livro (QDEFOLHAS) está fora da faixa de 0 a %1: nenhum termo "
                               "foi impresso.\rCorrija-a na tela ARQUIVO/CONFIGURAÇÃO DO LIVRO.")

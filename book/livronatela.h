@@ -15,9 +15,15 @@ enum class ResultadoRelatorio {
     Recusado,     // not shown, and the user was told why
 };
 
+// Every report command names where its report goes: `arquivoPdf` empty is
+// the preview (the window, which prints or saves from it); a name is a PDF
+// file the core writes through the report module (the command line). A
+// refusal writes nothing.
+
 // The book query must have been run. Shows nothing (and says why) when the
 // pages do not fit the volume.
-ResultadoRelatorio ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QString &relatorio);
+ResultadoRelatorio ImprimeLivroComFolhas(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QString &relatorio,
+                                         const QString &arquivoPdf = QString());
 
 // The period's book assembled again for the store's book and shown (the
 // window's Monta_Livros_por_Periodo_FB), under the preparations' lock (held
@@ -30,4 +36,5 @@ void MontaEMostraLivro(TDM &dm, TRM &rm, InterfaceUsuario &ui, const QDate &inic
 
 // Why the terms may not be printed (a folha count no book has); empty when
 // they may.
-QString RecusaDosTermos(TDM &dm);
+struct LivroDaLoja;
+QString RecusaDosTermos(const LivroDaLoja &livro);

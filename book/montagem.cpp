@@ -58,7 +58,7 @@ void Montagem::selecionaPedidos(const QDate &inicio, const QDate &fim)
     dm.cdsPediform.Close();
     dm.cdsCompedid.Close();
 
-    dm.sqldsPedidos.CommandText = ComandoPedidosDoPeriodo(TextoDosPedidos::Montagem, inicio, fim);
+    dm.sqldsPedidos.DefineComando(ComandoPedidosDoPeriodo(), ValoresDoPeriodo(inicio, fim));
     // Opening the orders selects the first order's formulas and components,
     // served with every other order's from one selection each; in a
     // preparation the orders are those the run left.

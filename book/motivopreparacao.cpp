@@ -1,5 +1,6 @@
 #include "book/motivopreparacao.h"
 #include "config/interfaceusuario.h"
+#include <stdexcept>
 
 const QString kMsgPeriodoInvertido =
     QStringLiteral("A Data Final é anterior à Data Inicial. Corrija o período e tente novamente.");
@@ -11,27 +12,40 @@ const QString kTituloSemPedidos = QStringLiteral("Tombario: Não há pedidos nes
 const QString kMsgSemPedidos =
     QStringLiteral("Não há pedidos válidos neste período para a montagem do Livro de Receituário Médico Geral");
 
-bool ResultadoPreparacao::recusada() const
+SentidoMotivo SentidoDoMotivo(MotivoPreparacao motivo)
 {
+    using M = MotivoPreparacao;
     switch (motivo) {
-    case MotivoPreparacao::PeriodoInvertido:
-    case MotivoPreparacao::LivroNaoConfigurado:
-    case MotivoPreparacao::SemPedidos:
-    case MotivoPreparacao::RegistroDefeituoso:
-    case MotivoPreparacao::PeriodoAnterior:
-    case MotivoPreparacao::RecomecoNoMeio:
-    case MotivoPreparacao::OutraEstacao:
-    case MotivoPreparacao::PreparacaoInacabada:
-    case MotivoPreparacao::LivroCheio:
-    case MotivoPreparacao::ValorForaDaFaixa:
-    case MotivoPreparacao::MarcaDefeituosa:
-    case MotivoPreparacao::NumerosJaDados:
-    case MotivoPreparacao::NumerosEsgotados:
-        return true;
-    default:
-        return false;
+    case M::Concluida:
+        return {false, OrigemMotivo::Nenhuma};
+    case M::PeriodoInvertido:
+        return {true, OrigemMotivo::Digitado};
+    case M::LivroNaoConfigurado:
+    case M::RegistroDefeituoso:
+    case M::ValorForaDaFaixa:
+    case M::MarcaDefeituosa:
+    case M::OutraEstacao:
+        return {true, OrigemMotivo::Guardado};
+    case M::SemPedidos:
+    case M::PeriodoAnterior:
+    case M::RecomecoNoMeio:
+    case M::PreparacaoInacabada:
+    case M::LivroCheio:
+    case M::NumerosJaDados:
+    case M::NumerosEsgotados:
+        return {true, OrigemMotivo::Livro};
+    case M::LimpezaRecusada:
+    case M::NumeracaoEsgotada:
+    case M::SemLinhas:
+    case M::ClientesNaoAchados:
+    case M::FolhasRecusadas:
+        return {false, OrigemMotivo::Livro};
     }
+    // Only a value outside the enumeration (a corrupted one) comes here.
+    throw std::invalid_argument("MotivoPreparacao sem sentido");
 }
+
+bool ResultadoPreparacao::recusada() const { return SentidoDoMotivo(motivo).recusada; }
 
 void ResultadoPreparacao::mostra(InterfaceUsuario &ui, const QString &complemento) const
 {

@@ -31,6 +31,24 @@ enum class MotivoPreparacao {
     FolhasRecusadas,     // the lines are written, but their pages no longer fit the volume
 };
 
+// Where what stopped a preparation lies, for the front ends to word it and to
+// choose an exit status.
+enum class OrigemMotivo {
+    Nenhuma,   // nothing stopped it
+    Digitado,  // what the user typed (the period)
+    Guardado,  // what is stored or held elsewhere (the book's settings, its record, another station)
+    Livro,     // the book's own state (its orders, folhas, numbers, an unfinished run)
+};
+
+// What a reason means: refused before the first write (nothing changed), and
+// where its cause lies. One table, a switch without a default: a new reason
+// that is not given its meaning does not compile.
+struct SentidoMotivo {
+    bool recusada;
+    OrigemMotivo origem;
+};
+SentidoMotivo SentidoDoMotivo(MotivoPreparacao motivo);
+
 struct ResultadoPreparacao {
     MotivoPreparacao motivo = MotivoPreparacao::Concluida;
     QString titulo;  // a warning box's caption; empty: a plain message

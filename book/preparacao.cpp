@@ -74,6 +74,7 @@ private:
     GuardaProgresso progresso;
     ResumoPreparacao &resumo;
     QString dataInicial, dataFinal; // as the statements take them
+    QDate inicioPeriodo, fimPeriodo; // as the selections bind them
     QString codigoLivro;
     QString laboratorioDaLoja;
     bool limpa = false;   // a renumbering's clear ran (or, in a preview, would)
@@ -108,9 +109,10 @@ bool Preparacao::limpaNumeros(const QString &laboratorio)
     limpas.clear();
     const ResultadoConsulta r = dm.sqlcon1.consulta(
         QStringLiteral("select PEDIFORM.ESTACAO, PEDIFORM.NPEDIDO, PEDIFORM.NFORMULA from PEDIFORM join PEDIDOS P on "
-                       "P.ESTACAO = PEDIFORM.ESTACAO and P.NPEDIDO = PEDIFORM.NPEDIDO where P.DATAPEDIDO between '")
-        + dataInicial + QStringLiteral("' and '") + dataFinal + QStringLiteral("' and ")
-        + CondicaoDaLimpeza(laboratorio));
+                       "P.ESTACAO = PEDIFORM.ESTACAO and P.NPEDIDO = PEDIFORM.NPEDIDO where P.DATAPEDIDO between ? and ? "
+                       "and ")
+            + CondicaoDaLimpeza(laboratorio),
+        {inicioPeriodo, fimPeriodo});
     for (const QList<QVariant> &l : r.linhas)
         limpas.insert(ChaveDaFormula(l.value(0).toString(), l.value(1).toString(), l.value(2).toString()));
     if (previa)
@@ -158,6 +160,8 @@ MotivoPreparacao Preparacao::executa(const QDate &inicio, const QDate &fim, bool
     previa = dm.EmPrevia();
     dataInicial = DataSql(inicio);
     dataFinal = DataSql(fim);
+    inicioPeriodo = inicio;
+    fimPeriodo = fim;
     if (renumerar && !limpaNumeros(livro.laboratorio.aLimpar()))
         return MotivoPreparacao::LimpezaRecusada;
     // After the clear: the numbers it freed may be given again, the others not.
@@ -176,7 +180,7 @@ MotivoPreparacao Preparacao::executa(const QDate &inicio, const QDate &fim, bool
 
     ClientDataSet &pedidos = dm.cdsPedidos;
     pedidos.Close();
-    dm.sqldsPedidos.CommandText = ComandoPedidosDaPreparacao(inicio, fim);
+    dm.sqldsPedidos.DefineComando(ComandoPedidosDoPeriodo(), ValoresDoPeriodo(inicio, fim));
     // The walk\'s formulas, components (and items) from one selection each.
     dm.ServeDetalhesDoPeriodo(inicio, fim, resumo.farmaciaDeMinas);
     dm.AbrePedidosDoPeriodo();
@@ -184,7 +188,7 @@ MotivoPreparacao Preparacao::executa(const QDate &inicio, const QDate &fim, bool
     // on its own decides here.
     if (pedidos.RecordCount() == 0 && !livro.pedidosConferidos) {
         ui.mostraAviso(kTituloSemPedidos, kMsgSemPedidos);
-        ui.mostraMensagem(dm.sqldsPedidos.CommandText);
+        ui.mostraMensagem(ComandoPedidosDaPreparacao(inicio, fim));
         fechaPedidos();
         return MotivoPreparacao::SemPedidos;
     }
@@ -241,9 +245,9 @@ void Preparacao::leNumerosDoPeriodo()
     numerosDoPeriodo.clear();
     const ResultadoConsulta r = dm.sqlcon1.consulta(
         QStringLiteral("select f.CODLIVRO, f.ESTACAO, f.NPEDIDO, f.NFORMULA from PEDIFORM f join PEDIDOS p on "
-                       "p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO where p.DATAPEDIDO between '")
-        + dataInicial + QStringLiteral("' and '") + dataFinal + QStringLiteral("' and f.LIVRO = '")
-        + EscapaSql(codigoLivro) + QStringLiteral("' and f.CODLIVRO is not null"));
+                       "p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO where p.DATAPEDIDO between ? and ? and "
+                       "f.LIVRO = ? and f.CODLIVRO is not null"),
+        {inicioPeriodo, fimPeriodo, codigoLivro});
     for (const QList<QVariant> &linha : r.linhas)
         // A preview's clear did not run: the numbers it would free are not kept.
         if (!limpas.contains(ChaveDaFormula(linha[1].toString(), linha[2].toString(), linha[3].toString())))

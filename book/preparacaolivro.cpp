@@ -1,6 +1,7 @@
 #include "book/preparacaolivro.h"
 #include "book/conferenumeros.h"
 #include "book/consultascache.h"
+#include "book/dadoslojaemissao.h"
 #include "book/formulasdoperiodo.h"
 #include "book/interfaceensaio.h"
 #include "book/marcapreparacao.h"
@@ -95,6 +96,7 @@ ResultadoPreparacao PreparacaoLivro::inicia(const PedidoPreparacao &pedido)
 {
     m_pedido = pedido;
     m_resumo = ResumoPreparacao();
+    m_registrada = false;
     if (pedido.fim < pedido.inicio)
         return Resultado(MotivoPreparacao::PeriodoInvertido, kMsgPeriodoInvertido);
     m_linhasDispostas.clear();
@@ -104,9 +106,9 @@ ResultadoPreparacao PreparacaoLivro::inicia(const PedidoPreparacao &pedido)
     // without any (a mistyped month) is refused before the confirmation
     // deletes the book's lines.
     const QString comando = ComandoPedidosDaPreparacao(pedido.inicio, pedido.fim);
-    const ResultadoConsulta pedidos = m_dm.sqlcon1.consulta(
-        QStringLiteral("select first 1 1 from (")
-        + SelecaoPedidosDoPeriodo(TextoDosPedidos::Preparacao, pedido.inicio, pedido.fim) + QLatin1Char(')'));
+    const ResultadoConsulta pedidos =
+        m_dm.sqlcon1.consulta(QStringLiteral("select first 1 1 from (") + SelecaoPedidosDoPeriodo() + QLatin1Char(')'),
+                              ValoresDoPeriodo(pedido.inicio, pedido.fim));
     if (pedidos.linhas.isEmpty()) {
         ResultadoPreparacao r = Resultado(MotivoPreparacao::SemPedidos, kMsgSemPedidos);
         r.titulo = kTituloSemPedidos;
@@ -140,7 +142,7 @@ ResultadoPreparacao PreparacaoLivro::inicia(const PedidoPreparacao &pedido)
     }
     // What the book holds is in range and the period's numbers are free.
     const ConferenciaNumeros numeros =
-        ConfereNumerosDoLivro(m_dm, m_livro, pedido.inicio, pedido.fim, pedido.renumerar, m_folhas);
+        ConfereNumerosDoLivro(m_dm, m_registro, pedido.inicio, pedido.fim, pedido.renumerar, m_folhas);
     if (!numeros.resultado.concluida()) {
         m_trava.libera();
         return numeros.resultado;
@@ -148,7 +150,7 @@ ResultadoPreparacao PreparacaoLivro::inicia(const PedidoPreparacao &pedido)
     m_numeracao = numeros.numeracao;
     // A run of the store that died midway left its period unfinished: another
     // period is not started over it.
-    if (const std::optional<MarcaPreparacao> marca = UltimaPreparacao(m_dm);
+    if (const std::optional<MarcaPreparacao> &marca = m_registro.marca;
         marca && !marca->terminou() && (marca->inicio != pedido.inicio || marca->fim != pedido.fim)) {
         m_trava.libera();
         return Resultado(MotivoPreparacao::PreparacaoInacabada,
@@ -159,11 +161,12 @@ ResultadoPreparacao PreparacaoLivro::inicia(const PedidoPreparacao &pedido)
     return {};
 }
 
-// The folhas rule for the period: a refusal that a restart folha may lift is
-// put to the one who asked.
+// The store's book: its code, first number and folha count, all needed
+// before anything else is decided.
 ResultadoPreparacao PreparacaoLivro::leLivro()
 {
-    m_livro = LeLivroDaLoja(m_dm);
+    m_registro = LeRegistroDoLivro(m_dm);
+    m_livro = m_registro.livro;
     if (m_livro.configurado())
         return {};
     QString texto = kMsgLivroNaoConfigurado;
@@ -172,10 +175,12 @@ ResultadoPreparacao PreparacaoLivro::leLivro()
     return Resultado(MotivoPreparacao::LivroNaoConfigurado, texto);
 }
 
+// The folhas rule for the period: a refusal that a restart folha may lift is
+// put to the one who asked.
 ResultadoPreparacao PreparacaoLivro::folhasDoPeriodo(bool pergunta)
 {
-    const QList<EmissaoLivro> emissoes = EmissoesDaLoja(m_dm, m_livro.codigo);
-    const int proxima = ProximaFolha(ProximaFolhaDefinida(m_dm, m_livro.codigo), emissoes);
+    const QList<EmissaoLivro> &emissoes = m_registro.emissoes;
+    const int proxima = m_registro.proxima();
     int recomeco = m_pedido.folhaDeRecomeco;
     for (;;) {
         m_folhas = DecideFolhas(m_livro.codigo, emissoes, proxima, m_pedido.inicio, m_pedido.fim, recomeco);
@@ -214,9 +219,9 @@ ResultadoPreparacao PreparacaoLivro::confereEncaixe()
         const qint64 quantas =
             LivroFarmaciaDeMinas()
                 ? m_dm.sqlcon1
-                      .consulta(QStringLiteral("select count(*) from ITENS f join (")
-                                + SelecaoPedidosDoPeriodo(TextoDosPedidos::Preparacao, m_pedido.inicio, m_pedido.fim)
-                                + QStringLiteral(") p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO"))
+                      .consulta(QStringLiteral("select count(*) from ITENS f join (") + SelecaoPedidosDoPeriodo()
+                                    + QStringLiteral(") p on p.ESTACAO = f.ESTACAO and p.NPEDIDO = f.NPEDIDO"),
+                                ValoresDoPeriodo(m_pedido.inicio, m_pedido.fim))
                       .linhas.value(0)
                       .value(0)
                       .toLongLong()
@@ -328,7 +333,11 @@ ResultadoPreparacao PreparacaoLivro::dispoeFolhas(const QList<QByteArray> *linha
                                         "nenhuma folha foi usada.")
                              .arg(m_livro.codigo));
     m_rm.rvpj1.valores = {{QStringLiteral("FolhaInicial"), m_emissao.folhaInicial}};
-    m_relatorio = m_rm.rvpj1.prepara(relatorio());
+    {
+        // The header prints the store's row as read under the lock.
+        const DadosGerDoLivro cabecalho(m_dm, m_livro);
+        m_relatorio = m_rm.rvpj1.prepara(relatorio());
+    }
     m_rm.rvpj1.valores.clear();
     if (!m_relatorio)
         return {}; // a project without the report: nothing to print or record
@@ -371,10 +380,12 @@ void PreparacaoLivro::registra()
     m_emissao.usuario = NomeUsuario;
     m_emissao.estacao = CodEstacao;
     m_emissao.resumos = ResumosDasPaginas(m_relatorio->paginas());
-    GravaEmissao(m_dm, m_emissao, m_folhas.substituiDesde);
+    // The store's data the header printed: the row read under the lock, which
+    // kept the book's settings from changing since.
+    GravaEmissao(m_dm, m_emissao, m_folhas.substituiDesde, DadosDaLoja(m_livro));
     m_resumo.primeiraFolha = m_emissao.folhaInicial;
     m_resumo.ultimaFolha = m_emissao.folhaFinal;
-    m_resumo.proximaFolha = TextoProximaFolha(m_dm, m_emissao);
+    m_registrada = true;
 }
 
 void PreparacaoLivro::encerra()
@@ -382,12 +393,15 @@ void PreparacaoLivro::encerra()
     MarcaConclusaoDaPreparacao(m_dm);
     // Checked inside the lock: another station starting now cannot change
     // what the summary reports.
-    m_resumo.problemas = int(VerificaLivro(m_dm, m_pedido.inicio, m_pedido.fim).size());
+    m_resumo.problemas = int(VerificaLivro(m_dm, m_pedido.inicio, m_pedido.fim, &m_livro).size());
+    // The book's folhas as the run left them, read once for the summary.
     const QList<EmissaoLivro> emissoes = EmissoesDaLoja(m_dm, m_livro.codigo);
-    m_resumo.folhas = SituacaoDoLivro(m_livro.codigo, m_livro.folhas,
-                                      ProximaFolha(ProximaFolhaDefinida(m_dm, m_livro.codigo), emissoes), emissoes,
-                                      QDate::currentDate())
-                          .texto();
+    const int definida = ProximaFolhaDefinida(m_dm, m_livro.codigo);
+    if (m_registrada)
+        m_resumo.proximaFolha = TextoProximaFolha(definida, m_emissao);
+    m_resumo.folhas =
+        SituacaoDoLivro(m_livro.codigo, m_livro.folhas, ProximaFolha(definida, emissoes), emissoes, QDate::currentDate())
+            .texto();
     m_trava.libera();
 }
 
@@ -467,7 +481,8 @@ ResultadoPreparacao PreparacaoLivro::executa(const PedidoPreparacao &pedido)
     // A confirmation's delete that fails (a row another program holds)
     // deleted nothing: the mark goes back to what it was, and the book is
     // not called incomplete.
-    const std::optional<MarcaPreparacao> anterior = UltimaPreparacao(m_dm);
+    // As read under the lock, which no one else's mark passes.
+    const std::optional<MarcaPreparacao> anterior = m_registro.marca;
     marca();
     try {
         apagaDados();

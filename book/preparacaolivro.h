@@ -6,9 +6,10 @@
 //                    book's values and numbers over the whole book
 //                    (book/conferenumeros.h) and the store's unfinished
 //                    preparation;
-//   2. confereEncaixe when the period could reach the folha limit (or the
-//                    last folha a book has), the run and the assembly
-//                    previewed from the period read once, with no write:
+//   2. confereEncaixe when the book goes to a file, or when the period could
+//                    reach the folha limit (or the last folha a book has),
+//                    the run and the assembly previewed from the period
+//                    read once, with no write:
 //                    their lines laid out, a book that would be full
 //                    refused; the layout kept for the lines written;
 //   3. guardaPeriodo the period in the station's PERIODO row;
@@ -33,6 +34,7 @@
 #include "book/livroloja.h"
 #include "book/motivopreparacao.h"
 #include "book/regrafolhas.h"
+#include "book/registrolivro.h"
 #include "book/regranumeracao.h"
 #include "book/resumopreparacao.h"
 #include "book/travapreparacao.h"
@@ -103,7 +105,8 @@ private:
     // The time since the previous step ended, kept in the summary under `nome`.
     void etapa(const char *nome);
 
-    // The store's book read, refused when it is not configured.
+    // The store's book read (RegistroDoLivro: its row, printouts, next folha
+    // and mark), refused when it is not configured.
     ResultadoPreparacao leLivro();
     // The folhas rule for the period; `pergunta`: the pharmacist may be asked
     // for a folha to start again at (else the one already chosen holds).
@@ -117,7 +120,8 @@ private:
     PerguntasPreparacao &m_perguntas;
     PedidoPreparacao m_pedido;
     TravaPreparacao m_trava;
-    LivroDaLoja m_livro;
+    RegistroDoLivro m_registro; // read before the lock, then under it
+    LivroDaLoja m_livro;        // m_registro's, as the steps take it
     LaboratorioLido m_laboratorio;
     std::unique_ptr<RetencaoDoPeriodo> m_leitura; // the period, read once for the preview, the run and the assembly
     std::unique_ptr<ConsultasDaMontagem> m_consultas;
@@ -125,6 +129,7 @@ private:
     DecisaoFolhas m_folhas;
     DecisaoNumeracao m_numeracao; // the run's first number and what it skips, decided at the start
     EmissaoLivro m_emissao; // the printout being made: its first folha decided at the start
+    bool m_registrada = false; // m_emissao was recorded
     std::unique_ptr<RelatorioPreparado> m_relatorio;
     // The book's PDF painted while the rest goes on, once its layout is the
     // one to print; declared after m_relatorio, so it stops painting first.

@@ -23,6 +23,7 @@ struct PedidoReimpressao {
     QString codigoLivro; // empty: the store's book
     int folha = 0;       // the printout that holds this folha
     int primeira = 0, ultima = 0; // the folhas to print; 0: the printout's first, last
+    QString arquivoPdf;  // the PDF file the core writes; empty: the preview
 };
 
 enum class MotivoReimpressao {
@@ -48,6 +49,6 @@ struct ResultadoReimpressao {
 };
 
 // Makes the second copy and shows its folhas through the report module (the
-// preview, or the front end's PDF). Differing folhas are put to the user
+// preview, or the PDF file asked for). Differing folhas are put to the user
 // (InterfaceUsuario::confirma) before anything is shown.
 ResultadoReimpressao ReimprimeEmissao(TDM &dm, TRM &rm, InterfaceUsuario &ui, const PedidoReimpressao &pedido);

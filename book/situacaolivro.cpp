@@ -4,9 +4,10 @@
 #include "data/udm.h"
 #include <algorithm>
 
-SituacaoFolhas SituacaoDoLivro(TDM &dm, const QDate &hoje)
+SituacaoFolhas SituacaoDoLivro(TDM &dm, const QDate &hoje) { return SituacaoDoLivro(dm, LeLivroDaLoja(dm), hoje); }
+
+SituacaoFolhas SituacaoDoLivro(TDM &dm, const LivroDaLoja &livro, const QDate &hoje)
 {
-    const LivroDaLoja livro = LeLivroDaLoja(dm);
     const QList<EmissaoLivro> emissoes = EmissoesDaLoja(dm, livro.codigo);
     return SituacaoDoLivro(livro.codigo, livro.folhas,
                            ProximaFolha(ProximaFolhaDefinida(dm, livro.codigo), emissoes), emissoes, hoje);
@@ -91,9 +92,9 @@ QStringList LacunasESobreposicoes(const QList<EmissaoLivro> &emissoes)
     return achados;
 }
 
-QHash<QString, QVariant> ValoresDoTermo(TDM &dm)
+QHash<QString, QVariant> ValoresDoTermo(TDM &dm, const LivroDaLoja &livro)
 {
-    const SituacaoFolhas s = SituacaoDoLivro(dm, QDate::currentDate());
+    const SituacaoFolhas s = SituacaoDoLivro(dm, livro, QDate::currentDate());
     QHash<QString, QVariant> v;
     if (s.folhasUsadas > 0)
         v.insert(QStringLiteral("FolhasUsadas"), s.folhasUsadas);

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 class TDM;
+struct LivroDaLoja;
 
 struct SituacaoFolhas {
     QString codigo;
@@ -24,6 +25,8 @@ struct SituacaoFolhas {
     QString texto() const;
 };
 SituacaoFolhas SituacaoDoLivro(TDM &dm, const QDate &hoje);
+// The same for the store's book as the caller read it.
+SituacaoFolhas SituacaoDoLivro(TDM &dm, const LivroDaLoja &livro, const QDate &hoje);
 SituacaoFolhas SituacaoDoLivro(const QString &codigo, int folhasDoLivro, int proximaFolha,
                                const QList<EmissaoLivro> &emissoes, const QDate &hoje);
 
@@ -32,4 +35,4 @@ QStringList LacunasESobreposicoes(const QList<EmissaoLivro> &emissoes);
 
 // The closing term's values: the folhas used (1 to the last folha given) and
 // the first and last date of the book's printouts.
-QHash<QString, QVariant> ValoresDoTermo(TDM &dm);
+QHash<QString, QVariant> ValoresDoTermo(TDM &dm, const LivroDaLoja &livro);

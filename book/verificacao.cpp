@@ -24,11 +24,6 @@
 
 namespace {
 
-QString Aspas(const QString &texto) { return QLatin1Char('\'') + EscapaSql(texto) + QLatin1Char('\''); }
-
-// A date as the statements take it, four-digit year, between quotes.
-QString DataEntreAspas(const QDate &data) { return QLatin1Char('\'') + DataSql(data) + QLatin1Char('\''); }
-
 QString DataTexto(const QDate &data) { return data.isValid() ? FormataData(data, QStringLiteral("dd/mm/yyyy")) : QString(); }
 
 QString Txt(const QVariant &v) { return v.isValid() ? v.toString() : QString(); }
@@ -64,20 +59,14 @@ QList<Linha> LeLinhas(TDM &dm)
 {
     const ResultadoConsulta r = dm.sqlcon1.consulta(
         QStringLiteral("select CODLIVRO, NUMERO, DATA, NOMECLIENTE, MEDICO, CRM, NPEDIDO, "
-                       "case when trim(coalesce(PRESCRICOES, '')) = '' then 1 else 0 end from LIVROSC where LOJA = ")
-        + Aspas(CnpjLoja) + QStringLiteral(" order by CODLIVRO, NUMERO, DATA, NPEDIDO"));
+                       "case when trim(coalesce(PRESCRICOES, '')) = '' then 1 else 0 end from LIVROSC where LOJA = ? "
+                       "order by CODLIVRO, NUMERO, DATA, NPEDIDO"),
+        {CnpjLoja});
     QList<Linha> linhas;
     for (const QList<QVariant> &c : r.linhas)
         linhas << Linha{Txt(c[0]), c[1].toInt(), c[2].toDate(), Txt(c[3]),   Txt(c[4]),
                         Txt(c[5]), Txt(c[6]),    c[7].toInt() == 1};
     return linhas;
-}
-
-QString CodigoDoLivro(TDM &dm)
-{
-    const ResultadoConsulta r = dm.sqlcon1.consulta(QStringLiteral("select CODIGOLIVRO from DADOSGER where CGC = ")
-                                                    + Aspas(CnpjLoja));
-    return r.linhas.isEmpty() ? QString() : Txt(r.linhas.first().value(0));
 }
 
 // Every formula that carries a number of the book, by number.
@@ -138,7 +127,7 @@ std::optional<QPair<QDate, QDate>> PeriodoAVerificar(TDM &dm, const std::optiona
 class Verificacao {
 public:
     Verificacao(TDM &dm) : dm(dm) {}
-    QList<ProblemaLivro> executa(std::optional<QDate> inicio, std::optional<QDate> fim);
+    QList<ProblemaLivro> executa(std::optional<QDate> inicio, std::optional<QDate> fim, const LivroDaLoja &livro);
 
 private:
     void sequencia();
@@ -166,9 +155,10 @@ private:
     QList<ProblemaLivro> problemas;
 };
 
-QList<ProblemaLivro> Verificacao::executa(std::optional<QDate> inicio, std::optional<QDate> fim)
+QList<ProblemaLivro> Verificacao::executa(std::optional<QDate> inicio, std::optional<QDate> fim,
+                                          const LivroDaLoja &livro)
 {
-    codigo = CodigoDoLivro(dm);
+    codigo = Txt(livro.valor(QStringLiteral("CODIGOLIVRO")));
     linhas = LeLinhas(dm);
     for (const Linha &l : linhas)
         chavesDasLinhas.insert(l.codigo + QLatin1Char('|') + QString::number(l.numero) + QLatin1Char('|') + l.pedido);
@@ -181,7 +171,7 @@ QList<ProblemaLivro> Verificacao::executa(std::optional<QDate> inicio, std::opti
     else if (marca && !marca->terminou())
         anota(TipoProblemaLivro::PreparacaoInacabada, 0, QString(), marca->iniciada.date(),
               TextoLivroIncompleto(*marca));
-    if (const QString defeitos = LeLivroDaLoja(dm).defeitos(); !defeitos.isEmpty())
+    if (const QString defeitos = livro.defeitos(); !defeitos.isEmpty())
         for (const QString &d : defeitos.split(QLatin1Char('\r')))
             anota(TipoProblemaLivro::ValorForaDaFaixa, 0, QString(), QDate(),
                   d + QStringLiteral(" Corrija-o na tela ARQUIVO/CONFIGURAÇÃO DO LIVRO."));
@@ -306,11 +296,9 @@ void Verificacao::numerosAnteriores(const QDate &inicio)
     const ResultadoConsulta r = dm.sqlcon1.consulta(
         QStringLiteral("select F.CODLIVRO, F.ESTACAO, F.NPEDIDO, F.NFORMULA, P.DATAPEDIDO "
                        "from PEDIFORM F join PEDIDOS P on P.ESTACAO = F.ESTACAO and P.NPEDIDO = F.NPEDIDO "
-                       "where F.LIVRO = ")
-        + Aspas(codigo) + QStringLiteral(" and F.CODLIVRO between %1 and %2 and P.DATAPEDIDO < ")
-                              .arg(doLivro.firstKey())
-                              .arg(doLivro.lastKey())
-        + DataEntreAspas(inicio) + QStringLiteral(" order by F.CODLIVRO, P.DATAPEDIDO, F.ESTACAO, F.NPEDIDO, F.NFORMULA"));
+                       "where F.LIVRO = ? and F.CODLIVRO between ? and ? and P.DATAPEDIDO < ? "
+                       "order by F.CODLIVRO, P.DATAPEDIDO, F.ESTACAO, F.NPEDIDO, F.NFORMULA"),
+        {codigo, doLivro.firstKey(), doLivro.lastKey(), inicio});
     QMap<int, QStringList> anteriores; // number -> "01.900.1 de 15/10/2026"
     for (const QList<QVariant> &c : r.linhas) {
         const int numero = c[0].toInt();
@@ -528,7 +516,7 @@ QString NomeProblema(TipoProblemaLivro tipo)
 std::optional<QPair<QDate, QDate>> PeriodoDasLinhas(TDM &dm)
 {
     const ResultadoConsulta r = dm.sqlcon1.consulta(
-        QStringLiteral("select min(DATA), max(DATA) from LIVROSC where LOJA = ") + Aspas(CnpjLoja));
+        QStringLiteral("select min(DATA), max(DATA) from LIVROSC where LOJA = ?"), {CnpjLoja});
     if (r.linhas.isEmpty() || !r.linhas.first().value(0).isValid())
         return std::nullopt;
     return QPair<QDate, QDate>(r.linhas.first()[0].toDate(), r.linhas.first()[1].toDate());
@@ -536,9 +524,10 @@ std::optional<QPair<QDate, QDate>> PeriodoDasLinhas(TDM &dm)
 
 std::optional<QPair<QDate, QDate>> PeriodoAVerificar(TDM &dm) { return PeriodoAVerificar(dm, UltimaPreparacao(dm)); }
 
-QList<ProblemaLivro> VerificaLivro(TDM &dm, std::optional<QDate> inicio, std::optional<QDate> fim)
+QList<ProblemaLivro> VerificaLivro(TDM &dm, std::optional<QDate> inicio, std::optional<QDate> fim,
+                                   const LivroDaLoja *livro)
 {
-    return Verificacao(dm).executa(inicio, fim);
+    return Verificacao(dm).executa(inicio, fim, livro ? *livro : LeLivroDaLoja(dm));
 }
 
 QString TabelaProblemas(const QList<ProblemaLivro> &problemas)

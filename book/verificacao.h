@@ -8,6 +8,7 @@
 #include <optional>
 
 class TDM;
+struct LivroDaLoja;
 
 enum class TipoProblemaLivro {
     LivroNaoConfigurado, // the store has no book code in DADOSGER
@@ -53,7 +54,10 @@ std::optional<QPair<QDate, QDate>> PeriodoAVerificar(TDM &dm);
 // has neither a preparation nor lines, the period's formulas are not
 // checked. The book code is the store's CODIGOLIVRO; the store's laboratory,
 // the book content and the complete-address rule are those of the preparation.
-QList<ProblemaLivro> VerificaLivro(TDM &dm, std::optional<QDate> inicio, std::optional<QDate> fim);
+// `livro`: the store's book as the caller read it (a preparation, under its
+// lock); null: read here.
+QList<ProblemaLivro> VerificaLivro(TDM &dm, std::optional<QDate> inicio, std::optional<QDate> fim,
+                                   const LivroDaLoja *livro = nullptr);
 
 // The problems as a plain-text table with aligned columns and Portuguese
 // headings, one problem per line; a sentence saying so when there is none.

@@ -2,10 +2,6 @@
 #include "cli/interrupcao.h"
 #include "config/erros.h"
 #include "config/textos.h"
-#include "reports/saidapdf.h"
-#include "reports/urm.h"
-#include <QDir>
-#include <QFileInfo>
 #include <unistd.h>
 
 namespace {
@@ -93,15 +89,11 @@ void InterfaceTerminal::apagaBarra()
 
 void InterfaceTerminal::progressoOculta() { apagaBarra(); }
 
-void InterfaceTerminal::apresentaRelatorio(const QString &titulo,
-                                           const std::function<void(QPagedPaintDevice &)> &desenha)
+void InterfaceTerminal::apresentaRelatorio(const QString &titulo, const std::function<void(QPagedPaintDevice &)> &)
 {
-    if (arquivoPdf.isEmpty())
-        throw EReportError(QStringLiteral("Nenhum arquivo PDF foi indicado para o relatório %1.").arg(titulo));
-    GravaPdf(arquivoPdf, titulo, RM ? RM->rvpdf1 : SaidaPdf{}, desenha);
-    if (!QFileInfo(arquivoPdf).isFile() || QFileInfo(arquivoPdf).size() == 0)
-        throw EInOutError(QStringLiteral("Não foi possível gravar %1.").arg(QDir::toNativeSeparators(arquivoPdf)));
-    ++relatoriosGravados;
+    // There is no preview on the command line: a report that was not given
+    // its PDF file is an error, and nothing is written.
+    throw EReportError(QStringLiteral("Nenhum arquivo PDF foi indicado para o relatório %1.").arg(titulo));
 }
 
 void InterfaceTerminal::configuraImpressora()

@@ -1,7 +1,8 @@
 #pragma once
 // The user interface of the command-line front end: every message goes to
 // standard error with its kind, nothing waits for a key, the progress bar is
-// drawn only on a terminal, and reports are written to the PDF file given.
+// drawn only on a terminal. Reports go to the PDF file each command names to
+// the core; none comes here.
 #include "config/interfaceusuario.h"
 #include <QElapsedTimer>
 #include <QString>
@@ -34,9 +35,6 @@ public:
     // The answer to every yes/no question, and the option that gave it.
     bool confirmaTudo = false;
     QString opcaoQueConfirma = QStringLiteral("--mesmo-assim");
-    // Where reports go; empty: a report is an error.
-    QString arquivoPdf;
-    int relatoriosGravados = 0;
 
     // The bar's line for a moment of the run (also used by the tests).
     static QString linhaProgresso(const QString &titulo, int feitos, int total, qint64 decorridoMs);

@@ -177,9 +177,10 @@ public:
     void Cancel();
     void EmptyDataSet();
 
-    // Sends the cached changes through the resolver in one transaction;
-    // refused ones stay pending. Returns the number refused.
-    int ApplyUpdates(int maxErros);
+    // Sends every cached change through the resolver in one transaction,
+    // stopping at no refusal; refused ones stay pending. Returns the number
+    // refused.
+    int ApplyUpdates();
     int ChangeCount() const;
     // Runs the SELECT again and replaces the cached rows; refuses with "Must
     // apply updates before refreshing data" while a change is pending.

@@ -143,6 +143,10 @@ public:
     // counted), and those prepared and kept by it (for measurements).
     quint64 comandosEnviados() const;
     int comandosPreparados() const;
+    // While `registro` is set, the text of every statement sent on this
+    // connection is appended to it, in order (a measurement of one command's
+    // round trips); null stops it.
+    void registraComandos(QStringList *registro);
 
     // What a caller checked once about the attached database (that the
     // program's own tables exist, for one), by a name of its choosing;

@@ -319,6 +319,6 @@ void TDM::EncerraPrevia()
 
 void TDM::GravaERele(ClientDataSet &ds)
 {
-    ds.ApplyUpdates(-1);
+    ds.ApplyUpdates();
     ds.RefreshAposAplicar();
 }

@@ -10,15 +10,15 @@
 
 bool OrdenaPorCodigoLivro() { return ConfiguracaoSim(OrdenarPorCodLivro); }
 
+QString ComandoDadosGerDaLoja() { return QStringLiteral("Select ") + CamposDadosGer + QStringLiteral(" from DADOSGER where CGC = ?"); }
+
 void SelecionaDadosGerDaLoja(TDM &dm)
 {
     const EstadoDataSet estado = dm.DadosGer.State();
     if (estado == EstadoDataSet::Edicao || estado == EstadoDataSet::Insercao)
         return;
     dm.DadosGer.Close();
-    dm.SQLDS_DadosGer.CommandText = QStringLiteral("Select ") + CamposDadosGer
-                                    + QStringLiteral(" from DADOSGER where CGC = '") + EscapaSql(CnpjLoja)
-                                    + QLatin1Char('\'');
+    dm.DadosGer.DefineComando(ComandoDadosGerDaLoja(), {CnpjLoja});
 }
 
 namespace {

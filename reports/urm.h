@@ -137,6 +137,9 @@ void ExecutaConsultaLivro(TDM &dm, bool porCodigo);
 // them: the lines a preparation wrote or is about to write) in its order,
 // instead of reading the table.
 void AbreConsultaLivroCom(TDM &dm, bool porCodigo, QList<QByteArray> linhas);
+// The store's DADOSGER row (CGC = CnpjLoja), every column: the one statement
+// every reader of the row runs, the CNPJ bound ("?").
+QString ComandoDadosGerDaLoja();
 // Points DM.DadosGer at the store's DADOSGER row (CGC = CnpjLoja), closed, for
 // the report connection to open; a row being edited (the configuration panel,
 // which holds the store's row) is left as it is.

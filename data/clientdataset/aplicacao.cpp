@@ -173,7 +173,7 @@ int ClientDataSet::tomaAplicados(const QList<ComandoAplicacao> &comandos, const 
     return recusados;
 }
 
-int ClientDataSet::ApplyUpdates(int maxErros)
+int ClientDataSet::ApplyUpdates()
 {
     exigeAtivo();
     garanteLido();
@@ -211,7 +211,6 @@ int ClientDataSet::ApplyUpdates(int maxErros)
     m_conexao.aplica(comandos);
     const int recusados = tomaAplicados(comandos, linhasDosComandos, retorna);
     m_pendentes.removeIf([this](int i) { return m_linhas[i].situacao == Situacao::Inalterada; });
-    Q_UNUSED(maxErros) // -1: send everything and stop at no error; refused changes stay pending
     emit mudou();
     return recusados;
 }

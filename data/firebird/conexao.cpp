@@ -107,6 +107,7 @@ QString ConexaoFirebird::destinoBanco(const QString &banco)
 bool ConexaoFirebird::conectada() const { return d->anexo != nullptr; }
 
 int ConexaoFirebird::comandosPreparados() const { return int(d->comandos.size()); }
+void ConexaoFirebird::registraComandos(QStringList *registro) { d->registro = registro; }
 quint64 ConexaoFirebird::comandosEnviados() const { return d->enviados; }
 
 bool ConexaoFirebird::conferido(const QString &oQue) const { return d->conferidos.contains(oQue); }

@@ -13,6 +13,8 @@ LinhasAlteradas ConexaoFirebird::executa(const QString &sql, const ValoresSql &v
     conecta();
     ++d->execucoes;
     ++d->enviados;
+    if (d->registro)
+        d->registro->append(sql);
     d->ultimaEscrita = nullptr;
     const QByteArray texto = ParaWin1252(sql);
     QElapsedTimer relogio;
@@ -49,6 +51,8 @@ void ConexaoFirebird::percorre(const QString &sql, const ValoresSql &valores,
     conecta();
     ++d->execucoes;
     ++d->enviados;
+    if (d->registro)
+        d->registro->append(sql);
     // The writes' transaction is held only while writes follow each other: a
     // selection ends it (its statements are committed already), so that a
     // connection between runs holds no transaction open.
@@ -134,6 +138,9 @@ void ConexaoFirebird::aplica(QList<ComandoAplicacao> &comandos)
     conecta();
     ++d->execucoes;
     d->enviados += quint64(comandos.size());
+    if (d->registro)
+        for (const ComandoAplicacao &c : std::as_const(comandos))
+            d->registro->append(c.sql);
     StatusDaChamada st(d->master);
     bool recusada = false;
     try {

@@ -98,6 +98,7 @@ struct ConexaoFirebird::Privado {
     // rows may still be asked for.
     quint64 execucoes = 0;
     quint64 enviados = 0; // statements sent, one per statement of an apply run
+    QStringList *registro = nullptr; // registraComandos()
     ComandoPreparado *ultimaEscrita = nullptr;
 
     // Selections share one read-only read-committed transaction: each

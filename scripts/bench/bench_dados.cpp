@@ -78,7 +78,7 @@ void selecao(ConexaoFirebird &c, int linhas, bool escritaForcada)
     ds->First();
     const double postChave = mediana(repete(20, posta));
     ds->AfterPost = [](ClientDataSet &d) {
-        d.ApplyUpdates(-1);
+        d.ApplyUpdates();
         d.Refresh();
     };
     const double postTudo = mediana(repete(linhas >= 10000 ? 5 : 10, posta));

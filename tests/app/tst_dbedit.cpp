@@ -74,7 +74,7 @@ TEST_F(Vinculo, TextoSegueCadaTeclaNumeroEsperaAtualizacao)
     folhas.atualizaRegistro();
     EXPECT_EQ(ds.FieldByName(QStringLiteral("QDEFOLHAS")).AsInteger(), 7);
     ds.Post();
-    ASSERT_EQ(ds.ApplyUpdates(-1), 0);
+    ASSERT_EQ(ds.ApplyUpdates(), 0);
     EXPECT_EQ(a.linhas(QStringLiteral("select FIRMA, QDEFOLHAS from DADOSGER")), QStringList{QStringLiteral("Outra|7")});
 }
 

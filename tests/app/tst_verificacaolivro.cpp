@@ -111,6 +111,19 @@ TEST(EmissoesDoLivro, EscolheUmaImpressaoEDaASegundaVia)
         EXPECT_LE(d->width(), 1024);
         EXPECT_LE(d->height(), 768);
         EXPECT_EQ(d->tabela->rowCount(), 1);
+        // The same columns and cells as `livro emissoes` prints, folhas as
+        // the pages number them.
+        QStringList cabecalho, linha;
+        for (int c = 0; c < d->tabela->columnCount(); ++c) {
+            cabecalho << d->tabela->horizontalHeaderItem(c)->text();
+            linha << d->tabela->item(0, c)->text();
+        }
+        const QStringList impressa = TabelaEmissoes(EmissoesDaLoja(*t.dm)).split(QLatin1Char('\n'));
+        // The printed table aligns its columns with blanks (an empty cell
+        // leaves only blanks).
+        EXPECT_EQ(cabecalho.join(QLatin1Char(' ')).simplified(), impressa.value(0).simplified());
+        EXPECT_EQ(linha.join(QLatin1Char(' ')).simplified(), impressa.value(1).simplified());
+        EXPECT_TRUE(linha.contains(QStringLiteral("0001 a 0001"))) << linha.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(d->folhaInicial->value(), 1);
         EXPECT_EQ(d->folhaFinal->value(), 1);
         d->imprimeSegundaVia();

@@ -520,7 +520,7 @@ TEST_F(Folhas, FolhasNuncaPassamDe999999)
     e.numeroInicial = 1;
     e.numeroFinal = 60;
     e.paginas = 30;
-    EXPECT_THROW(GravaEmissao(*dm, e, 0), EErro);
+    EXPECT_THROW(GravaEmissao(*dm, e, 0, QByteArray()), EErro);
     EXPECT_EQ(tabelas(), antes);
 }
 
@@ -706,6 +706,11 @@ TEST_F(Folhas, PdfPintadoDuranteAGravacaoSoTomaONomeNoFim)
     amb.executa(QStringLiteral("create trigger RMG_TESTE_RECUSA for PEDIFORM before update as begin "
                                "if (new.CODLIVRO is not null and old.CODLIVRO is null) then "
                                "exception RMG_TESTE_RECUSA; end"));
+    // The program started again: a statement it keeps prepared runs with the
+    // triggers it was prepared under, and the same statement serves every
+    // period.
+    fechaModulos();
+    criaModulos();
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray antes = f.readAll();

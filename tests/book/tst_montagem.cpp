@@ -337,11 +337,12 @@ TEST_F(MontagemTeste, ApagaSoAsLinhasDaLoja)
     EXPECT_TRUE(ui.relatorios[0].texto.contains(QStringLiteral("01.1.1")));
     EXPECT_FALSE(ui.relatorios[0].texto.contains(QStringLiteral("Z09")));
     EXPECT_EQ(dm->SQLDS_DadosGer.CommandText.right(22), QStringLiteral("CGC = '") + kLoja + QLatin1Char('\''));
-    // The orders' statement is left at the assembly's own text of the period's qualifying orders.
+    // The orders' statement is left at the one text of the period's
+    // qualifying orders, the dates bound (shown here written in).
     EXPECT_EQ(dm->sqldsPedidos.CommandText,
-              QStringLiteral("Select * from PEDIDOS where (TIPOPEDIDO = 'Pedido' or TIPOPEDIDO = 'Repos') and (MEDICO <> '') "
-                             "and (MEDICO is not NULL) AND ((CONSELHOPROFISSIONAL is not null) and "
-                             "(REPLACE(CONSELHOPROFISSIONAL,' ','') <> '')) and DATAPEDIDO BETWEEN '03/01/2024' and "
-                             "'03/31/2024' order by DATAPEDIDO, ESTACAO, NPEDIDO;"));
+              QStringLiteral("Select * from PEDIDOS where ((TIPOPEDIDO = 'Pedido') or (TIPOPEDIDO = 'Repos')) and "
+                             "(DATAPEDIDO between '2024-03-01' and '2024-03-31')and (CONSELHOPROFISSIONAL is not null) "
+                             "and (REPLACE(CONSELHOPROFISSIONAL,' ','') <> '') and (MEDICO <> '') and (MEDICO is not NULL) "
+                             "order by DATAPEDIDO, ESTACAO, NPEDIDO"));
 }
 } // namespace

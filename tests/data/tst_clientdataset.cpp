@@ -237,7 +237,7 @@ TEST_F(DataSetTeste, ObrigatorioSemGanchoDeErroSoFalha)
     dm.Compras.FieldByName(QStringLiteral("COMPONENTE")).setAsString(QStringLiteral("ÁCIDO"));
     dm.Compras.Post();
     EXPECT_EQ(dm.Compras.ChangeCount(), 1); // no hook: stays in the cache until applied
-    EXPECT_EQ(dm.Compras.ApplyUpdates(-1), 0);
+    EXPECT_EQ(dm.Compras.ApplyUpdates(), 0);
     EXPECT_EQ(s(m.ambiente.valor(QStringLiteral("select COMPONENTE from COMPRAS"))), "ÁCIDO");
 }
 
@@ -277,7 +277,7 @@ TEST_F(DataSetTeste, PorChaveOUpdateMudaSoAsColunasAlteradas)
     dm.Clientes.Post();
     // Another program changes another column meanwhile.
     m.ambiente.executa(QStringLiteral("update CLIENTES set ENDERECO = 'Rua B', CIDADE = 'Uberaba'"));
-    EXPECT_EQ(dm.Clientes.ApplyUpdates(-1), 0);
+    EXPECT_EQ(dm.Clientes.ApplyUpdates(), 0);
     EXPECT_EQ(s(m.ambiente.linhas(QStringLiteral("select NOME, ENDERECO, CIDADE from CLIENTES")).join(QLatin1Char(';'))),
               "Maria|Rua B|Uberaba");
     // The re-read brings the other program's values in, on the same row.
@@ -432,7 +432,7 @@ TEST_P(TextoWin1252, IdaEVoltaUmByteACaractere)
     dm.Clientes.FieldByName(QStringLiteral("CODIGO")).setAsInteger(1);
     dm.Clientes.FieldByName(QStringLiteral("NOME")).setAsString(nome);
     dm.Clientes.Post();
-    ASSERT_EQ(dm.Clientes.ApplyUpdates(-1), 0);
+    ASSERT_EQ(dm.Clientes.ApplyUpdates(), 0);
     // Stored as Windows-1252: one byte a character, found by a quoted literal.
     EXPECT_EQ(s(m.ambiente.valor(QStringLiteral("select octet_length(NOME) from CLIENTES where NOME = '")
                                  + EscapaSql(nome) + QStringLiteral("'"))),
@@ -444,7 +444,7 @@ TEST_P(TextoWin1252, IdaEVoltaUmByteACaractere)
     dm.Clientes.Edit();
     dm.Clientes.FieldByName(QStringLiteral("CIDADE")).setAsString(nome.left(30));
     dm.Clientes.Post();
-    ASSERT_EQ(dm.Clientes.ApplyUpdates(-1), 0);
+    ASSERT_EQ(dm.Clientes.ApplyUpdates(), 0);
     EXPECT_EQ(s(m.ambiente.valor(QStringLiteral("select CIDADE from CLIENTES"))), s(nome.left(30)));
 }
 

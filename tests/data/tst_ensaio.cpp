@@ -52,7 +52,7 @@ TEST_F(Ensaio, EscritasVistasSoPelaPropriaConexaoEDesfeitasNoFim)
     m.dm->LivroSC.FieldByName(QStringLiteral("NUMERO")).setAsInteger(4);
     m.dm->LivroSC.Post();
     if (m.dm->LivroSC.ChangeCount() > 0)
-        ASSERT_EQ(m.dm->LivroSC.ApplyUpdates(-1), 0);
+        ASSERT_EQ(m.dm->LivroSC.ApplyUpdates(), 0);
     m.dm->LivroSC.Close();
     EXPECT_EQ(s(proprias()), "4");
 

@@ -8,6 +8,7 @@
 #include "data/linhacompacta.h"
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <firebird/Interface.h>
 #include <gtest/gtest.h>
 #include <thread>
@@ -93,6 +94,55 @@ TEST_F(PreparadosTeste, UmComandoComValoresDiferentes)
     // The text shown for the user has the values written in, quotes doubled.
     EXPECT_EQ(s(TextoComValores(QStringLiteral("x = ? and y = ? and z = '?'"), {QStringLiteral("D'Ávila"), 12})),
               "x = 'D''Ávila' and y = 12 and z = '?'");
+}
+
+// The kept statements stay within their bound: past it the one used least
+// recently is freed (in the database too), one just used stays, and a
+// connection that has run many more distinct statements than the bound goes
+// on working.
+TEST_F(PreparadosTeste, GuardadosAlemDoLimiteSaiOMaisAntigo)
+{
+    const auto texto = [](int i) { return QStringLiteral("select %1 from RDB$DATABASE").arg(i); };
+    const auto executa = [&](int i) {
+        const ResultadoConsulta r = c.consulta(texto(i));
+        ASSERT_EQ(r.linhas.size(), 1);
+        EXPECT_EQ(r.linhas[0][0].toInt(), i);
+    };
+    // Distinct statements until the count stops growing: that is the bound.
+    int n = 0, limite = -1;
+    while (n < 1000) {
+        const int antes = c.comandosPreparados();
+        executa(n++);
+        if (c.comandosPreparados() == antes) {
+            limite = antes;
+            break;
+        }
+    }
+    ASSERT_GT(limite, 8);
+    // Kept now: the last `limite` run, from `base` on.
+    const int base = n - limite;
+    executa(base); // used again: the most recent; base + 1 is now the oldest
+    for (int i = n; i < n + 5; ++i)
+        executa(i); // frees base + 1 to base + 5
+    EXPECT_EQ(c.comandosPreparados(), limite);
+    // The attachment's statements as the database holds them (this query is
+    // one more, which frees base + 6).
+    const ResultadoConsulta r = c.consulta(QStringLiteral(
+        "select cast(MON$SQL_TEXT as varchar(200)) from MON$STATEMENTS where MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    QSet<QString> vivos;
+    for (const QList<QVariant> &l : r.linhas)
+        vivos.insert(l.value(0).toString().trimmed());
+    for (int i : {base, base + 7, n - 1, n + 4})
+        EXPECT_TRUE(vivos.contains(texto(i))) << i;
+    for (int i : {base - 1, base + 1, base + 3, base + 6})
+        EXPECT_FALSE(vivos.contains(texto(i))) << i;
+
+    // Far more distinct statements than the bound: the connection goes on.
+    for (int i = n + 5; i < n + 5 + 2 * limite; ++i)
+        executa(i);
+    EXPECT_EQ(c.comandosPreparados(), limite);
+    executa(base + 1); // prepared again
+    EXPECT_EQ(c.comandosPreparados(), limite);
 }
 
 TEST_F(PreparadosTeste, ComandoSobreviveAUmaExecucaoRecusada)
