@@ -93,16 +93,27 @@ int ConsultasDaMontagem::clientes(const QString &nome, const QString &fone, Clie
 QString ConsultasDaMontagem::maiusculasDoBanco(const QString &nome)
 {
     if (m_maiusculas.isEmpty()) {
-        QByteArray todos;
-        for (int b = 0x20; b <= 0xFF; ++b)
-            if (b != 0x7F && b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D)
-                todos += char(b);
-        const ResultadoConsulta r = m_dm.sqlcon1.consulta(
-            QStringLiteral("select UPPER(cast(? as varchar(256))) from RDB$DATABASE"), {todos});
-        const QString antes = DeWin1252(todos);
-        const QString depois = r.linhas.value(0).value(0).toString();
-        for (qsizetype i = 0; i < antes.size() && i < depois.size(); ++i)
-            m_maiusculas.insert(antes[i], depois[i]);
+        // The charset's small letters: a-z, the accented ones, then one by
+        // one those whose capital the charset may not hold (the database
+        // refuses those, and they stay as they are).
+        auto pergunta = [this](const QString &antes) {
+            const ResultadoConsulta r = m_dm.sqlcon1.consulta(
+                QStringLiteral("select UPPER(cast(? as varchar(64))) from RDB$DATABASE"), {antes});
+            const QString depois = r.linhas.value(0).value(0).toString();
+            for (qsizetype i = 0; i < antes.size() && i < depois.size(); ++i)
+                m_maiusculas.insert(antes[i], depois[i]);
+        };
+        QString letras;
+        for (int b = 0; b < 256; ++b)
+            if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7) || b == 0x9A || b == 0x9C || b == 0x9E)
+                letras += DeWin1252(QByteArray(1, char(b)));
+        pergunta(letras);
+        for (const char b : {'\x83', '\xAA', '\xB5', '\xBA', '\xDF', '\xFF'}) {
+            try {
+                pergunta(DeWin1252(QByteArray(1, b)));
+            } catch (const EErro &) {
+            }
+        }
     }
     QString maiusculas = nome;
     for (QChar &c : maiusculas)
