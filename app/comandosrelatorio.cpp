@@ -1,8 +1,8 @@
 // The report commands of the menu: the book as last assembled, the opening and
 // closing terms (shared with the command line), and the printer set-up.
 #include "app/utombario.h"
-#include "book/comandosrelatorio.h"
-#include "book/marcapreparacao.h"
+#include "book/relatorios/comandosrelatorio.h"
+#include "book/preparacao/marcapreparacao.h"
 #include "config/interfaceusuario.h"
 #include "data/udm.h"
 #include "reports/urm.h"

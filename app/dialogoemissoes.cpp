@@ -1,5 +1,5 @@
 #include "app/dialogoemissoes.h"
-#include "book/reimpressao.h"
+#include "book/relatorios/reimpressao.h"
 #include "config/interfaceusuario.h"
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

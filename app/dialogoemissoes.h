@@ -2,7 +2,7 @@
 // "Emissões do Livro": the store's recorded printouts in a table. The
 // pharmacist picks one, and folhas A to B of it, and gets its second copy
 // (segunda via) in the preview, from which it is printed or saved.
-#include "book/emissoes.h"
+#include "book/registros/emissoes.h"
 #include <QDialog>
 
 class QLabel;

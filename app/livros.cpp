@@ -2,8 +2,8 @@
 // assembly, both in the core, talking to the user through the window.
 #include "app/esperaestacao.h"
 #include "app/utombario.h"
-#include "book/livronatela.h"
-#include "book/preparacaolivro.h"
+#include "book/relatorios/livronatela.h"
+#include "book/preparacao/preparacaolivro.h"
 #include "config/interfaceusuario.h"
 #include "data/udm.h"
 #include "data/udm2.h"

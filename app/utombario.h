@@ -1,8 +1,8 @@
 #pragma once
 // The main window FormLivros: start-up, lifecycle, the menu, the login, the
 // panels, and the book commands, which call into the core.
-#include "book/motivopreparacao.h"
-#include "book/resumopreparacao.h"
+#include "book/regras/motivopreparacao.h"
+#include "book/regras/resumopreparacao.h"
 #include <QDate>
 #include <QMainWindow>
 #include <memory>

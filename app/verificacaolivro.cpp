@@ -3,7 +3,7 @@
 // verificar` without dates), with every section the command prints.
 #include "app/dialogoemissoes.h"
 #include "app/utombario.h"
-#include "book/relatorioverificacao.h"
+#include "book/relatorios/relatorioverificacao.h"
 #include "config/interfaceusuario.h"
 #include "data/udm.h"
 #include "reports/urm.h"

@@ -1,5 +1,5 @@
 #include "cli/comandos.h"
-#include "book/emissoes.h"
+#include "book/registros/emissoes.h"
 #include "cli/opcoes.h"
 #include "cli/sessao.h"
 #include "config/globais.h"

@@ -1,5 +1,5 @@
 #include "cli/comandos.h"
-#include "book/marcapreparacao.h"
+#include "book/preparacao/marcapreparacao.h"
 #include "cli/sessao.h"
 #include "config/interfaceusuario.h"
 #include "data/udm.h"

@@ -1,5 +1,5 @@
 #include "cli/opcoes.h"
-#include "book/gravacaolivro.h"
+#include "book/registros/gravacaolivro.h"
 #include "cli/argumentos.h"
 #include "config/arquivocompartilhado.h"
 #include "config/limites.h"

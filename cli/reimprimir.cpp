@@ -1,6 +1,6 @@
 #include "cli/comandos.h"
-#include "book/emissoes.h"
-#include "book/reimpressao.h"
+#include "book/registros/emissoes.h"
+#include "book/relatorios/reimpressao.h"
 #include "cli/opcoes.h"
 #include "cli/sessao.h"
 #include "config/interfaceusuario.h"

@@ -2,7 +2,7 @@
 // What the report subcommands (mostrar, the two terms) share: the --pdf file
 // checked, the session opened, the report asked of the core with the file as
 // its destination, and the exit status from what the core did.
-#include "book/livronatela.h"
+#include "book/relatorios/livronatela.h"
 #include <QString>
 #include <functional>
 

@@ -1,5 +1,5 @@
 #include "cli/comandos.h"
-#include "book/comandosrelatorio.h"
+#include "book/relatorios/comandosrelatorio.h"
 #include "cli/relatorio.h"
 
 // `livro termo-encerramento`: the closing term, to the PDF file.

@@ -1,5 +1,5 @@
 #include "cli/comandos.h"
-#include "book/relatorioverificacao.h"
+#include "book/relatorios/relatorioverificacao.h"
 #include "cli/opcoes.h"
 #include "cli/sessao.h"
 #include "config/interfaceusuario.h"

@@ -224,6 +224,7 @@ private:
     QVariant valorParaBanco(const QVariant &v, const DefCampo &d) const;
     QString listaRetorno() const;
     QByteArray comRetorno(const QByteArray &valores, const QList<QVariant> &retorno) const;
+    void tomaRetorno(int linha, const QList<QVariant> &retorno); // row `linha` as the database returned it
     ComandoAplicacao comandoInsercao(const Linha &l, const QString &retorno) const;
     bool comandoAtualizacao(const Linha &l, bool usaChave, const QString &retorno, ComandoAplicacao &c);
     int tomaAplicados(const QList<ComandoAplicacao> &comandos, const QList<int> &linhas, bool retorna);

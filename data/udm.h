@@ -190,7 +190,7 @@ private:
     TDM &m_dm;
 };
 
-// A preview for as long as it lives (book/preparacaolivro.cpp).
+// A preview for as long as it lives (book/preparacao/preparacaolivro.cpp).
 class PreviaDoPeriodo {
 public:
     explicit PreviaDoPeriodo(TDM &dm) : m_dm(dm) { m_dm.IniciaPrevia(); }

@@ -141,7 +141,12 @@ void ClientDataSet::TomaRetornoNaLinhaAtual(const QList<QVariant> &retorno)
     garanteLido();
     if (m_atual < 0 || m_atual >= m_linhas.size() || m_estado != EstadoDataSet::Navegacao)
         throw EDatabaseError(QStringLiteral("%1: no current row to update").arg(m_nome));
-    Linha &l = m_linhas[m_atual];
+    tomaRetorno(m_atual, retorno);
+}
+
+void ClientDataSet::tomaRetorno(int linha, const QList<QVariant> &retorno)
+{
+    Linha &l = m_linhas[linha];
     l.valores = comRetorno(l.valores, retorno);
     if (!l.originais.isEmpty())
         l.originais = comRetorno(l.originais, retorno);

@@ -75,12 +75,7 @@ bool ClientDataSet::TomaRetornoPorChave(const QList<QVariant> &chave, const QLis
     for (int i = 0; i < m_linhas.size(); ++i) {
         if (valoresChave(i) != chave)
             continue;
-        Linha &l = m_linhas[i];
-        l.valores = comRetorno(l.valores, retorno);
-        if (!l.originais.isEmpty())
-            l.originais = comRetorno(l.originais, retorno);
-        m_alteradaDesdeAbertura = true;
-        emit mudou();
+        tomaRetorno(i, retorno);
         return true;
     }
     return false;

@@ -1,7 +1,7 @@
 #pragma once
 // The benchmark program: each file registers its measurements; main() runs
 // them (all, or those named on the command line) and prints their figures.
-#include "book/preparacaolivro.h"
+#include "book/preparacao/preparacaolivro.h"
 #include "config/interfaceusuario.h"
 #include "data/firebird.h"
 #include "data/udm.h"

@@ -9,8 +9,8 @@
 // commit), so that the ratios compare with the earlier figures. Peak memory is
 // measured around the program alone.
 #include "bench.h"
-#include "book/montagem.h"
-#include "book/preparacao.h"
+#include "book/preparacao/montagem.h"
+#include "book/preparacao/preparacao.h"
 #include "config/erros.h"
 #include "config/globais.h"
 #include "config/interfaceusuario.h"

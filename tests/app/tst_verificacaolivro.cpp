@@ -4,8 +4,8 @@
 #include "app/dialogoemissoes.h"
 #include "app/interfacejanela.h"
 #include "app/janelateste.h"
-#include "book/motivopreparacao.h"
-#include "book/preparacaolivro.h"
+#include "book/regras/motivopreparacao.h"
+#include "book/preparacao/preparacaolivro.h"
 #include "comum/cenariolivro.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // characters and the first character the database cannot hold named by its
 // real code point, also beyond the first plane (an emoji is one character of
 // two code units).
-#include "book/gravacaolivro.h"
+#include "book/registros/gravacaolivro.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,7 +2,7 @@
 // table: for every case the program finds what the database's own statement
 // finds (its upper-casing of both names, its blank rules), and then applies
 // the exact comparisons of the assembly.
-#include "book/consultascache.h"
+#include "book/registros/consultascache.h"
 #include "comum/modulosteste.h"
 #include "config/globais.h"
 #include "config/textos.h"

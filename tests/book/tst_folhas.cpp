@@ -2,11 +2,11 @@
 // printout to the next (also after a restart), a period printed again, an
 // earlier period, a book begun at another folha, a full book, the due date,
 // the closing term, and the same folhas on every output.
-#include "book/comandosrelatorio.h"
-#include "book/emissoes.h"
-#include "book/preparacaolivro.h"
-#include "book/situacaolivro.h"
-#include "book/verificacao.h"
+#include "book/relatorios/comandosrelatorio.h"
+#include "book/registros/emissoes.h"
+#include "book/preparacao/preparacaolivro.h"
+#include "book/registros/situacaolivro.h"
+#include "book/relatorios/verificacao.h"
 #include "comum/cenariolivro.h"
 #include "config/erros.h"
 #include "config/globais.h"

@@ -2,7 +2,7 @@
 // its DADOSGER row, in the record of its printouts or only in its next folha,
 // is refused where it is typed and again by the save, naming that store, and
 // nothing is written. The store's own printouts of the code do not refuse it.
-#include "book/gravacaolivro.h"
+#include "book/registros/gravacaolivro.h"
 #include "comum/cenariolivro.h"
 #include "config/textos.h"
 #include "data/login.h"

@@ -2,13 +2,13 @@
 // stored or deleted, the database-wide lock that lets one station at a time
 // prepare a book, whatever the store, and the preparation's mark that tells
 // an interrupted book from a complete one.
-#include "book/comandosrelatorio.h"
-#include "book/livronatela.h"
-#include "book/marcapreparacao.h"
-#include "book/preparacao.h"
-#include "book/preparacaolivro.h"
-#include "book/resumopreparacao.h"
-#include "book/verificacao.h"
+#include "book/relatorios/comandosrelatorio.h"
+#include "book/relatorios/livronatela.h"
+#include "book/preparacao/marcapreparacao.h"
+#include "book/preparacao/preparacao.h"
+#include "book/preparacao/preparacaolivro.h"
+#include "book/regras/resumopreparacao.h"
+#include "book/relatorios/verificacao.h"
 #include "comum/cenariolivro.h"
 #include "config/erros.h"
 #include "config/globais.h"

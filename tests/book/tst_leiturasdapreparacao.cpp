@@ -2,8 +2,8 @@
 // round trips a store 20 ms from its server pays): the store's book read
 // before the lock and once more under it, in one text with its value bound,
 // and the period's qualifying orders in one bound text whatever the period.
-#include "book/pedidosdoperiodo.h"
-#include "book/preparacaolivro.h"
+#include "book/regras/pedidosdoperiodo.h"
+#include "book/preparacao/preparacaolivro.h"
 #include "comum/cenariolivro.h"
 #include "data/udm.h"
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 // The period book assembly over small databases: the book lines, their
 // prescription texts and addresses, the failure log, the store's lines only.
-#include "book/livronatela.h"
-#include "book/montagem.h"
-#include "book/resumopreparacao.h"
+#include "book/relatorios/livronatela.h"
+#include "book/preparacao/montagem.h"
+#include "book/regras/resumopreparacao.h"
 #include "comum/cenariolivro.h"
 #include "comum/linkplantado.h"
 #include "config/erros.h"

@@ -1,7 +1,7 @@
 // The next number a book gives: after the highest it has given (its recorded
 // printouts, the formulas carrying its code), or the first number typed for a
 // new book when higher; the store's typed number only for the store's book.
-#include "book/numeracaolivro.h"
+#include "book/registros/numeracaolivro.h"
 #include "comum/cenariolivro.h"
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // which rows are marked, the state programme's item lines, the messages.
 #include "comum/cenariolivro.h"
 #include "config/globais.h"
-#include "book/montagem.h"
-#include "book/preparacao.h"
-#include "book/resumopreparacao.h"
-#include "book/regraslivro.h"
-#include "book/verificacao.h"
+#include "book/preparacao/montagem.h"
+#include "book/preparacao/preparacao.h"
+#include "book/regras/resumopreparacao.h"
+#include "book/regras/regraslivro.h"
+#include "book/relatorios/verificacao.h"
 #include "config/configuracao.h"
 #include "data/udm.h"
 #include <gtest/gtest.h>

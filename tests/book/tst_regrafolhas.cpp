@@ -1,6 +1,6 @@
 // The rule of a volume's folhas and its fit, without a database: a book's
 // printouts and a period in, the first folha, what is replaced, or why not out.
-#include "book/regrafolhas.h"
+#include "book/regras/regrafolhas.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,7 +1,7 @@
 // The number rule over the whole book, without a database: the printouts,
 // the numbers formulas carry in and outside the period and how many the
 // period needs give the first number, or the numbers in the way.
-#include "book/regranumeracao.h"
+#include "book/regras/regranumeracao.h"
 #include "config/limites.h"
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The second copy of a recorded printout: the same pages as the first time,
 // the database left as it was, a changed order named by its folha.
-#include "book/motivopreparacao.h"
-#include "book/preparacaolivro.h"
-#include "book/reimpressao.h"
+#include "book/regras/motivopreparacao.h"
+#include "book/preparacao/preparacaolivro.h"
+#include "book/relatorios/reimpressao.h"
 #include "comum/cenariolivro.h"
 #include "config/globais.h"
 #include "data/udm.h"

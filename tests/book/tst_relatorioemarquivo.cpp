@@ -4,9 +4,9 @@
 // interface's preview; a refusal leaves no file at the name. The store's
 // DADOSGER row is read once by a report command (a preparation: before its
 // lock and under it).
-#include "book/comandosrelatorio.h"
-#include "book/preparacaolivro.h"
-#include "book/reimpressao.h"
+#include "book/relatorios/comandosrelatorio.h"
+#include "book/preparacao/preparacaolivro.h"
+#include "book/relatorios/reimpressao.h"
 #include "comum/cenariolivro.h"
 #include "data/udm.h"
 #include "reports/urm.h"

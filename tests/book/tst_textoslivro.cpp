@@ -1,6 +1,6 @@
 // The pieces of the book's texts and the date mask, under the regional settings.
-#include "book/mascaradata.h"
-#include "book/textoslivro.h"
+#include "book/regras/mascaradata.h"
+#include "book/regras/textoslivro.h"
 #include "config/regional.h"
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The book check over small databases: a book the engine prepared is clean;
 // each kind of problem is found where it is and nowhere else.
-#include "book/verificacao.h"
-#include "book/motivopreparacao.h"
+#include "book/relatorios/verificacao.h"
+#include "book/regras/motivopreparacao.h"
 #include "comum/cenariolivro.h"
 #include "config/globais.h"
 #include "data/udm.h"

@@ -1,5 +1,5 @@
 #include "comum/cenariolivro.h"
-#include "book/preparacaolivro.h"
+#include "book/preparacao/preparacaolivro.h"
 #include "config/erros.h"
 #include "config/globais.h"
 #include "config/regional.h"

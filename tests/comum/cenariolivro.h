@@ -3,8 +3,8 @@
 // formulas, components and items, written to the test's main database; and a
 // base that gives the book engine its data module, report module and a
 // recording user interface.
-#include "book/motivopreparacao.h"
-#include "book/resumopreparacao.h"
+#include "book/regras/motivopreparacao.h"
+#include "book/regras/resumopreparacao.h"
 #include "comum/ambiente.h"
 #include "comum/interfaceteste.h"
 #include <QDate>

@@ -7,7 +7,7 @@
 // name, with its content and mode, the other file unchanged), read, or
 // refused with a message that names the file and what is there, the node
 // left as it was and no file of the program's left beside it.
-#include "book/logerroslivro.h"
+#include "book/preparacao/logerroslivro.h"
 #include "comum/interfaceteste.h"
 #include "config/arquivocompartilhado.h"
 #include "config/configuracao.h"

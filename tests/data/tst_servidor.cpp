@@ -2,14 +2,14 @@
 // own database strings ("localhost/<port>:C:\torvenia\dados\torvenia.bd")
 // reach the test databases through the server's aliases; connection, hooks,
 // posts and the server's refusals go over the network.
-#include "book/livroloja.h"
-#include "book/montagem.h"
-#include "book/preparacao.h"
-#include "book/preparacaolivro.h"
+#include "book/registros/livroloja.h"
+#include "book/preparacao/montagem.h"
+#include "book/preparacao/preparacao.h"
+#include "book/preparacao/preparacaolivro.h"
 #include "data/udm2.h"
-#include "book/montagem.h"
-#include "book/preparacao.h"
-#include "book/resumopreparacao.h"
+#include "book/preparacao/montagem.h"
+#include "book/preparacao/preparacao.h"
+#include "book/regras/resumopreparacao.h"
 #include "comum/cenariolivro.h"
 #include "comum/modulosteste.h"
 #include "comum/servidorteste.h"
