@@ -2,7 +2,7 @@
 // closing terms (shared with the command line), and the printer set-up.
 #include "app/utombario.h"
 #include "book/relatorios/comandosrelatorio.h"
-#include "book/preparacao/marcapreparacao.h"
+#include "book/registros/marcapreparacao.h"
 #include "config/interfaceusuario.h"
 #include "data/udm.h"
 #include "reports/urm.h"

@@ -4,7 +4,7 @@
 #include "app/esperaestacao.h"
 #include "app/paletapainel.h"
 #include "app/utombario.h"
-#include "book/preparacao/marcapreparacao.h"
+#include "book/registros/marcapreparacao.h"
 #include "book/regras/mascaradata.h"
 #include "book/preparacao/preparacaolivro.h"
 #include "config/erros.h"

@@ -1,5 +1,5 @@
 #include "cli/comandos.h"
-#include "book/preparacao/marcapreparacao.h"
+#include "book/registros/marcapreparacao.h"
 #include "cli/sessao.h"
 #include "config/interfaceusuario.h"
 #include "data/udm.h"

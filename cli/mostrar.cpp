@@ -1,6 +1,6 @@
 #include "cli/comandos.h"
 #include "book/relatorios/comandosrelatorio.h"
-#include "book/preparacao/marcapreparacao.h"
+#include "book/registros/marcapreparacao.h"
 #include "cli/relatorio.h"
 #include "reports/urm.h"
 

@@ -3,7 +3,7 @@
 #include "book/registros/formulasdoperiodo.h"
 #include "book/registros/leituras.h"
 #include "book/registros/livroloja.h"
-#include "book/preparacao/marcapreparacao.h"
+#include "book/registros/marcapreparacao.h"
 #include "book/registros/numeracaolivro.h"
 #include "book/regras/regrafolhas.h"
 #include "book/registros/registrolivro.h"

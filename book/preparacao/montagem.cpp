@@ -1,6 +1,6 @@
 #include "book/preparacao/montagem.h"
 #include "book/registros/consultascache.h"
-#include "book/preparacao/errosexecucao.h"
+#include "book/regras/errosexecucao.h"
 #include "book/registros/leituras.h"
 #include "book/preparacao/logerroslivro.h"
 #include "book/regras/pedidosdoperiodo.h"

@@ -1,5 +1,5 @@
 #include "book/preparacao/preparacao.h"
-#include "book/preparacao/errosexecucao.h"
+#include "book/regras/errosexecucao.h"
 #include "book/registros/leituras.h"
 #include "book/registros/numeracaolivro.h"
 #include "book/preparacao/progresso.h"

@@ -37,7 +37,7 @@
 #include "book/registros/registrolivro.h"
 #include "book/regras/regranumeracao.h"
 #include "book/regras/resumopreparacao.h"
-#include "book/preparacao/travapreparacao.h"
+#include "book/registros/travapreparacao.h"
 #include <QDate>
 #include <QElapsedTimer>
 #include <memory>

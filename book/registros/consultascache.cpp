@@ -1,5 +1,5 @@
 #include "book/registros/consultascache.h"
-#include "book/preparacao/errosexecucao.h"
+#include "book/regras/errosexecucao.h"
 #include "config/erros.h"
 #include "config/textos.h"
 #include "data/tabelas.h"

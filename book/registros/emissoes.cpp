@@ -7,6 +7,7 @@
 #include "config/textos.h"
 #include "data/tabelasproprias.h"
 #include "data/udm.h"
+#include "reports/desenhorelatorio.h"
 #include <algorithm>
 
 namespace {
@@ -287,4 +288,12 @@ QString TabelaEmissoes(const QList<EmissaoLivro> &emissoes)
     for (const EmissaoLivro &e : emissoes)
         linhas << CelulasEmissao(e);
     return TabelaAlinhada(linhas);
+}
+
+QStringList ResumosDasPaginas(const RelatorioDisposto &paginas)
+{
+    QStringList resumos;
+    for (int p = 1; p <= paginas.paginas(); ++p)
+        resumos << paginas.resumoDaPagina(p);
+    return resumos;
 }

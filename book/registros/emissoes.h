@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <optional>
 
+class RelatorioDisposto;
+
 class TDM;
 
 // One printout of a book, as recorded.
@@ -101,3 +103,7 @@ QString TabelaEmissoes(const QList<EmissaoLivro> &emissoes);
 QString TextoFolhas(int primeira, int ultima);
 QString TextoData(const QDate &data);
 QString TextoPeriodo(const QDate &inicio, const QDate &fim);
+
+// The fingerprint of each page's text (SHA-1, hexadecimal), in page order:
+// recorded with a printout, compared by its second copy.
+QStringList ResumosDasPaginas(const RelatorioDisposto &paginas);

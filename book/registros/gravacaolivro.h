@@ -10,7 +10,7 @@
 // lock, and the lock is kept until the last write ends: a preparation cannot
 // start between the check and the write, nor while the write waits for a row
 // another program holds.
-#include "book/preparacao/travapreparacao.h"
+#include "book/registros/travapreparacao.h"
 #include <QString>
 #include <optional>
 

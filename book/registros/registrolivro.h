@@ -7,7 +7,7 @@
 // use what was read under the lock.
 #include "book/registros/emissoes.h"
 #include "book/registros/livroloja.h"
-#include "book/preparacao/marcapreparacao.h"
+#include "book/registros/marcapreparacao.h"
 #include <QList>
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "book/relatorios/livronatela.h"
 #include "book/regras/motivopreparacao.h"
-#include "book/preparacao/travapreparacao.h"
+#include "book/registros/travapreparacao.h"
 #include "book/registros/emissoes.h"
 #include "book/preparacao/montagem.h"
 #include "book/regras/resumopreparacao.h"

@@ -6,7 +6,7 @@
 #include "book/preparacao/montagem.h"
 #include "book/regras/motivopreparacao.h"
 #include "book/regras/resumopreparacao.h"
-#include "book/preparacao/travapreparacao.h"
+#include "book/registros/travapreparacao.h"
 #include "config/configuracao.h"
 #include "config/variantelivro.h"
 #include "config/interfaceusuario.h"
@@ -45,14 +45,6 @@ QString ListaFolhas(const QList<int> &folhas)
     return l.join(QStringLiteral(", "));
 }
 } // namespace
-
-QStringList ResumosDasPaginas(const RelatorioDisposto &paginas)
-{
-    QStringList resumos;
-    for (int p = 1; p <= paginas.paginas(); ++p)
-        resumos << paginas.resumoDaPagina(p);
-    return resumos;
-}
 
 namespace {
 // The sound printout of the book that holds the folha asked for, and the

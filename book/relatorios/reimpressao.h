@@ -15,10 +15,6 @@ class TRM;
 class InterfaceUsuario;
 class RelatorioDisposto;
 
-// The fingerprint of each page's text (SHA-1, hexadecimal), in page order:
-// recorded with a printout, compared by its second copy.
-QStringList ResumosDasPaginas(const RelatorioDisposto &paginas);
-
 struct PedidoReimpressao {
     QString codigoLivro; // empty: the store's book
     int folha = 0;       // the printout that holds this folha

@@ -3,7 +3,7 @@
 // `livro verificar`: the store, the book content, the period checked, the
 // problems table, the volume's folhas (used, first record, due date) and the
 // gaps and overlaps of the printouts' folhas.
-#include "book/relatorios/verificacao.h"
+#include "book/registros/verificacao.h"
 #include <QDate>
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 #include "app/dbedit.h"
 #include "app/esperaestacao.h"
 #include "app/janelateste.h"
-#include "book/preparacao/travapreparacao.h"
+#include "book/registros/travapreparacao.h"
 
 #include <QAction>
 #include <QElapsedTimer>

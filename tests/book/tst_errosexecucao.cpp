@@ -3,7 +3,7 @@
 // size limit on the server), a component row held by another program. The
 // run ends at once with one message saying what happened, shows no book, and
 // never waits the lock timeout once per component.
-#include "book/preparacao/errosexecucao.h"
+#include "book/regras/errosexecucao.h"
 #include "comum/cenariolivro.h"
 #include "comum/servidorteste.h"
 #include "config/erros.h"

@@ -6,7 +6,7 @@
 #include "book/registros/emissoes.h"
 #include "book/preparacao/preparacaolivro.h"
 #include "book/registros/situacaolivro.h"
-#include "book/relatorios/verificacao.h"
+#include "book/registros/verificacao.h"
 #include "comum/cenariolivro.h"
 #include "config/erros.h"
 #include "config/globais.h"

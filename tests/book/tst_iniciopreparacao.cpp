@@ -4,11 +4,11 @@
 // an interrupted book from a complete one.
 #include "book/relatorios/comandosrelatorio.h"
 #include "book/relatorios/livronatela.h"
-#include "book/preparacao/marcapreparacao.h"
+#include "book/registros/marcapreparacao.h"
 #include "book/preparacao/preparacao.h"
 #include "book/preparacao/preparacaolivro.h"
 #include "book/regras/resumopreparacao.h"
-#include "book/relatorios/verificacao.h"
+#include "book/registros/verificacao.h"
 #include "comum/cenariolivro.h"
 #include "config/erros.h"
 #include "config/globais.h"

@@ -3,9 +3,9 @@
 // or in NUMEROINICIAL, a store's mark without a period, a renumbering's
 // clear of a laboratory written in other capitals. Each refusal names what
 // it found and changes nothing.
-#include "book/preparacao/marcapreparacao.h"
+#include "book/registros/marcapreparacao.h"
 #include "book/preparacao/preparacaolivro.h"
-#include "book/relatorios/verificacao.h"
+#include "book/registros/verificacao.h"
 #include "comum/cenariolivro.h"
 #include "config/globais.h"
 #include "data/tabelasproprias.h"

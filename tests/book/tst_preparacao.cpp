@@ -6,7 +6,7 @@
 #include "book/preparacao/preparacao.h"
 #include "book/regras/resumopreparacao.h"
 #include "book/regras/regraslivro.h"
-#include "book/relatorios/verificacao.h"
+#include "book/registros/verificacao.h"
 #include "config/configuracao.h"
 #include "data/udm.h"
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The book check over small databases: a book the engine prepared is clean;
 // each kind of problem is found where it is and nowhere else.
-#include "book/relatorios/verificacao.h"
+#include "book/registros/verificacao.h"
 #include "book/regras/motivopreparacao.h"
 #include "comum/cenariolivro.h"
 #include "config/globais.h"

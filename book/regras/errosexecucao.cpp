@@ -1,4 +1,4 @@
-#include "book/preparacao/errosexecucao.h"
+#include "book/regras/errosexecucao.h"
 #include "data/causaerro.h"
 
 bool EncerraExecucao(const EErro &erro)

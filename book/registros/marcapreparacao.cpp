@@ -1,6 +1,6 @@
-#include "book/preparacao/marcapreparacao.h"
+#include "book/registros/marcapreparacao.h"
 #include "book/regras/motivopreparacao.h"
-#include "book/preparacao/travapreparacao.h"
+#include "book/registros/travapreparacao.h"
 #include "config/globais.h"
 #include "config/interfaceusuario.h"
 #include "config/regional.h"

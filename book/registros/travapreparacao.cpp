@@ -1,4 +1,4 @@
-#include "book/preparacao/travapreparacao.h"
+#include "book/registros/travapreparacao.h"
 #include "config/erros.h"
 #include "config/globais.h"
 #include "config/regional.h"
