@@ -69,7 +69,12 @@ ResultadoRelatorio MostraLivroNaTela(TDM &dm, TRM &rm, const QString &arquivoPdf
     return ImprimeLivroComFolhas(dm, rm, rm.ui(), QStringLiteral("rpt_LivroRMG"), arquivoPdf);
 }
 
-ResultadoRelatorio ImprimeTermoAbertura(TDM &dm, TRM &rm, const QString &arquivoPdf)
+namespace {
+// A term of the store's book: the store's row just read printed (the store's
+// term only, whatever the general data selected before); the closing term
+// also takes the folhas the book used and the dates its printouts cover.
+ResultadoRelatorio ImprimeTermo(TDM &dm, TRM &rm, const QString &relatorio, const QString &arquivoPdf,
+                                bool comFolhas)
 {
     LivroDaLoja livro;
     if (!TermoPodeSerImpresso(dm, rm, livro))
@@ -77,21 +82,19 @@ ResultadoRelatorio ImprimeTermoAbertura(TDM &dm, TRM &rm, const QString &arquivo
     rm.rvpj1.Close();
     SelecionaDadosGerDaLoja(dm);
     const DadosGerDoLivro linha(dm, livro); // the term prints the row just read
-    return ExecutaTermo(rm, QStringLiteral("rpt_TermoAbertura"), arquivoPdf);
+    if (comFolhas)
+        rm.rvpj1.valores = ValoresDoTermo(dm, livro);
+    const auto limpa = qScopeGuard([&rm] { rm.rvpj1.valores.clear(); });
+    return ExecutaTermo(rm, relatorio, arquivoPdf);
+}
+} // namespace
+
+ResultadoRelatorio ImprimeTermoAbertura(TDM &dm, TRM &rm, const QString &arquivoPdf)
+{
+    return ImprimeTermo(dm, rm, QStringLiteral("rpt_TermoAbertura"), arquivoPdf, false);
 }
 
 ResultadoRelatorio ImprimeTermoEncerramento(TDM &dm, TRM &rm, const QString &arquivoPdf)
 {
-    LivroDaLoja livro;
-    if (!TermoPodeSerImpresso(dm, rm, livro))
-        return ResultadoRelatorio::Recusado;
-    rm.rvpj1.Close();
-    // The store's term only, whatever the general data selected before (every
-    // store's rows, before any selection).
-    SelecionaDadosGerDaLoja(dm);
-    const DadosGerDoLivro linha(dm, livro); // the term prints the row just read
-    // The folhas the book used and the dates its printouts cover.
-    rm.rvpj1.valores = ValoresDoTermo(dm, livro);
-    const auto limpa = qScopeGuard([&rm] { rm.rvpj1.valores.clear(); });
-    return ExecutaTermo(rm, QStringLiteral("rpt_TermoEncerramento"), arquivoPdf);
+    return ImprimeTermo(dm, rm, QStringLiteral("rpt_TermoEncerramento"), arquivoPdf, true);
 }
