@@ -74,6 +74,7 @@ public:
     ~ClientDataSet() override;
 
     const QString &nome() const { return m_nome; }
+    const QString &TabelaDoResolvedor() const { return m_resolvedor.tabela; }
     ConexaoFirebird &conexao() { return m_conexao; }
 
     // The command's statement text.

@@ -162,7 +162,8 @@ private:
     // holds them, back into the period's rows before the dataset moves on.
     void devolve(ClientDataSet &ds, LinhasDoPeriodo *linhas, ValoresSql &chave);
     bool agrupa(ClientDataSet &ds);
-    void tomaReescritas(const QList<int> &alteradas);
+    void releLinhas(ClientDataSet &ds, const QList<ValoresSql> &chaves);
+    void tomaRelida(ClientDataSet &ds, const ValoresSql &chave, const QList<QVariant> &retorno);
     void desfazGrupo();
     LeituraDoPeriodo *m_leitura = nullptr; // held by its owner
     // The group being filled, and where each of its writes came from: the

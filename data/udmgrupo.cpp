@@ -83,44 +83,73 @@ ResultadoGrupo TDM::EnviaGrupo()
             if (l)
                 l->confirmaPrevia();
     const QList<OrigemDaEscrita> origens = std::exchange(m_origens, {});
+    // The rows a trigger (or a default) changed, read again table by table.
+    QHash<ClientDataSet *, QList<ValoresSql>> relidas;
     for (int i : std::as_const(r.alteradas)) {
         if (i < 0 || i >= escritas.size())
             continue;
         const EscritaDeLinha &e = escritas[i];
-        ClientDataSet &ds = *origens[i].ds;
         ValoresSql chave = e.chave;
-        QStringList condicao;
-        for (const QString &k : Tabela(e.tabela).chave) {
-            condicao << k + QStringLiteral(" = ?");
-            if (e.insercao)
+        if (e.insercao)
+            for (const QString &k : Tabela(e.tabela).chave)
                 chave << e.valores.value(e.colunas.indexOf(k));
-        }
-        // The row as a trigger (or a default) left it, read again.
-        const ResultadoConsulta lida = sqlcon1.consulta(QStringLiteral("select ") + ds.ListaRetorno()
-                                                            + QStringLiteral(" from ") + e.tabela
-                                                            + QStringLiteral(" where ")
-                                                            + condicao.join(QStringLiteral(" and ")),
-                                                        chave);
-        if (lida.linhas.isEmpty())
-            continue;
-        const QList<QVariant> &retorno = lida.linhas.first();
-        if (ds.Active())
-            ds.TomaRetornoPorChave(chave, retorno);
-        PeriodoServido *s = servidos().get();
-        LinhasDoPeriodo *periodo = !s ? nullptr
-                                   : &ds == &cdsPediform ? s->formulas.get()
-                                   : &ds == &cdsCompedid ? s->componentes.get()
-                                                          : nullptr;
-        if (!periodo)
-            continue;
-        const ValoresSql grupo = chave.mid(0, &ds == &cdsPediform ? 2 : 3);
-        QList<QByteArray> linhas = periodo->linhas(grupo);
-        for (QByteArray &l : linhas)
-            if (ds.ChaveDaLinhaGuardada(l) == chave)
-                l = ds.LinhaComRetorno(l, retorno);
-        periodo->substitui(grupo, linhas);
+        QList<ValoresSql> &chaves = relidas[origens[i].ds];
+        if (!chaves.contains(chave))
+            chaves << chave;
     }
+    for (auto it = relidas.cbegin(); it != relidas.cend(); ++it)
+        releLinhas(*it.key(), it.value());
     return r;
+}
+
+// Rows of `ds`'s table read again by key, a few dozen a statement of one
+// shape (the last key repeated to fill it), and taken into the dataset's rows
+// and the period's.
+void TDM::releLinhas(ClientDataSet &ds, const QList<ValoresSql> &chaves)
+{
+    constexpr int kPorLeitura = 50;
+    const QString tabela = ds.TabelaDoResolvedor();
+    const QStringList colunasChave = Tabela(tabela).chave;
+    const QStringList retorno = ds.ListaRetorno().split(QStringLiteral(", "));
+    QStringList uma;
+    QList<int> posicoes;
+    for (const QString &k : colunasChave) {
+        uma << k + QStringLiteral(" = ?");
+        posicoes << int(retorno.indexOf(k));
+    }
+    const QString condicao = QLatin1Char('(') + uma.join(QStringLiteral(" and ")) + QLatin1Char(')');
+    const QString sql = QStringLiteral("select ") + ds.ListaRetorno() + QStringLiteral(" from ") + tabela
+                        + QStringLiteral(" where ") + QStringList(kPorLeitura, condicao).join(QStringLiteral(" or "));
+    for (qsizetype inicio = 0; inicio < chaves.size(); inicio += kPorLeitura) {
+        ValoresSql valores;
+        for (int j = 0; j < kPorLeitura; ++j)
+            valores += chaves[qMin(inicio + j, chaves.size() - 1)];
+        sqlcon1.percorre(sql, valores, nullptr, [&](const QList<QVariant> &linha) {
+            ValoresSql chave;
+            for (int p : std::as_const(posicoes))
+                chave << linha.value(p);
+            tomaRelida(ds, chave, linha);
+        });
+    }
+}
+
+void TDM::tomaRelida(ClientDataSet &ds, const ValoresSql &chave, const QList<QVariant> &retorno)
+{
+    if (ds.Active())
+        ds.TomaRetornoPorChave(chave, retorno);
+    PeriodoServido *s = servidos().get();
+    LinhasDoPeriodo *periodo = !s                     ? nullptr
+                               : &ds == &cdsPediform ? s->formulas.get()
+                               : &ds == &cdsCompedid ? s->componentes.get()
+                                                      : nullptr;
+    if (!periodo)
+        return;
+    const ValoresSql grupo = chave.mid(0, &ds == &cdsPediform ? 2 : 3);
+    QList<QByteArray> linhas = periodo->linhas(grupo);
+    for (QByteArray &l : linhas)
+        if (ds.ChaveDaLinhaGuardada(l) == chave)
+            l = ds.LinhaComRetorno(l, retorno);
+    periodo->substitui(grupo, linhas);
 }
 
 // The group refused: the orders' rows as they were before it, and the rows

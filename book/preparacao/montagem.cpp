@@ -245,6 +245,11 @@ void Montagem::gravaLinha(const QString &endereco, const QString &prescricao)
     try {
         livro.Post();
         resumo.linhaGravada(formulas.FieldByName(QStringLiteral("CODLIVRO")).AsInteger());
+    } catch (const GrupoRecusado &) {
+        // Every line's values fit a group; one that did not would end the
+        // assembly here with the lines of its group unwritten.
+        dm.DesfazGrupo();
+        throw EDatabaseError(QStringLiteral("A book line could not go with the others to the database"));
     } catch (const EErro &e) {
         // The connection, the disk or a lock, not the book's configuration: the
         // assembly ends with one message and shows no partial book.

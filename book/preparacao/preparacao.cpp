@@ -411,9 +411,13 @@ void Preparacao::bloqueado(const Retorno &inicio, const EscritaDeLinha &escrita,
     const QString estacao = escrita.chave.value(0).toString();
     const QString npedido = escrita.chave.value(1).toString();
     volta(inicio);
-    while (!pedidos.Eof() && !(Texto(pedidos, "ESTACAO") == estacao && Texto(pedidos, "NPEDIDO") == npedido))
-        processaPedido();
-    dm.EnviaGrupo();
+    try {
+        while (!pedidos.Eof() && !(Texto(pedidos, "ESTACAO") == estacao && Texto(pedidos, "NPEDIDO") == npedido))
+            processaPedido();
+        dm.EnviaGrupo(); // refused, it leaves nothing: the run ends all the same
+    } catch (const GrupoRecusado &) {
+        dm.DesfazGrupo();
+    }
     throw PedidoBloqueado(estacao, npedido, erro);
 }
 

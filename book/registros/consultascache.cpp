@@ -46,6 +46,8 @@ void ConsultasDaMontagem::leClientes()
     // others are the look-up's own, so that a table without one of them fails
     // as the look-up does.
     try {
+        // The database's upper-casing first: a look-up that cannot have it fails as a whole.
+        leMaiusculas();
         m_dm.sqlcon1.percorre(
             QStringLiteral("Select UPPER(NOME), ") + CamposClientes + QStringLiteral(" from CLIENTES"), {}, nullptr,
             [&](const QList<QVariant> &l) {
@@ -90,31 +92,35 @@ int ConsultasDaMontagem::clientes(const QString &nome, const QString &fone, Clie
 // The database's UPPER of a Windows-1252 text changes each character by
 // itself: its table, asked once for every character the charset has, upper-
 // cases any name as the database would, with no round trip per name.
-QString ConsultasDaMontagem::maiusculasDoBanco(const QString &nome)
+void ConsultasDaMontagem::leMaiusculas()
 {
-    if (m_maiusculas.isEmpty()) {
-        // The charset's small letters: a-z, the accented ones, then one by
-        // one those whose capital the charset may not hold (the database
-        // refuses those, and they stay as they are).
-        auto pergunta = [this](const QString &antes) {
-            const ResultadoConsulta r = m_dm.sqlcon1.consulta(
-                QStringLiteral("select UPPER(cast(? as varchar(64))) from RDB$DATABASE"), {antes});
-            const QString depois = r.linhas.value(0).value(0).toString();
-            for (qsizetype i = 0; i < antes.size() && i < depois.size(); ++i)
-                m_maiusculas.insert(antes[i], depois[i]);
-        };
-        QString letras;
-        for (int b = 0; b < 256; ++b)
-            if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7) || b == 0x9A || b == 0x9C || b == 0x9E)
-                letras += DeWin1252(QByteArray(1, char(b)));
-        pergunta(letras);
-        for (const char b : {'\x83', '\xAA', '\xB5', '\xBA', '\xDF', '\xFF'}) {
-            try {
-                pergunta(DeWin1252(QByteArray(1, b)));
-            } catch (const EErro &) {
-            }
+    // The charset's small letters: a-z, the accented ones, then one by
+    // one those whose capital the charset may not hold (the database
+    // refuses those, and they stay as they are).
+    auto pergunta = [this](const QString &antes) {
+        const ResultadoConsulta r = m_dm.sqlcon1.consulta(
+            QStringLiteral("select UPPER(cast(? as varchar(64))) from RDB$DATABASE"), {antes});
+        const QString depois = r.linhas.value(0).value(0).toString();
+        for (qsizetype i = 0; i < antes.size() && i < depois.size(); ++i)
+            m_maiusculas.insert(antes[i], depois[i]);
+    };
+    QString letras;
+    for (int b = 0; b < 256; ++b)
+        if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7) || b == 0x9A || b == 0x9C || b == 0x9E)
+            letras += DeWin1252(QByteArray(1, char(b)));
+    pergunta(letras);
+    for (const char b : {'\x83', '\xAA', '\xB5', '\xBA', '\xDF', '\xFF'}) {
+        try {
+            pergunta(DeWin1252(QByteArray(1, b)));
+        } catch (const EErro &e) {
+            if (EncerraExecucao(e))
+                throw;
         }
     }
+}
+
+QString ConsultasDaMontagem::maiusculasDoBanco(const QString &nome) const
+{
     QString maiusculas = nome;
     for (QChar &c : maiusculas)
         c = m_maiusculas.value(c, c);

@@ -44,8 +44,9 @@ private:
         QDate fabricacao, validade;
     };
     void leClientes();
-    // The name as the database's UPPER gives it.
-    QString maiusculasDoBanco(const QString &nome);
+    // The database's UPPER, asked once with the customers; a name as it gives it.
+    void leMaiusculas();
+    QString maiusculasDoBanco(const QString &nome) const;
     void leCompras();
 
     TDM &m_dm;
